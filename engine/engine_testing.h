@@ -1,0 +1,8 @@
+// Hooks for tests of the engine and of code built on it.
+#pragma once
+
+// Renderer thread only: runs a full garbage collection of the script
+// engine, then releases at once the accessors and handlers of the objects
+// and functions it collected (normally released as soon as the running task
+// ends).
+void CefEngineTestCollectGarbage();

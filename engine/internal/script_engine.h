@@ -1,0 +1,65 @@
+// The renderer thread's script engine: one V8 isolate, owned by the
+// renderer thread for the life of the engine, and the bookkeeping that ties
+// script objects to the native accessors and handlers they keep alive.
+#pragma once
+
+#include <v8.h>
+
+#include <functional>
+#include <memory>
+
+#include "engine/cef_string.h"
+#include "engine/cef_v8.h"
+
+namespace engine {
+
+// True on the renderer thread while its isolate exists.
+bool OnScriptThread();
+
+// The isolate; only on the renderer thread (null elsewhere).
+v8::Isolate* ScriptIsolate();
+
+// Creates the isolate on the calling thread (the renderer) and disposes of
+// it; V8 itself is initialised once per process.
+void StartScriptEngine();
+void StopScriptEngine();
+
+// Runs on the renderer thread after each of its tasks: releases what
+// collected objects held, runs due microtasks and V8's own tasks.
+void AfterScriptTask();
+
+// A full garbage collection followed by the releases it made due.
+void CollectGarbageNow();
+
+// Handles that native code keeps to script values and contexts. They are
+// never reset by their destructor: ReleaseHandle resets them on the renderer
+// thread (at once there, else by a posted task); once the isolate is going
+// away they are only freed, as the isolate frees every handle itself.
+using ValueHandle = v8::Persistent<v8::Value>;
+using ContextHandle = v8::Persistent<v8::Context>;
+void ReleaseHandle(std::unique_ptr<ValueHandle> handle);
+void ReleaseHandle(std::unique_ptr<ContextHandle> handle);
+
+// Strings.
+v8::Local<v8::String> ToV8String(v8::Isolate* isolate, const CefString& text);
+v8::Local<v8::String> ToV8Key(v8::Isolate* isolate, const CefString& key);  // internalized
+CefString ToCefString(v8::Isolate* isolate, v8::Local<v8::Value> value);    // String(value)
+std::string ToUtf8(v8::Isolate* isolate, v8::Local<v8::Value> value);
+
+// A new object of native code; with an accessor, its accessor properties
+// call it, and it holds the accessor until V8 collects it.
+v8::MaybeLocal<v8::Object> NewAccessorObject(v8::Local<v8::Context> context, CefRefPtr<CefV8Accessor> accessor);
+// Declares the accessor property |key| on such an object; false for other
+// objects.
+bool DefineAccessorProperty(v8::Local<v8::Context> context, v8::Local<v8::Object> object, const CefString& key,
+                            cef_v8_accesscontrol_t settings, cef_v8_propertyattribute_t attribute);
+// A function named |name| whose calls go to |handler|; it holds the handler
+// until V8 collects it.
+v8::MaybeLocal<v8::Function> NewHandlerFunction(v8::Local<v8::Context> context, const CefString& name,
+                                                CefRefPtr<CefV8Handler> handler);
+// The handler of such a function, or null.
+CefRefPtr<CefV8Handler> HandlerOfFunction(v8::Local<v8::Context> context, v8::Local<v8::Function> function);
+// True for objects and functions made by the two functions above.
+bool IsUserCreatedObject(v8::Local<v8::Context> context, v8::Local<v8::Object> object);
+
+}  // namespace engine

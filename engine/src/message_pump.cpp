@@ -1,0 +1,57 @@
+#include "engine/internal/message_pump.h"
+
+#include <algorithm>
+
+#include "platform/win32/events.h"
+#include "platform/win32/handles.h"
+#include "platform/win32/messages.h"
+#include "platform/win32/waits.h"
+
+namespace engine {
+namespace {
+
+class MessagePumpWaiter : public TaskThread::Waiter {
+ public:
+  MessagePumpWaiter() : event_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}
+  ~MessagePumpWaiter() override { CloseHandle(event_); }
+
+  void Wait(std::chrono::steady_clock::time_point deadline) override {
+    DWORD timeout = INFINITE;
+    if (deadline != std::chrono::steady_clock::time_point::max()) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      timeout = static_cast<DWORD>(std::clamp<long long>(left.count(), 0, INFINITE - 1));
+    }
+    if (MsgWaitForMultipleObjects(1, &event_, FALSE, timeout, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) {
+      PumpPendingMessages();
+    }
+  }
+
+  void Wake() override { SetEvent(event_); }
+
+ private:
+  HANDLE event_;
+};
+
+}  // namespace
+
+std::unique_ptr<TaskThread::Waiter> NewMessagePumpWaiter() { return std::make_unique<MessagePumpWaiter>(); }
+
+void PumpPendingMessages() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    // The engine's threads end by their task queues, not by quit messages.
+    if (msg.message == WM_QUIT) continue;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
+void WaitServingSentMessages(HANDLE event) {
+  for (;;) {
+    if (MsgWaitForMultipleObjects(1, &event, FALSE, INFINITE, QS_SENDMESSAGE) == WAIT_OBJECT_0) return;
+    MSG msg;
+    PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);  // delivers the sent messages
+  }
+}
+
+}  // namespace engine

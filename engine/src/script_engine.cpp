@@ -1,0 +1,316 @@
+#include "engine/internal/script_engine.h"
+
+#include <libplatform/libplatform.h>
+
+#include <mutex>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/internal/engine_threads.h"
+#include "engine/internal/v8_value_impl.h"
+
+namespace engine {
+namespace {
+
+// What a script object made by this engine holds: the accessor of an
+// accessor object or the handler of a function, kept until V8 collects the
+// object.
+struct Tracked {
+  v8::Global<v8::Object> weak;
+  CefRefPtr<CefV8Accessor> accessor;
+  CefRefPtr<CefV8Handler> handler;
+  CefString function_name;
+};
+
+struct ScriptState {
+  std::unique_ptr<v8::ArrayBuffer::Allocator> allocator;
+  v8::Isolate* isolate = nullptr;
+  v8::Global<v8::ObjectTemplate> accessor_template;
+  v8::Global<v8::Private> tracked_key;
+  std::unordered_set<Tracked*> live;
+  // Collected objects whose references are released after the current task.
+  std::vector<std::unique_ptr<Tracked>> collected;
+};
+
+thread_local ScriptState* t_state = nullptr;
+
+v8::Platform* Platform() {
+  static std::unique_ptr<v8::Platform> platform = [] {
+    auto p = v8::platform::NewDefaultPlatform();
+    v8::V8::InitializePlatform(p.get());
+    v8::V8::Initialize();
+    return p;
+  }();
+  return platform.get();
+}
+
+void OnCollected(const v8::WeakCallbackInfo<Tracked>& info) {
+  Tracked* tracked = info.GetParameter();
+  tracked->weak.Reset();
+  if (!t_state) return;
+  t_state->live.erase(tracked);
+  t_state->collected.emplace_back(tracked);
+}
+
+Tracked* Track(v8::Isolate* isolate, v8::Local<v8::Object> object) {
+  auto* tracked = new Tracked;
+  tracked->weak.Reset(isolate, object);
+  tracked->weak.SetWeak(tracked, OnCollected, v8::WeakCallbackType::kParameter);
+  t_state->live.insert(tracked);
+  return tracked;
+}
+
+Tracked* TrackedOf(v8::Local<v8::Context> context, v8::Local<v8::Object> object) {
+  v8::Isolate* isolate = context->GetIsolate();
+  v8::Local<v8::Value> value;
+  if (!object->GetPrivate(context, t_state->tracked_key.Get(isolate)).ToLocal(&value) || !value->IsExternal()) {
+    return nullptr;
+  }
+  return static_cast<Tracked*>(value.As<v8::External>()->Value());
+}
+
+void ThrowError(v8::Isolate* isolate, const CefString& message) {
+  isolate->ThrowException(v8::Exception::Error(ToV8String(isolate, message)));
+}
+
+// The accessor and handler callbacks: the hot path of script access to
+// native objects. The record outlives the call (its object is on the
+// stack), so no reference is taken on it.
+void AccessorGetter(v8::Local<v8::Name> property, const v8::PropertyCallbackInfo<v8::Value>& info) {
+  v8::Isolate* isolate = info.GetIsolate();
+  auto* tracked = static_cast<Tracked*>(info.Holder()->GetAlignedPointerFromInternalField(0));
+  if (!tracked || !tracked->accessor) return;
+  CefRefPtr<V8ValueImpl> object = V8ValueImpl::Borrow(isolate, info.This());
+  CefRefPtr<CefV8Value> retval;
+  CefString exception;
+  if (tracked->accessor->Get(ToCefString(isolate, property), object.get(), retval, exception)) {
+    if (!exception.empty()) {
+      ThrowError(isolate, exception);
+    } else if (retval) {
+      info.GetReturnValue().Set(ToV8Value(isolate, retval));
+    }
+  }
+  object->EndBorrow(isolate);
+}
+
+void AccessorSetter(v8::Local<v8::Name> property, v8::Local<v8::Value> value,
+                    const v8::PropertyCallbackInfo<void>& info) {
+  v8::Isolate* isolate = info.GetIsolate();
+  auto* tracked = static_cast<Tracked*>(info.Holder()->GetAlignedPointerFromInternalField(0));
+  if (!tracked || !tracked->accessor) return;
+  CefRefPtr<V8ValueImpl> object = V8ValueImpl::Borrow(isolate, info.This());
+  CefRefPtr<V8ValueImpl> new_value = V8ValueImpl::Borrow(isolate, value);
+  CefString exception;
+  if (tracked->accessor->Set(ToCefString(isolate, property), object.get(), new_value.get(), exception) &&
+      !exception.empty()) {
+    ThrowError(isolate, exception);
+  }
+  object->EndBorrow(isolate);
+  new_value->EndBorrow(isolate);
+}
+
+void HandlerCallback(const v8::FunctionCallbackInfo<v8::Value>& info) {
+  v8::Isolate* isolate = info.GetIsolate();
+  auto* tracked = static_cast<Tracked*>(info.Data().As<v8::External>()->Value());
+  if (!tracked->handler) return;
+  CefV8ValueList arguments;
+  arguments.reserve(info.Length());
+  for (int i = 0; i < info.Length(); ++i) arguments.push_back(V8ValueImpl::Borrow(isolate, info[i]).get());
+  CefRefPtr<V8ValueImpl> object = V8ValueImpl::Borrow(isolate, info.This());
+  CefRefPtr<CefV8Value> retval;
+  CefString exception;
+  if (tracked->handler->Execute(tracked->function_name, object.get(), arguments, retval, exception)) {
+    if (!exception.empty()) {
+      ThrowError(isolate, exception);
+    } else if (retval) {
+      info.GetReturnValue().Set(ToV8Value(isolate, retval));
+    }
+  }
+  object->EndBorrow(isolate);
+  for (const auto& argument : arguments) static_cast<V8ValueImpl*>(argument.get())->EndBorrow(isolate);
+}
+
+void ReleaseCollected() {
+  // Releasing may run native destructors that drop more values; take the
+  // list first so that those can add to a new one.
+  while (t_state && !t_state->collected.empty()) {
+    std::vector<std::unique_ptr<Tracked>> batch;
+    batch.swap(t_state->collected);
+    batch.clear();
+  }
+}
+
+template <typename Handle>
+void ReleaseOnScriptThread(std::unique_ptr<Handle> handle) {
+  if (!handle) return;
+  if (t_state) {
+    handle->Reset();
+    return;
+  }
+  // Posted tasks that never run are destroyed on the renderer thread; the
+  // handle is then freed without a reset, which the isolate's disposal
+  // completes.
+  auto shared = std::shared_ptr<Handle>(handle.release());
+  RendererThread().Post([shared] {
+    if (t_state) shared->Reset();
+  });
+}
+
+}  // namespace
+
+bool OnScriptThread() { return t_state != nullptr; }
+
+v8::Isolate* ScriptIsolate() { return t_state ? t_state->isolate : nullptr; }
+
+void StartScriptEngine() {
+  Platform();
+  auto* state = new ScriptState;
+  state->allocator.reset(v8::ArrayBuffer::Allocator::NewDefaultAllocator());
+  v8::Isolate::CreateParams params;
+  params.array_buffer_allocator = state->allocator.get();
+  state->isolate = v8::Isolate::New(params);
+  state->isolate->Enter();
+  state->isolate->SetMicrotasksPolicy(v8::MicrotasksPolicy::kExplicit);
+  {
+    v8::HandleScope scope(state->isolate);
+    v8::Local<v8::ObjectTemplate> accessor_template = v8::ObjectTemplate::New(state->isolate);
+    accessor_template->SetInternalFieldCount(1);
+    state->accessor_template.Reset(state->isolate, accessor_template);
+    state->tracked_key.Reset(state->isolate,
+                             v8::Private::New(state->isolate, v8::String::NewFromUtf8Literal(state->isolate, "engine")));
+  }
+  t_state = state;
+}
+
+void StopScriptEngine() {
+  ScriptState* state = t_state;
+  if (!state) return;
+  // Objects still alive release what they hold now: the isolate's disposal
+  // runs no weak callbacks.
+  {
+    v8::HandleScope scope(state->isolate);
+    while (!state->live.empty()) {
+      std::vector<std::unique_ptr<Tracked>> batch;
+      for (Tracked* tracked : state->live) {
+        tracked->weak.Reset();
+        batch.emplace_back(tracked);
+      }
+      state->live.clear();
+      batch.clear();
+      ReleaseCollected();
+    }
+  }
+  ReleaseCollected();
+  state->accessor_template.Reset();
+  state->tracked_key.Reset();
+  t_state = nullptr;
+  state->isolate->Exit();
+  state->isolate->Dispose();
+  delete state;
+}
+
+void AfterScriptTask() {
+  if (!t_state) return;
+  ReleaseCollected();
+  v8::Isolate* isolate = t_state->isolate;
+  {
+    v8::HandleScope scope(isolate);
+    isolate->PerformMicrotaskCheckpoint();
+  }
+  while (v8::platform::PumpMessageLoop(Platform(), isolate)) {
+  }
+  ReleaseCollected();
+}
+
+void CollectGarbageNow() {
+  if (!t_state) return;
+  t_state->isolate->LowMemoryNotification();
+  ReleaseCollected();
+}
+
+void ReleaseHandle(std::unique_ptr<ValueHandle> handle) { ReleaseOnScriptThread(std::move(handle)); }
+void ReleaseHandle(std::unique_ptr<ContextHandle> handle) { ReleaseOnScriptThread(std::move(handle)); }
+
+v8::Local<v8::String> ToV8String(v8::Isolate* isolate, const CefString& text) {
+  return v8::String::NewFromTwoByte(isolate, reinterpret_cast<const uint16_t*>(text.c_str()),
+                                    v8::NewStringType::kNormal, static_cast<int>(text.length()))
+      .FromMaybe(v8::String::Empty(isolate));
+}
+
+v8::Local<v8::String> ToV8Key(v8::Isolate* isolate, const CefString& key) {
+  return v8::String::NewFromTwoByte(isolate, reinterpret_cast<const uint16_t*>(key.c_str()),
+                                    v8::NewStringType::kInternalized, static_cast<int>(key.length()))
+      .FromMaybe(v8::String::Empty(isolate));
+}
+
+CefString ToCefString(v8::Isolate* isolate, v8::Local<v8::Value> value) {
+  v8::Local<v8::String> string;
+  if (value->IsString()) {
+    string = value.As<v8::String>();
+  } else if (!isolate->InContext() || !value->ToString(isolate->GetCurrentContext()).ToLocal(&string)) {
+    return CefString();
+  }
+  std::u16string text(static_cast<std::size_t>(string->Length()), u'\0');
+  string->Write(isolate, reinterpret_cast<uint16_t*>(text.data()), 0, string->Length(),
+                v8::String::NO_NULL_TERMINATION);
+  return CefString(std::move(text));
+}
+
+std::string ToUtf8(v8::Isolate* isolate, v8::Local<v8::Value> value) { return ToCefString(isolate, value).ToString(); }
+
+v8::MaybeLocal<v8::Object> NewAccessorObject(v8::Local<v8::Context> context, CefRefPtr<CefV8Accessor> accessor) {
+  v8::Isolate* isolate = context->GetIsolate();
+  v8::Local<v8::Object> object;
+  if (!t_state->accessor_template.Get(isolate)->NewInstance(context).ToLocal(&object)) return {};
+  Tracked* tracked = Track(isolate, object);
+  tracked->accessor = accessor;
+  object->SetAlignedPointerInInternalField(0, tracked);
+  if (object->SetPrivate(context, t_state->tracked_key.Get(isolate), v8::External::New(isolate, tracked))
+          .IsNothing()) {
+    return {};
+  }
+  return object;
+}
+
+bool DefineAccessorProperty(v8::Local<v8::Context> context, v8::Local<v8::Object> object, const CefString& key,
+                            cef_v8_accesscontrol_t settings, cef_v8_propertyattribute_t attribute) {
+  Tracked* tracked = TrackedOf(context, object);
+  if (!tracked || !tracked->accessor) return false;
+  v8::Isolate* isolate = context->GetIsolate();
+  return object
+      ->SetAccessor(context, ToV8Key(isolate, key), AccessorGetter, AccessorSetter, v8::MaybeLocal<v8::Value>(),
+                    static_cast<v8::AccessControl>(settings), static_cast<v8::PropertyAttribute>(attribute))
+      .FromMaybe(false);
+}
+
+v8::MaybeLocal<v8::Function> NewHandlerFunction(v8::Local<v8::Context> context, const CefString& name,
+                                                CefRefPtr<CefV8Handler> handler) {
+  v8::Isolate* isolate = context->GetIsolate();
+  auto tracked = std::make_unique<Tracked>();
+  tracked->handler = handler;
+  tracked->function_name = name;
+  v8::Local<v8::Function> function;
+  if (!v8::Function::New(context, HandlerCallback, v8::External::New(isolate, tracked.get())).ToLocal(&function)) {
+    return {};
+  }
+  function->SetName(ToV8String(isolate, name));
+  Tracked* raw = tracked.release();
+  raw->weak.Reset(isolate, function);
+  raw->weak.SetWeak(raw, OnCollected, v8::WeakCallbackType::kParameter);
+  t_state->live.insert(raw);
+  if (function->SetPrivate(context, t_state->tracked_key.Get(isolate), v8::External::New(isolate, raw)).IsNothing()) {
+    return {};
+  }
+  return function;
+}
+
+CefRefPtr<CefV8Handler> HandlerOfFunction(v8::Local<v8::Context> context, v8::Local<v8::Function> function) {
+  Tracked* tracked = TrackedOf(context, function);
+  return tracked ? tracked->handler : nullptr;
+}
+
+bool IsUserCreatedObject(v8::Local<v8::Context> context, v8::Local<v8::Object> object) {
+  return TrackedOf(context, object) != nullptr;
+}
+
+}  // namespace engine
