@@ -1,0 +1,100 @@
+// ZJSBrowsersSession: the browser-side registry of every browser that the
+// runtime's clients opened (hidden add-in pages, dialogs, task panes).
+//
+// - Browsers are grouped by add-in. The group key is the add-in's ZJSRibbon,
+//   compared by address and never called (it may be null); a dialog or task
+//   pane is registered under the group of the page that opened it. A group's
+//   inner map is made with its first browser and stays, possibly empty.
+// - Use counts: a script run leases a browser (BrowserLease); a closing
+//   dialog marks its browser with kClosingMark, after which it cannot be
+//   leased until it is removed.
+// - The current browser id names the browser whose script is being run (host
+//   thread) or whose page is being set up (renderer thread); only
+//   CurrentBrowserScope changes it.
+// - The last-added id is the browser most recently passed to AddBrowser; the
+//   host thread takes it while it waits for a new add-in page to load.
+//
+// Locks: groups_lock_ guards the groups, the current and the last-added id;
+// uses_lock_ guards the use counts. Order: CurrentBrowserLock before
+// groups_lock_, uses_lock_ before groups_lock_; groups_lock_ is never held
+// while uses_lock_ is taken. RemoveBrowser drops the browser's script state
+// (member tables, event listeners) with groups_lock_ held.
+#pragma once
+
+#include <functional>
+#include <map>
+
+#include "bridge/critical_section_lock.h"
+#include "engine/cef_browser.h"
+#include "engine/cef_ref_counted.h"
+
+class ZJSRibbon;
+
+// An add-in's group: its ZJSRibbon, by identity. Null is a valid key.
+using BrowserGroupKey = ZJSRibbon*;
+
+class ZJSBrowsersSession : public virtual CefBase {
+ public:
+  // The use count that marks a browser as closing.
+  static constexpr int kClosingMark = -1;
+
+  // Forgets a removed browser's script state; called with the id of every
+  // browser that RemoveBrowser takes out of the registry, while groups_lock_
+  // is held.
+  using BrowserStateDropper = std::function<void(int browser_id)>;
+
+  // Drops removed browsers' state through the service (DropBrowserState).
+  ZJSBrowsersSession();
+  // Drops removed browsers' state through |dropper| (may be empty).
+  explicit ZJSBrowsersSession(BrowserStateDropper dropper);
+  ZJSBrowsersSession(const ZJSBrowsersSession&) = delete;
+  ZJSBrowsersSession& operator=(const ZJSBrowsersSession&) = delete;
+
+  // Registers |browser| under |group| (replacing an entry of the same id)
+  // and records its id as the last added one. Engine UI thread.
+  void AddBrowser(BrowserGroupKey group, CefRefPtr<CefBrowser> browser);
+  // Drops the browser's use count or closing mark, then erases it from the
+  // first group (in key order) that holds it and drops its script state.
+  // An unregistered browser only has its state dropped. Engine UI thread.
+  void RemoveBrowser(CefRefPtr<CefBrowser> browser);
+  // The registered browser of that id, or null.
+  CefRefPtr<CefBrowser> GetBrowser(int browser_id);
+  // The group whose browsers include the current browser id, or null.
+  BrowserGroupKey CurrentGroup();
+
+  int GetCurrentBrowserId();
+  // Only CurrentBrowserScope calls this.
+  void SetCurrentBrowserId(int browser_id);
+  // The last-added id, which is reset to -1; -1 when none was added since
+  // the last call.
+  int TakeLastAddedBrowserId();
+
+  // Counts one more use of a registered browser that is not closing and
+  // returns it; null (nothing counted) otherwise. BrowserLease calls these.
+  CefRefPtr<CefBrowser> AcquireBrowser(int browser_id);
+  // Ends one use counted by AcquireBrowser.
+  void ReleaseBrowser(int browser_id);
+  // closing true: marks a browser that is neither in use nor marked and
+  // returns true; false (nothing changed) otherwise. closing false: erases
+  // the browser's count or mark; true when there was one.
+  bool MarkClosing(int browser_id, bool closing);
+
+  // Asks every registered browser to close (CloseBrowser(force) on its
+  // host), on the engine UI thread: called on another thread it posts
+  // itself there and returns at once. Browsers leave the registry through
+  // their clients' OnBeforeClose, not here.
+  void CloseAllBrowsers(bool force);
+
+ private:
+  using BrowserMap = std::map<int, CefRefPtr<CefBrowser>>;
+
+  std::map<BrowserGroupKey, BrowserMap> groups_;
+  std::map<int, int> use_counts_;
+  ZCriticalSectionLock groups_lock_;
+  ZCriticalSectionLock uses_lock_;
+  int current_browser_id_ = -1;
+  int last_added_browser_id_ = -1;
+  BrowserStateDropper drop_browser_state_;
+
+  IMPLEMENT_REFCOUNTING(ZJSBrowsersSession);
+};

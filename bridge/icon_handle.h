@@ -1,0 +1,12 @@
+// Icon handles from Qt pixmaps: what a window record's WM_SETICON stores.
+#pragma once
+
+#include <QPixmap>
+
+#include "platform/win32/types.h"
+
+// A new 32-bit icon of the pixmap's size with its colours and alpha; pixels
+// with alpha 0 are transparent in the icon's mask. Null for a null pixmap or
+// one that is not 1 to 256 pixels in each direction. The caller destroys it
+// with DestroyIcon.
+HICON IconHandleFromPixmap(const QPixmap& pixmap);

@@ -1,0 +1,78 @@
+// ScriptCallTask: the request that the renderer thread hands to the waiting
+// host thread: a record of VARIANTs in a fixed order.
+//
+//   0  VT_I4       ScriptCallKind: 0 get, 1 set, 2 call
+//   1  pointer     the wrapper (ZJSApiBase)
+//   2  VT_BSTR     the member name
+//   3  pointer     address of the reference to the script object
+//   4  pointer     get: the result VARIANT; set: the value VARIANT;
+//                  call: the argument vector
+//   5  pointer     get and set: the exception text (CefString);
+//                  call: the result VARIANT
+//   6  pointer     call only: the exception text
+//
+// Pointers travel as pointer-wide integers (kPointerVarType). Everything the
+// record points to lives on the renderer thread's stack until the host thread
+// has marked the task done.
+#pragma once
+
+#include <atomic>
+#include <vector>
+
+#include "engine/cef_string.h"
+#include "engine/cef_v8.h"
+#include "platform/com/variant.h"
+
+class ZJSApiBase;
+
+enum class ScriptCallKind : int { kGet = 0, kSet = 1, kCall = 2 };
+
+// The VARIANT type that carries a pointer at the library's pointer width.
+inline constexpr VARTYPE kPointerVarType = sizeof(void*) == 8 ? VT_I8 : VT_I4;
+
+class ScriptCallTask {
+ public:
+  static constexpr int kKindField = 0;
+  static constexpr int kWrapperField = 1;
+  static constexpr int kNameField = 2;
+  static constexpr int kObjectField = 3;
+
+  ~ScriptCallTask();
+  ScriptCallTask(const ScriptCallTask&) = delete;
+  ScriptCallTask& operator=(const ScriptCallTask&) = delete;
+
+  static ScriptCallTask ForGet(ZJSApiBase* wrapper, const CefString& name, CefRefPtr<CefV8Value>* object,
+                               VARIANT* result, CefString* exception);
+  static ScriptCallTask ForSet(ZJSApiBase* wrapper, const CefString& name, CefRefPtr<CefV8Value>* object,
+                               VARIANT* value, CefString* exception);
+  static ScriptCallTask ForCall(ZJSApiBase* wrapper, const CefString& name, CefRefPtr<CefV8Value>* object,
+                                std::vector<VARIANT>* args, VARIANT* result, CefString* exception);
+
+  // The kind as recorded (an unknown number is possible in a forged record).
+  int kind() const;
+  ZJSApiBase* wrapper() const;
+  CefString member_name() const;
+  CefRefPtr<CefV8Value>* object() const;
+  // Get: the result; set: the value.
+  VARIANT* variant_operand() const;
+  // Call: the arguments and the result.
+  std::vector<VARIANT>* call_arguments() const;
+  VARIANT* call_result() const;
+  CefString* exception() const;
+
+  const std::vector<VARIANT>& fields() const { return fields_; }
+
+  // Set by the host thread when it has run the task; the renderer thread
+  // waits for exactly its own task.
+  void MarkDone() { done_.store(true, std::memory_order_release); }
+  bool IsDone() const { return done_.load(std::memory_order_acquire); }
+
+ private:
+  ScriptCallTask(ScriptCallKind kind, ZJSApiBase* wrapper, const CefString& name, CefRefPtr<CefV8Value>* object,
+                 const void* field4, const void* field5, const void* field6);
+  void AppendPointer(const void* pointer);
+  void* PointerAt(std::size_t index) const;
+
+  std::vector<VARIANT> fields_;
+  std::atomic<bool> done_{false};
+};

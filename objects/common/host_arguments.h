@@ -1,0 +1,109 @@
+// What the generated wrappers hand the host for arguments that need more than
+// a read of the checked VARIANT: copies of VARIANT arguments, objects queried
+// for a typed interface, and string defaults that must be real BSTRs. Each
+// holder frees what it made when the call is over.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "platform/com/com.h"
+
+VARIANT EmptyVariant();
+
+// VARIANTs holding a literal, for VARIANT defaults that are not "missing".
+VARIANT LongVariant(LONG value);
+VARIANT IntVariant(INT value);
+VARIANT ULongVariant(ULONG value);
+VARIANT FloatVariant(float value);
+VARIANT DoubleVariant(double value);
+VARIANT BoolVariant(VARIANT_BOOL value);
+
+// A fresh copy of a VARIANT argument (or of the fallback when the script
+// omitted the position); the host gets it by value or by address, and the copy
+// is cleared afterwards.
+class ArgumentCopy {
+ public:
+  explicit ArgumentCopy(const VARIANT& source);
+  ArgumentCopy(const std::vector<VARIANT>& args, std::size_t position, const VARIANT& fallback);
+  ArgumentCopy(const ArgumentCopy&) = delete;
+  ArgumentCopy& operator=(const ArgumentCopy&) = delete;
+  ~ArgumentCopy();
+
+  VARIANT value;
+};
+
+// The object argument asked for Interface; null when the argument holds no
+// object or the object lacks the interface. The answer's reference is
+// released when the call is over.
+template <class Interface>
+class QueriedArgument {
+ public:
+  explicit QueriedArgument(const VARIANT& source) { Query(source); }
+  QueriedArgument(const std::vector<VARIANT>& args, std::size_t position) {
+    if (position < args.size()) Query(args[position]);
+  }
+  QueriedArgument(const QueriedArgument&) = delete;
+  QueriedArgument& operator=(const QueriedArgument&) = delete;
+  ~QueriedArgument() {
+    if (typed_ != nullptr) typed_->Release();
+  }
+
+  Interface* get() const { return typed_; }
+
+ private:
+  void Query(const VARIANT& source) {
+    // The check coerced the value to VT_DISPATCH or VT_UNKNOWN; both keep the
+    // pointer in the same place.
+    IUnknown* object = source.punkVal;
+    if (object == nullptr) return;
+    void* answer = nullptr;
+    if (SUCCEEDED(object->QueryInterface(Interface::kIID, &answer))) {
+      typed_ = static_cast<Interface*>(answer);
+    }
+  }
+
+  Interface* typed_ = nullptr;
+};
+
+// A string argument: the script's BSTR (lent, not copied) when the position is
+// present, otherwise a BSTR made from the literal default and freed afterwards.
+class StringArgument {
+ public:
+  explicit StringArgument(const char16_t* literal);
+  StringArgument(const std::vector<VARIANT>& args, std::size_t position, const char16_t* literal);
+  StringArgument(const StringArgument&) = delete;
+  StringArgument& operator=(const StringArgument&) = delete;
+  ~StringArgument();
+
+  BSTR get() const { return value_; }
+
+ private:
+  BSTR value_ = nullptr;
+  BSTR owned_ = nullptr;
+};
+
+// An out-parameter the host writes that nobody reads; freed afterwards.
+class ScratchString {
+ public:
+  ScratchString() = default;
+  ScratchString(const ScratchString&) = delete;
+  ScratchString& operator=(const ScratchString&) = delete;
+  ~ScratchString();
+  BSTR* address() { return &value_; }
+
+ private:
+  BSTR value_ = nullptr;
+};
+
+class ScratchVariant {
+ public:
+  ScratchVariant();
+  ScratchVariant(const ScratchVariant&) = delete;
+  ScratchVariant& operator=(const ScratchVariant&) = delete;
+  ~ScratchVariant();
+  VARIANT* address() { return &value_; }
+
+ private:
+  VARIANT value_;
+};

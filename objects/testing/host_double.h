@@ -1,0 +1,221 @@
+// The programmable core of the generated host test doubles. A test sets what
+// an operation answers (HRESULT and out-value), hands the double to the code
+// under test, and reads back the calls the double received, their arguments,
+// its reference count and how often it was asked for an interface.
+//
+// Operations are named as the interface declares them: "get_Count" and
+// "put_Name" for the accessors of a property, the method's name for a method.
+#pragma once
+
+#include <atomic>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/com/com.h"
+
+namespace hostom::testing {
+
+// One argument a double received. Values are copied; an interface pointer is
+// kept for its identity only, without a reference.
+class RecordedArg {
+ public:
+  static RecordedArg Long(LONG v);
+  static RecordedArg Int(INT v);
+  static RecordedArg ULong(ULONG v);
+  static RecordedArg Float(float v);
+  static RecordedArg Double(double v);
+  static RecordedArg String(BSTR v);
+  static RecordedArg Bool(VARIANT_BOOL v);
+  static RecordedArg Variant(const VARIANT& v);
+  static RecordedArg Object(IUnknown* p);
+  static RecordedArg Address(const void* p);
+  // A value the host got by address: the value it pointed to at the call.
+  static RecordedArg Referenced(const LONG* p);
+  static RecordedArg Referenced(const ULONG* p);
+  static RecordedArg Referenced(const float* p);
+  static RecordedArg Referenced(const double* p);
+  static RecordedArg Referenced(const VARIANT* p);
+
+  RecordedArg();
+  RecordedArg(const RecordedArg& other);
+  RecordedArg& operator=(const RecordedArg& other);
+  ~RecordedArg();
+
+  // The value as a VARIANT: VT_I4, VT_INT, VT_UI4, VT_R4, VT_R8, VT_BSTR,
+  // VT_BOOL or whatever a VARIANT argument held. Empty for an object.
+  const VARIANT& value() const { return value_; }
+  VARTYPE type() const { return value_.vt; }
+  LONG AsLong() const { return value_.lVal; }
+  double AsDouble() const;
+  VARIANT_BOOL AsBool() const { return value_.boolVal; }
+  std::u16string AsString() const;
+  // A BSTR argument that was a null pointer (no string at all).
+  bool is_null_string() const { return null_string_; }
+  bool is_object() const { return is_object_; }
+  IUnknown* object() const { return object_; }
+  const void* address() const { return address_; }
+  bool by_reference() const { return by_reference_; }
+
+ private:
+  VARIANT value_;
+  bool null_string_ = false;
+  bool is_object_ = false;
+  bool by_reference_ = false;
+  IUnknown* object_ = nullptr;
+  const void* address_ = nullptr;
+};
+
+struct HostCall {
+  std::string operation;
+  std::vector<RecordedArg> args;
+};
+
+// What an operation answers: its HRESULT and the value it writes into its
+// out-parameter. The value is written whatever the HRESULT, as a host may do.
+class HostReply {
+ public:
+  HostReply();
+  HostReply(HRESULT hr, const VARIANT& value);
+  HostReply(const HostReply& other);
+  HostReply& operator=(const HostReply& other);
+  ~HostReply();
+
+  HRESULT hr() const { return hr_; }
+
+  void WriteLong(LONG* out) const;
+  void WriteULong(ULONG* out) const;
+  void WriteFloat(float* out) const;
+  void WriteDouble(double* out) const;
+  void WriteBool(VARIANT_BOOL* out) const;
+  // A new BSTR the caller frees; null when the value holds no string.
+  void WriteString(BSTR* out) const;
+  void WriteVariant(VARIANT* out) const;
+  // The programmed object with a reference for the caller, or null.
+  void WriteObject(IUnknown** out) const;
+  void WriteObject(IDispatch** out) const;
+  // Typed: the object's answer for the interface; an object that does not
+  // answer it is handed out as it is, as a host that trusts its types would.
+  template <class Interface>
+  void WriteObject(Interface** out) const {
+    *out = static_cast<Interface*>(QueryOrPass(Interface::kIID));
+  }
+
+ private:
+  void* QueryOrPass(REFIID iid) const;
+
+  HRESULT hr_;
+  VARIANT value_;
+};
+
+class HostDouble {
+ public:
+  HostDouble(const HostDouble&) = delete;
+  HostDouble& operator=(const HostDouble&) = delete;
+  virtual ~HostDouble();
+
+  // Programs an operation's answer; an operation never programmed answers
+  // S_OK with an empty value (0, null string, null object).
+  void SetReply(const std::string& operation, HRESULT hr, const VARIANT& value);
+  void SetReply(const std::string& operation, HRESULT hr);
+  void SetLong(const std::string& operation, LONG value, HRESULT hr = S_OK);
+  void SetDouble(const std::string& operation, double value, HRESULT hr = S_OK);
+  void SetBool(const std::string& operation, bool value, HRESULT hr = S_OK);
+  void SetString(const std::string& operation, const std::u16string& value, HRESULT hr = S_OK);
+  // The double keeps a reference to the object until it is destroyed.
+  void SetObject(const std::string& operation, IUnknown* value, HRESULT hr = S_OK);
+
+  const std::vector<HostCall>& calls() const { return calls_; }
+  // The last call of an operation, or null when it was never called.
+  const HostCall* LastCall(const std::string& operation) const;
+  int CallCount(const std::string& operation) const;
+  void ClearCalls() { calls_.clear(); }
+
+  ULONG references() const { return references_.load(); }
+  int queries() const { return queries_.load(); }
+
+  // false: the double refuses its own interface, as an object of another
+  // class would. It still answers IUnknown, IDispatch and AlsoAnswer ids.
+  void AnswerOwnInterface(bool answer) { answer_own_ = answer; }
+  void AlsoAnswer(REFIID iid) { extra_.push_back(iid); }
+
+ protected:
+  explicit HostDouble(REFIID own);
+
+  const HostReply& Record(const char* operation, std::vector<RecordedArg> args);
+  // Answers IUnknown, the double's own interface (unless refused), the extra
+  // ids and, for a dispatch interface, IDispatch.
+  HRESULT Answer(IUnknown* self, REFIID iid, void** out, bool is_dispatch = true);
+  ULONG AddReference() { return ++references_; }
+  ULONG DropReference() { return --references_; }
+
+ private:
+  IID own_;
+  std::atomic<ULONG> references_{1};
+  std::atomic<int> queries_{0};
+  bool answer_own_ = true;
+  std::vector<IID> extra_;
+  std::map<std::string, HostReply> replies_;
+  HostReply default_reply_;
+  std::vector<HostCall> calls_;
+};
+
+// The IUnknown and IDispatch part of every generated double. A new double
+// holds one reference, its creator's; the last Release deletes it.
+template <class Interface>
+class DoubleOf : public Interface, public HostDouble {
+ public:
+  DoubleOf() : HostDouble(Interface::kIID) {}
+
+  STDMETHOD(QueryInterface)(REFIID iid, void** out) override {
+    return Answer(static_cast<IDispatch*>(this), iid, out);
+  }
+  STDMETHOD_(ULONG, AddRef)() override { return AddReference(); }
+  STDMETHOD_(ULONG, Release)() override {
+    const ULONG left = DropReference();
+    if (left == 0) delete this;
+    return left;
+  }
+  STDMETHOD(GetTypeInfoCount)(UINT*) override { return E_NOTIMPL; }
+  STDMETHOD(GetTypeInfo)(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  STDMETHOD(GetIDsOfNames)(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+  STDMETHOD(Invoke)(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
+                    UINT*) override {
+    return E_NOTIMPL;
+  }
+};
+
+// The same for an interface that derives from IUnknown only.
+template <class Interface>
+class DoubleOfUnknown : public Interface, public HostDouble {
+ public:
+  DoubleOfUnknown() : HostDouble(Interface::kIID) {}
+
+  STDMETHOD(QueryInterface)(REFIID iid, void** out) override {
+    return Answer(static_cast<IUnknown*>(this), iid, out, false);
+  }
+  STDMETHOD_(ULONG, AddRef)() override { return AddReference(); }
+  STDMETHOD_(ULONG, Release)() override {
+    const ULONG left = DropReference();
+    if (left == 0) delete this;
+    return left;
+  }
+};
+
+// Owns one reference to a double: MakeDouble<SlidesDouble>() for a test.
+template <class Double>
+class DoubleRef {
+ public:
+  DoubleRef() : p_(new Double) {}
+  DoubleRef(const DoubleRef&) = delete;
+  DoubleRef& operator=(const DoubleRef&) = delete;
+  ~DoubleRef() { p_->Release(); }
+  Double* operator->() const { return p_; }
+  Double* get() const { return p_; }
+  IUnknown* unknown() const { return p_; }
+
+ private:
+  Double* p_;
+};
+
+}  // namespace hostom::testing

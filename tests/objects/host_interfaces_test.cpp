@@ -1,0 +1,81 @@
+// The generated host interfaces and their test doubles: office operations sit
+// at the slots their tables give (so an early-bound call reaches the host
+// operation the table names), and a double records what it receives and
+// answers what a test programs.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstring>
+
+#include "host/doubles/all.h"
+
+namespace {
+
+using hostom::testing::DoubleRef;
+
+// The vtable slot of a virtual member function, as this platform's C++ ABI
+// encodes it in a pointer to member: one plus the byte offset into the table.
+template <class Method>
+std::size_t SlotOf(Method method) {
+  static_assert(sizeof(Method) == 2 * sizeof(std::ptrdiff_t));
+  std::ptrdiff_t words[2];
+  std::memcpy(words, &method, sizeof(words));
+  return static_cast<std::size_t>(words[0] - 1) / sizeof(void*);
+}
+
+TEST(HostInterfaces, OfficeOperationsSitAtTheirTableSlots) {
+  using namespace hostom::office;
+  EXPECT_EQ(SlotOf(&IDispatch::Invoke), 6u);
+  EXPECT_EQ(SlotOf(&CommandBars::get_ActionControl), 9u);
+  EXPECT_EQ(SlotOf(&CommandBars::get_Count), 12u);
+  EXPECT_EQ(SlotOf(&CommandBars::ReleaseFocus), 25u);
+  EXPECT_EQ(SlotOf(&CommandBars::CommitRenderingTransaction), 46u);
+  EXPECT_EQ(SlotOf(&Find::get_SearchPath), 7u);
+  EXPECT_EQ(SlotOf(&Find::put_SearchPath), 29u);
+  EXPECT_EQ(SlotOf(&Assistant::put_Top), 11u);
+  EXPECT_EQ(SlotOf(&Assistant::get_Top), 12u);
+  EXPECT_EQ(SlotOf(&Assistance::ShowHelp), 7u);
+  EXPECT_EQ(SlotOf(&DocumentInspector::GetInfo), 3u);
+}
+
+TEST(HostDouble, RecordsTheArgumentsOfEveryCall) {
+  DoubleRef<hostom::pres::ShapesDouble> shapes;
+  hostom::pres::Shape* added = nullptr;
+  shapes->AddLine(1.5f, 2.0f, 3.0f, 4.0f, &added);
+  BSTR file = SysAllocString(u"a.png");
+  shapes->AddPicture(file, 0, -1, 10.0f, 20.0f, -1.0f, -1.0f, &added);
+  SysFreeString(file);
+  ASSERT_EQ(shapes->CallCount("AddLine"), 1);
+  const hostom::testing::HostCall* call = shapes->LastCall("AddPicture");
+  ASSERT_NE(call, nullptr);
+  ASSERT_EQ(call->args.size(), 7u);
+  EXPECT_EQ(call->args[0].AsString(), u"a.png");
+  EXPECT_EQ(call->args[2].AsLong(), -1);
+  EXPECT_EQ(call->args[5].type(), VT_R4);
+  EXPECT_EQ(call->args[5].AsDouble(), -1.0);
+}
+
+TEST(HostDouble, AnswersWithTheProgrammedValueAndHResult) {
+  DoubleRef<hostom::pres::ShapesDouble> shapes;
+  LONG count = 0;
+  EXPECT_EQ(shapes->get_Count(&count), S_OK);
+  EXPECT_EQ(count, 0);
+  shapes->SetLong("get_Count", 3, S_FALSE);
+  EXPECT_EQ(shapes->get_Count(&count), S_FALSE);
+  EXPECT_EQ(count, 3);
+}
+
+TEST(HostDouble, HandsOutProgrammedObjectsWithAReferenceForTheCaller) {
+  DoubleRef<hostom::pres::SlidesDouble> slides;
+  DoubleRef<hostom::pres::SlideDouble> slide;
+  slides->SetObject("Item", slide.unknown());
+  VARIANT index;
+  VariantInit(&index);
+  hostom::pres::Slide* out = nullptr;
+  ASSERT_EQ(slides->Item(index, &out), S_OK);
+  EXPECT_EQ(out, static_cast<hostom::pres::Slide*>(slide.get()));
+  EXPECT_EQ(slide->references(), 3u);  // the test, the programmed reply, the caller
+  out->Release();
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+"""The host operations a class's members reach, with their C++ parameter
+types: shared by the interface declarations, the test doubles and the
+wrappers, so the three always agree."""
+
+from dataclasses import dataclass
+from typing import Optional
+
+from .model import DescriptionError, Member, Param
+from .vartypes import ARGUMENT_TYPES, RESULT_TYPES
+
+# IUnknown takes slots 0-2 and IDispatch 3-6.
+FIRST_OWN_SLOT = 7
+FIRST_OWN_SLOT_OF_UNKNOWN = 3
+
+
+def first_own_slot(cls):
+    return FIRST_OWN_SLOT_OF_UNKNOWN if cls is not None and cls.unknown_based else FIRST_OWN_SLOT
+
+
+@dataclass
+class HostOp:
+    name: str
+    half: str                  # get | set | method
+    member: Member
+    params: list               # Param, in host order (passed script positions,
+                               # hidden constants, scratch outs, the result)
+    slot: Optional[int] = None
+
+
+def host_params(member, items, with_result):
+    """Host order of one call: the cell's items, unpassed positions dropped,
+    the result where +result stands or last."""
+    params = [p for p in items if not (p.role == "script" and not p.passed)]
+    if with_result and not any(p.role == "result" for p in params):
+        params.append(Param("result"))
+    if not with_result:
+        params = [p for p in params if p.role != "result"]
+    return params
+
+
+def host_ops(cls):
+    """Every host operation the class calls, in declaration order."""
+    ops = []
+    for m in cls.members:
+        gives = m.result.kind != "none"
+        if m.kind == "method":
+            if m.get_case:
+                ops.append(HostOp(m.name, "method", m, host_params(m, m.params, gives), m.get_slot))
+        elif m.kind == "get":
+            if m.get_case:
+                ops.append(HostOp(f"get_{m.name}", "get", m, host_params(m, m.params, True),
+                                  m.get_slot))
+        else:
+            if m.get_case:
+                ops.append(HostOp(f"get_{m.name}", "get", m,
+                                  host_params(m, m.get_params, True), m.get_slot))
+            if m.set_case:
+                ops.append(HostOp(f"put_{m.name}", "set", m, host_params(m, m.params, False),
+                                  m.put_slot))
+    return ops
+
+
+def slot_layout(cls):
+    """Office interfaces: the operations at their slots, None for a slot no
+    member uses. Presentation interfaces: the operations in member order."""
+    ops = host_ops(cls)
+    if cls.model != "office":
+        return ops
+    by_slot = {}
+    for op in ops:
+        if op.slot is None:
+            raise DescriptionError(op.member.where, f"{op.name} has no host slot")
+        if op.slot < first_own_slot(cls):
+            raise DescriptionError(op.member.where, f"slot {op.slot} belongs to the base interface")
+        if op.slot in by_slot:
+            raise DescriptionError(op.member.where,
+                                   f"{op.name} and {by_slot[op.slot].name} share slot {op.slot}")
+        by_slot[op.slot] = op
+    if not by_slot:
+        return []
+    return [by_slot.get(s) for s in range(first_own_slot(cls), max(by_slot) + 1)]
+
+
+def object_interface_type(result, model):
+    if result.interface is not None:
+        return result.interface.cpp_name(model)
+    return "IUnknown" if result.as_unknown else "IDispatch"
+
+
+def param_cpp_type(param, member, model):
+    """C++ type of one host parameter."""
+    if param.role == "result":
+        result = member.result
+        if result.kind == "object":
+            return object_interface_type(result, model) + "**"
+        return RESULT_TYPES[result.type].host_type + "*"
+    if param.role == "scratch":
+        return RESULT_TYPES[param.type].host_type + "*"
+    if param.interface is not None:
+        return param.interface.cpp_name(model) + "*"
+    base = ARGUMENT_TYPES[param.type].host_type
+    return base + "*" if param.byref else base
+
+
+def signature(op, model):
+    return ", ".join(param_cpp_type(p, op.member, model) for p in op.params)

@@ -1,0 +1,100 @@
+"""Programmable test doubles: one class per host interface that records every
+call with its arguments and answers with what the test programmed."""
+
+from . import paths
+from .calls import first_own_slot, param_cpp_type, slot_layout
+from .emit_host import BANNER, interfaces_of
+from .model import HOST_NAMESPACE, MODELS
+from .vartypes import ARGUMENT_TYPES, RESULT_TYPES
+
+
+def record_expression(param, name):
+    """How the double keeps one received argument."""
+    if param.role == "script" and param.byref:
+        return f"RecordedArg::Referenced({name})"
+    if param.role == "script" and param.type == "SAFEARRAY":
+        return f"RecordedArg::Address({name})"
+    if param.interface is not None or param.type in ("DISPATCH", "UNKNOWN"):
+        return f"RecordedArg::Object({name})"
+    return f"RecordedArg::{ARGUMENT_TYPES[param.type].record}({name})"
+
+
+def write_statement(param, member, name):
+    if param.role == "scratch":
+        return None
+    result = member.result
+    if result.kind == "object":
+        return f"  reply.WriteObject({name});"
+    return f"  reply.{RESULT_TYPES[result.type].write}({name});"
+
+
+def class_name(iface):
+    return f"{iface.name}Double"
+
+
+def declaration(iface, cls, model):
+    base = "DoubleOfUnknown" if cls is not None and cls.unknown_based else "DoubleOf"
+    lines = [f"class {class_name(iface)} final : public testing::{base}<{iface.name}> {{",
+             " public:"]
+    if cls is not None:
+        for slot, op in enumerate(slot_layout(cls), start=first_own_slot(cls)):
+            if op is None:
+                lines.append(f"  STDMETHOD(ReservedSlot{slot})() override {{ return E_NOTIMPL; }}")
+            else:
+                params = ", ".join(f"{param_cpp_type(p, op.member, model)} a{i}"
+                                   for i, p in enumerate(op.params))
+                lines.append(f"  STDMETHOD({op.name})({params}) override;")
+    lines.append("};")
+    return "\n".join(lines)
+
+
+def definitions(iface, cls, model):
+    if cls is None:
+        return []
+    out = []
+    for op in filter(None, slot_layout(cls)):
+        params = ", ".join(f"{param_cpp_type(p, op.member, model)} a{i}"
+                           for i, p in enumerate(op.params))
+        received = [record_expression(p, f"a{i}") for i, p in enumerate(op.params)
+                    if p.role not in ("result", "scratch")]
+        writes = [write_statement(p, op.member, f"a{i}") for i, p in enumerate(op.params)
+                  if p.role in ("result",)]
+        body = [f'  const HostReply& reply = Record("{op.name}", {{{", ".join(received)}}});']
+        body += [w for w in writes if w]
+        body.append("  return reply.hr();")
+        out.append(f"STDMETHODIMP {class_name(iface)}::{op.name}({params}) {{\n" +
+                   "\n".join(body) + "\n}")
+    return out
+
+
+def theme_header(desc):
+    ns = f"{HOST_NAMESPACE}::{MODELS[desc.model][1]}"
+    blocks = [declaration(i, c, desc.model) for i, c in interfaces_of(desc)]
+    return (BANNER.format(source=desc.path) + "#pragma once\n\n"
+            f'#include "{paths.host_header(desc)}"\n'
+            '#include "objects/testing/host_double.h"\n\n'
+            f"namespace {ns} {{\n\n" + "\n\n".join(blocks) + f"\n\n}}  // namespace {ns}\n")
+
+
+def theme_source(desc):
+    ns = f"{HOST_NAMESPACE}::{MODELS[desc.model][1]}"
+    blocks = [d for i, c in interfaces_of(desc) for d in definitions(i, c, desc.model)]
+    return (BANNER.format(source=desc.path) +
+            f'#include "{paths.double_header(desc)}"\n\n'
+            f'#include "{paths.ALL_INTERFACES_HEADER}"\n\n'
+            f"namespace {ns} {{\n\n"
+            "using testing::HostReply;\nusing testing::RecordedArg;\n\n" +
+            "\n\n".join(blocks) + ("\n\n" if blocks else "") + f"}}  // namespace {ns}\n")
+
+
+def all_header(universe):
+    includes = "".join(f'#include "{paths.double_header(d)}"\n' for d in universe.descriptions)
+    return BANNER.format(source="every description") + "#pragma once\n\n" + includes
+
+
+def emit(universe):
+    files = {paths.ALL_DOUBLES_HEADER: all_header(universe)}
+    for desc in universe.descriptions:
+        files[paths.double_header(desc)] = theme_header(desc)
+        files[paths.double_source(desc)] = theme_source(desc)
+    return files
