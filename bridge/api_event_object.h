@@ -32,12 +32,10 @@ class ZJSApiEventV8Object : public ZJSApiBase {
 
   ZJSApiEventV8Object();
 
-  bool GetProperty(const CefString& name, CefRefPtr<CefV8Value> object, VARIANT* result,
-                   CefString& exception) override;
-  bool SetProperty(const CefString& name, CefRefPtr<CefV8Value> object, VARIANT* value,
-                   CefString& exception) override;
-  bool CallMethod(const CefString& name, CefRefPtr<CefV8Value> object, std::vector<VARIANT>& args,
-                  VARIANT* result, CefString& exception) override;
+  bool GetProperty(const CefString& name, CefRefPtr<CefV8Value> object, VARIANT* result, CefString& exception) override;
+  bool SetProperty(const CefString& name, CefRefPtr<CefV8Value> object, VARIANT* value, CefString& exception) override;
+  bool CallMethod(const CefString& name, CefRefPtr<CefV8Value> object, std::vector<VARIANT>& args, VARIANT* result,
+                  CefString& exception) override;
   CefRefPtr<CefV8Value>& CreateObject(CefRefPtr<CefV8Value>& out) override;
   bool CheckArgs(const CefString& name, std::vector<VARIANT>& args, CefString& exception) override;
   CefRefPtr<ZJSCefV8Handler>& GetMemberTable(CefRefPtr<ZJSCefV8Handler>& out) override;

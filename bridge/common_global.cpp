@@ -3,6 +3,7 @@
 #include "bridge/browsers_session.h"
 #include "bridge/current_browser_scope.h"
 #include "bridge/dock_aide.h"
+#include "bridge/js_task_pane.h"
 #include "bridge/jsapi_service.h"
 #include "bridge/message_texts.h"
 #include "bridge/render_session.h"
@@ -12,6 +13,7 @@
 #include "bridge/wrapper_identity.h"
 #include "engine/cef_browser.h"
 #include "engine/cef_frame.h"
+#include "objects/families/presentation_factories.h"
 
 namespace {
 
@@ -28,17 +30,15 @@ struct WindowMember {
   WrapFactoryFn factory;
 };
 
-// The application function's wrapper class comes with the object wrappers;
-// until then its result is converted as a plain value (null).
 constexpr WindowMember kWindowMembers[] = {
-    {nullptr, MemberKind::kMethod, kWindowApplicationFunction, nullptr},
+    {nullptr, MemberKind::kMethod, kWindowApplicationFunction, WrapFactory<ZjPresApplication>},
     {"UpdateRibbon", MemberKind::kMethod, kWindowUpdateRibbon, nullptr},
     {"ActivateTab", MemberKind::kMethod, kWindowActivateTab, nullptr},
     {"JS2Variant", MemberKind::kMethod, kWindowJS2Variant, nullptr},
     {"ShowDialog", MemberKind::kMethod, kWindowShowDialog, nullptr},
     {"EndJsExec", MemberKind::kMethod, kWindowEndJsExec, nullptr},
-    {"CreateTaskPane", MemberKind::kMethod, kWindowCreateTaskPane, nullptr},
-    {"GetTaskPane", MemberKind::kMethod, kWindowGetTaskPane, nullptr},
+    {"CreateTaskPane", MemberKind::kMethod, kWindowCreateTaskPane, WrapFactory<ZJSTaskPane>},
+    {"GetTaskPane", MemberKind::kMethod, kWindowGetTaskPane, WrapFactory<ZJSTaskPane>},
     {"ShowExceptionError", MemberKind::kMethod, kWindowShowExceptionError, nullptr},
     {"alert", MemberKind::kMethod, kWindowAlert, nullptr},
     {"confirm", MemberKind::kMethod, kWindowConfirm, nullptr},

@@ -1,27 +1,64 @@
 #include "bridge/js_ribbon.h"
 
-#include <new>
+#include <QByteArray>
+#include <QFile>
+#include <mutex>
+#include <set>
 
-#include "host/vel/fast_alloc.h"
+#include "bridge/com_object.h"
+#include "bridge/jsapi_service.h"
+#include "bridge/ribbon_callback_script.h"
+#include "bridge/ribbon_dispids.h"
+#include "bridge/ribbon_results.h"
 
-ZJSRibbon* ZJSRibbon::CreateInstance() { return new ZJSRibbon(); }
+namespace {
 
-ZJSRibbon::ZJSRibbon() : client_(new ZCefClient(this)) {}
+// The ribbons alive now: a group key that outlives its ribbon (a page or
+// dialog still open after the host released the add-in) names none.
+struct LiveRibbons {
+  std::mutex lock;
+  std::set<const ZJSRibbon*> ribbons;
+};
 
-ZJSRibbon::~ZJSRibbon() = default;
-
-void* ZJSRibbon::operator new(std::size_t bytes) {
-  void* memory = _XFastAllocate(bytes);
-  if (memory == nullptr) throw std::bad_alloc();
-  return memory;
+LiveRibbons& Live() {
+  static LiveRibbons live;
+  return live;
 }
 
-void ZJSRibbon::operator delete(void* memory, std::size_t bytes) { _XFastDeallocate(memory, bytes); }
+QString FromBSTR(BSTR text) { return text ? QString::fromUtf16(text, SysStringLen(text)) : QString(); }
+
+}  // namespace
+
+ZJSRibbon* ZJSRibbon::CreateInstance() { return ZComObject<ZJSRibbon, ZMultiThreadModel>::CreateInstance(); }
+
+ZJSRibbon* ZJSRibbon::AcquireLive(BrowserGroupKey group) {
+  if (group == nullptr) return nullptr;
+  LiveRibbons& live = Live();
+  std::lock_guard guard(live.lock);
+  if (live.ribbons.count(group) == 0) return nullptr;
+  group->AddRef();
+  return group;
+}
+
+ZJSRibbon::ZJSRibbon() : client_(new ZCefClient(this)) {
+  LiveRibbons& live = Live();
+  std::lock_guard guard(live.lock);
+  live.ribbons.insert(this);
+}
+
+ZJSRibbon::~ZJSRibbon() {
+  {
+    LiveRibbons& live = Live();
+    std::lock_guard guard(live.lock);
+    live.ribbons.erase(this);
+  }
+  if (ribbon_ui_) ribbon_ui_->Release();
+}
 
 STDMETHODIMP ZJSRibbon::QueryInterface(REFIID riid, void** object) {
   if (object == nullptr) return E_POINTER;
-  if (riid == IID_IUnknown || riid == IID_IDispatch) {
-    *object = static_cast<IDispatch*>(this);
+  if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IRibbonExtensibility) {
+    *object = static_cast<IRibbonExtensibility*>(this);
     AddRef();
     return S_OK;
   }
@@ -29,27 +66,70 @@ STDMETHODIMP ZJSRibbon::QueryInterface(REFIID riid, void** object) {
   return E_NOINTERFACE;
 }
 
-STDMETHODIMP_(ULONG) ZJSRibbon::AddRef() { return ++ref_count_; }
-
-STDMETHODIMP_(ULONG) ZJSRibbon::Release() {
-  const ULONG count = --ref_count_;
-  if (count == 0) {
-    // References taken and dropped while the object is destroyed must not
-    // destroy it a second time.
-    ref_count_ = 0x7FFFFFFF;
-    delete this;
-  }
-  return count;
-}
-
 STDMETHODIMP ZJSRibbon::GetTypeInfoCount(UINT*) { return E_NOTIMPL; }
 
 STDMETHODIMP ZJSRibbon::GetTypeInfo(UINT, LCID, ITypeInfo**) { return E_NOTIMPL; }
 
-STDMETHODIMP ZJSRibbon::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) { return E_NOTIMPL; }
+STDMETHODIMP ZJSRibbon::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) {
+  if (names == nullptr || count == 0 || names[0] == nullptr || ids == nullptr) return E_INVALIDARG;
+  ids[0] = RibbonDispIdOf(QString::fromUtf16(names[0]));
+  return S_OK;
+}
 
-STDMETHODIMP ZJSRibbon::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) {
-  return E_NOTIMPL;
+STDMETHODIMP ZJSRibbon::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT* result, EXCEPINFO*, UINT*) {
+  if (params == nullptr || params->cArgs == 0 || params->rgvarg == nullptr) return E_FAIL;
+  VARIANT argument;
+  VariantInit(&argument);
+  // rgvarg[0] is the call's last argument.
+  if (FAILED(VariantCopy(&argument, &params->rgvarg[0])) || argument.vt != VT_DISPATCH ||
+      argument.pdispVal == nullptr) {
+    VariantClear(&argument);
+    return E_FAIL;
+  }
+  const QString control_id = ControlIdOrKeepRibbonUI(argument.pdispVal);
+
+  PendingRibbonResults& results = PendingRibbonResults::Instance();
+  const RibbonResultToken token = results.Issue(result, browser_id_);
+  const std::optional<QString> text = RibbonCallbackScript(RibbonNameOfDispId(id), control_id, token);
+  // The run ends before ExecuteScript returns; a page that is busy drops
+  // the text and the result stays as the host passed it.
+  if (ZJSApiService* service = GetService(); service && text) {
+    service->ExecuteScript(browser_id_, reinterpret_cast<LPCWSTR>(text->utf16()), 0, 1);
+  }
+  results.Withdraw(token);
+  VariantClear(&argument);
+  return S_OK;
+}
+
+QString ZJSRibbon::ControlIdOrKeepRibbonUI(IDispatch* argument) {
+  IRibbonControl* control = nullptr;
+  if (SUCCEEDED(argument->QueryInterface(IID_IRibbonControl, reinterpret_cast<void**>(&control))) && control) {
+    BSTR id = nullptr;
+    control->get_Id(&id);
+    const QString control_id = FromBSTR(id);
+    SysFreeString(id);
+    control->Release();
+    return control_id;
+  }
+  if (ribbon_ui_ == nullptr) {
+    IRibbonUI* ui = nullptr;
+    if (SUCCEEDED(argument->QueryInterface(IID_IRibbonUI, reinterpret_cast<void**>(&ui)))) ribbon_ui_ = ui;
+  }
+  return QString();
+}
+
+STDMETHODIMP ZJSRibbon::GetCustomUI(BSTR, BSTR* xml) {
+  if (xml == nullptr) return E_POINTER;
+  QFile file(ribbon_file_);
+  if (!file.open(QIODevice::ReadOnly)) return E_FAIL;
+  QByteArray bytes = file.readAll();
+  const qsizetype zero = bytes.indexOf('\0');
+  if (zero >= 0) bytes.truncate(zero);
+  const QString text = QString::fromUtf8(bytes);
+  BSTR made = SysAllocStringLen(reinterpret_cast<const OLECHAR*>(text.utf16()), static_cast<UINT>(text.size()));
+  if (made == nullptr) return E_OUTOFMEMORY;
+  *xml = made;
+  return S_OK;
 }
 
 void ZJSRibbon::SetRibbonFile(const QString& path, int browser_id) {
@@ -60,4 +140,9 @@ void ZJSRibbon::SetRibbonFile(const QString& path, int browser_id) {
 QString ZJSRibbon::PageFolder() const {
   const qsizetype slash = ribbon_file_.lastIndexOf(QLatin1Char('/'));
   return slash < 0 ? QString() : ribbon_file_.left(slash + 1);
+}
+
+std::shared_ptr<ZPluginStorageImpl> ZJSRibbon::GetPluginStorage() {
+  if (!plugin_storage_) plugin_storage_ = std::make_shared<ZPluginStorageImpl>();
+  return plugin_storage_;
 }

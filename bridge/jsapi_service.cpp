@@ -2,12 +2,14 @@
 
 #include <QString>
 
-#include "bridge/api_event.h"
+#include "bridge/api_event_pres.h"
 #include "bridge/browsers_session.h"
 #include "bridge/common_global.h"
 #include "bridge/dock_aide.h"
+#include "bridge/event_arg_tokens.h"
 #include "bridge/js_ribbon.h"
 #include "bridge/render_session.h"
+#include "bridge/task_pane_service.h"
 #include "engine/cef_app.h"
 #include "engine/cef_browser.h"
 #include "engine/cef_settings.h"
@@ -116,6 +118,7 @@ int ZJSApiService::Init(IZJSApiHost* host) {
 int ZJSApiService::CreateRibbon(LPCWSTR folder, LPCWSTR name, IDispatch** ribbon_out) {
   if (!browsers_session_) return -1;  // not initialised
   ZJSRibbon* ribbon = ZJSRibbon::CreateInstance();
+  if (ribbon == nullptr) return -1;
 
   QString path = (folder ? QString::fromUtf16(folder) : QString()) + (name ? QString::fromUtf16(name) : QString());
   path.replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -176,6 +179,17 @@ int ZJSApiService::Shutdown() {
   if (browsers_session_) browsers_session_->CloseAllBrowsers(true);
   host_ = nullptr;
   CefShutdown();
+  // What still refers to the host's objects is given back now, while the
+  // host is there: at unload its application and panes may be gone. The
+  // event service disconnects its sink as it goes.
+  std::shared_ptr<ZJSApiEvent> events;
+  {
+    std::lock_guard guard(api_event_service_lock_);
+    events.swap(api_event_service_);
+  }
+  events.reset();
+  PendingEventArgs::Instance().DropAll();
+  if (task_pane_service_) task_pane_service_->ForgetPanes();
   return 0;
 }
 
@@ -185,8 +199,16 @@ ZJSBrowsersSession* ZJSApiService::GetBrowsersSession() { return browsers_sessio
 
 CefRefPtr<ZJSRenderSession> ZJSApiService::GetRenderSession() { return render_session_; }
 
+namespace {
+
+ZJSCefV8Handler* MakePlainTable() { return new ZJSCefV8Handler(); }
+
+ZJSCefV8Handler* MakeWindowTable() { return new ZJSCommonGlobalHandler(); }
+
+}  // namespace
+
 CefRefPtr<ZJSCefV8Handler>& ZJSApiService::FindOrCreateTable(CefRefPtr<ZJSCefV8Handler>& out,
-                                                            const std::string& class_name, bool window_table) {
+                                                            const std::string& class_name, MemberTableMaker make) {
   // The current id is read before the registry's lock is taken: a closing
   // browser drops its tables with the session's lock held.
   const int browser_id = browsers_session_ ? browsers_session_->GetCurrentBrowserId() : -1;
@@ -194,8 +216,7 @@ CefRefPtr<ZJSCefV8Handler>& ZJSApiService::FindOrCreateTable(CefRefPtr<ZJSCefV8H
   auto& tables = member_tables_[browser_id];
   auto it = tables.find(class_name);
   if (it == tables.end()) {
-    CefRefPtr<ZJSCefV8Handler> table =
-        window_table ? static_cast<ZJSCefV8Handler*>(new ZJSCommonGlobalHandler()) : new ZJSCefV8Handler();
+    CefRefPtr<ZJSCefV8Handler> table = make();
     it = tables.emplace(class_name, table).first;
   }
   out = it->second;
@@ -204,12 +225,29 @@ CefRefPtr<ZJSCefV8Handler>& ZJSApiService::FindOrCreateTable(CefRefPtr<ZJSCefV8H
 
 CefRefPtr<ZJSCefV8Handler>& ZJSApiService::FindOrCreateMemberTable(CefRefPtr<ZJSCefV8Handler>& out,
                                                                   const std::string& class_name) {
-  return FindOrCreateTable(out, class_name, false);
+  return FindOrCreateTable(out, class_name, MakePlainTable);
+}
+
+CefRefPtr<ZJSCefV8Handler>& ZJSApiService::FindOrCreateMemberTable(CefRefPtr<ZJSCefV8Handler>& out,
+                                                                  const std::string& class_name,
+                                                                  MemberTableMaker make) {
+  return FindOrCreateTable(out, class_name, make);
 }
 
 CefRefPtr<ZJSCefV8Handler>& ZJSApiService::FindOrCreateGlobalMemberTable(CefRefPtr<ZJSCefV8Handler>& out,
                                                                         const std::string& class_name) {
-  return FindOrCreateTable(out, class_name, true);
+  return FindOrCreateTable(out, class_name, MakeWindowTable);
+}
+
+ZJSApiEvent* ZJSApiService::GetApiEvent() {
+  std::lock_guard guard(api_event_service_lock_);
+  if (!api_event_service_) api_event_service_ = std::make_shared<ZJSApiEvent_Pres>();
+  return api_event_service_.get();
+}
+
+ZJSTPService* ZJSApiService::GetTPService() {
+  if (!task_pane_service_) task_pane_service_ = std::make_shared<ZJSTPService>();
+  return task_pane_service_.get();
 }
 
 void ZJSApiService::DropBrowserState(int browser_id) {
@@ -224,7 +262,12 @@ void ZJSApiService::DropBrowserState(int browser_id) {
   }
   // Emptying a table breaks the cycle between it and its function objects.
   for (auto& [name, table] : dropped) table->Clear();
-  if (api_event_service_) api_event_service_->RemoveListenersOfBrowser(browser_id);
+  std::shared_ptr<ZJSApiEvent> events;
+  {
+    std::lock_guard guard(api_event_service_lock_);
+    events = api_event_service_;
+  }
+  if (events) events->RemoveListenersOfBrowser(browser_id);
 }
 
 IDockAide* ZJSApiService::LoadDockAide() { return LoadDockAideObject(HostObject()); }

@@ -79,6 +79,17 @@ class ZJSApiService : public IZJSApiService {
   // The same, but a missing table is made as the window's table.
   CefRefPtr<ZJSCefV8Handler>& FindOrCreateGlobalMemberTable(CefRefPtr<ZJSCefV8Handler>& out,
                                                             const std::string& class_name);
+  // The same, but a missing table is made by |make| (a class whose table
+  // serves some methods itself).
+  using MemberTableMaker = ZJSCefV8Handler* (*)();
+  CefRefPtr<ZJSCefV8Handler>& FindOrCreateMemberTable(CefRefPtr<ZJSCefV8Handler>& out,
+                                                      const std::string& class_name, MemberTableMaker make);
+
+  // The application-event service, made on first use (host thread: making
+  // it connects its sink to the host's application).
+  ZJSApiEvent* GetApiEvent();
+  // The task-pane service, made on first use (host thread).
+  ZJSTPService* GetTPService();
 
   // Script runs and the hand-over (script_runs.cpp).
   // The text a run executes: the script in a try/catch/finally frame that
@@ -139,10 +150,12 @@ class ZJSApiService : public IZJSApiService {
   void ServeSentMessages();
   void DrainQueuedScripts();
   CefRefPtr<ZJSCefV8Handler>& FindOrCreateTable(CefRefPtr<ZJSCefV8Handler>& out, const std::string& class_name,
-                                                bool window_table);
+                                                MemberTableMaker make);
 
   IZJSApiHost* host_ = nullptr;
+  // Made on the host thread, read where pages are cleaned up.
   std::shared_ptr<ZJSApiEvent> api_event_service_;
+  std::mutex api_event_service_lock_;
   std::shared_ptr<ZJSTPService> task_pane_service_;
   std::atomic<ScriptCallTask*> pending_task_{nullptr};
   CefString render_script_;

@@ -21,7 +21,7 @@
 #include "bridge/render_session.h"
 #include "bridge/run_script_event.h"
 #include "bridge/script_call_task.h"
-#include "bridge/window_functions.h"
+#include "bridge/message_boxes.h"
 #include "engine/cef_browser.h"
 #include "engine/cef_frame.h"
 #include "engine/cef_task.h"

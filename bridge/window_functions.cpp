@@ -1,13 +1,18 @@
 #include "bridge/window_functions.h"
 
-#include <QMessageBox>
-#include <QWidget>
+#include <QString>
 
 #include "bridge/browsers_session.h"
 #include "bridge/common_global.h"
+#include "bridge/js_ribbon.h"
 #include "bridge/jsapi_service.h"
+#include "bridge/load_picture.h"
+#include "bridge/message_boxes.h"
+#include "bridge/ribbon_results.h"
+#include "bridge/show_dialog.h"
+#include "bridge/task_pane_window_functions.h"
 #include "bridge/variant_helpers.h"
-#include "host/vel/zx_application.h"
+#include "host/ribbon_interfaces.h"
 
 namespace {
 
@@ -44,16 +49,30 @@ QString StringArgument(const VARIANT& argument) {
   return argument.bstrVal ? QString::fromUtf16(argument.bstrVal, SysStringLen(argument.bstrVal)) : QString();
 }
 
-QWidget* MessageBoxParent() {
-  auto* application = static_cast<ZxApplication*>(QCoreApplication::instance());
-  return application ? application->currentMainWindow() : nullptr;
+ZJSBrowsersSession* Session() {
+  ZJSApiService* service = GetService();
+  return service ? service->GetBrowsersSession() : nullptr;
 }
 
-QString MessageBoxTitle() {
-  auto* application = static_cast<ZxApplication*>(QCoreApplication::instance());
-  ZxMainWindow* window = application ? application->currentMainWindow() : nullptr;
-  return window ? window->caption() : QString();
-}
+// The add-in of the page whose script runs, with a reference the holder
+// releases; null when the page belongs to no add-in (or one already gone).
+class CurrentAddin {
+ public:
+  CurrentAddin() {
+    ZJSBrowsersSession* session = Session();
+    ribbon_ = session ? ZJSRibbon::AcquireLive(session->CurrentGroup()) : nullptr;
+  }
+  ~CurrentAddin() {
+    if (ribbon_) ribbon_->Release();
+  }
+  CurrentAddin(const CurrentAddin&) = delete;
+  CurrentAddin& operator=(const CurrentAddin&) = delete;
+
+  ZJSRibbon* ribbon() const { return ribbon_; }
+
+ private:
+  ZJSRibbon* ribbon_;
+};
 
 using WindowFunction = void (*)(ZJSCommonGlobal& window, std::vector<VARIANT>& args, VARIANT* result,
                                 CefString& exception);
@@ -62,36 +81,74 @@ void ApplicationFunction(ZJSCommonGlobal& window, std::vector<VARIANT>&, VARIANT
   SetVariantDispatch(result, window.application());
 }
 
-// The ribbon functions need the ribbon user interface of the current add-in,
-// which the ribbon bridge keeps; without one they do nothing.
-void UpdateRibbon(ZJSCommonGlobal&, std::vector<VARIANT>&, VARIANT*, CefString& exception) {
-  ZJSApiService* service = GetService();
-  if (service == nullptr || service->GetBrowsersSession()->CurrentGroup() == nullptr) {
+// Without an argument the whole ribbon, else the one control.
+void UpdateRibbon(ZJSCommonGlobal&, std::vector<VARIANT>& args, VARIANT*, CefString& exception) {
+  const CurrentAddin addin;
+  if (addin.ribbon() == nullptr) {
     exception = kNoAddinGroupText;
+    return;
+  }
+  // Nothing to do until the host has handed its ribbon over.
+  IRibbonUI* ui = addin.ribbon()->GetRibbonUI();
+  if (ui == nullptr) return;
+  if (args.empty()) {
+    ui->Invalidate();
+  } else {
+    ui->InvalidateControl(args[0].bstrVal);
   }
 }
 
-void ActivateTab(ZJSCommonGlobal&, std::vector<VARIANT>&, VARIANT*, CefString& exception) {
-  ZJSApiService* service = GetService();
-  if (service == nullptr || service->GetBrowsersSession()->CurrentGroup() == nullptr) {
+void ActivateTab(ZJSCommonGlobal&, std::vector<VARIANT>& args, VARIANT*, CefString& exception) {
+  const CurrentAddin addin;
+  if (addin.ribbon() == nullptr) {
     exception = kNoAddinGroupText;
+    return;
   }
+  IRibbonUI* ui = addin.ribbon()->GetRibbonUI();
+  if (ui != nullptr && !args.empty()) ui->ActivateTab(args[0].bstrVal);
 }
 
-// Hands a page function's value back to a waiting ribbon callback; the
-// callbacks' pending results are kept by the ribbon bridge.
+// Hands a page function's value back to the ribbon callback waiting for it:
+// a boolean as it is, a string as the picture of the add-in's image file of
+// that name when there is one, else as the string.
 void JS2Variant(ZJSCommonGlobal&, std::vector<VARIANT>& args, VARIANT* result, CefString& exception) {
   const VARTYPE value_type = args[1].vt;
   if (value_type != VT_BOOL && value_type != VT_BSTR) {
     exception = kJS2VariantValueText;
     return;
   }
-  if (args[0].lVal == 0) return;
+  const RibbonResultToken token = args[0].lVal;
+  if (token == 0) return;
+  ZJSBrowsersSession* session = Session();
+  const int page = session ? session->GetCurrentBrowserId() : -1;
+
+  VARIANT value;
+  VariantInit(&value);
+  if (value_type == VT_BOOL) {
+    SetVariantBool(&value, args[1].boolVal ? VARIANT_TRUE : VARIANT_FALSE);
+  } else {
+    const CurrentAddin addin;
+    if (addin.ribbon() == nullptr) {
+      exception = kNoAddinGroupText;
+      return;
+    }
+    IPicture* picture = nullptr;
+    if (SUCCEEDED(LoadPicture(addin.ribbon()->PageFolder() + StringArgument(args[1]), &picture))) {
+      SetVariantUnknown(&value, picture);
+      picture->Release();
+    } else {
+      VariantCopy(&value, &args[1]);
+    }
+  }
+  PendingRibbonResults::Instance().Deliver(token, page, value);
+  VariantClear(&value);
   SetVariantBool(result, VARIANT_TRUE);
 }
 
-// Opens a dialog page; the dialog windows come with the dialog client.
-void ShowDialog(ZJSCommonGlobal&, std::vector<VARIANT>&, VARIANT* result, CefString&) {
+void ShowDialog(ZJSCommonGlobal& window, std::vector<VARIANT>& args, VARIANT* result, CefString&) {
+  ZJSBrowsersSession* session = Session();
+  ShowDialogBrowser(window.host_object(), session ? session->CurrentGroup() : nullptr,
+                    DialogOptionsFromArguments(args));
   SetVariantBool(result, VARIANT_TRUE);
 }
 
@@ -99,10 +156,13 @@ void EndJsExec(ZJSCommonGlobal&, std::vector<VARIANT>&, VARIANT*, CefString&) {
   if (ZJSApiService* service = GetService()) service->LeaveScriptLevel();
 }
 
-// Task panes are made by the task-pane service; without one there is none.
-void CreateTaskPane(ZJSCommonGlobal&, std::vector<VARIANT>&, VARIANT*, CefString&) {}
+void CreateTaskPane(ZJSCommonGlobal&, std::vector<VARIANT>& args, VARIANT* result, CefString&) {
+  CreateTaskPaneForCurrentPage(args, result);
+}
 
-void GetTaskPane(ZJSCommonGlobal&, std::vector<VARIANT>&, VARIANT*, CefString&) {}
+void GetTaskPane(ZJSCommonGlobal&, std::vector<VARIANT>& args, VARIANT* result, CefString&) {
+  GetTaskPaneForCurrentPage(args, result);
+}
 
 void ShowExceptionError(ZJSCommonGlobal&, std::vector<VARIANT>& args, VARIANT*, CefString&) {
   ShowWarningMessageBox(StringArgument(args[0]));
@@ -113,10 +173,7 @@ void Alert(ZJSCommonGlobal&, std::vector<VARIANT>& args, VARIANT*, CefString&) {
 }
 
 void Confirm(ZJSCommonGlobal&, std::vector<VARIANT>& args, VARIANT* result, CefString&) {
-  const QMessageBox::StandardButton answer =
-      QMessageBox::information(MessageBoxParent(), MessageBoxTitle(), StringArgument(args[0]),
-                               QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
-  SetVariantBool(result, answer == QMessageBox::Ok ? VARIANT_TRUE : VARIANT_FALSE);
+  SetVariantBool(result, ShowConfirmMessageBox(StringArgument(args[0])) ? VARIANT_TRUE : VARIANT_FALSE);
 }
 
 WindowFunction FunctionOfIndex(int index) {
@@ -166,8 +223,4 @@ bool CheckWindowFunctionArgs(int index, std::vector<VARIANT>& args) {
 void CallWindowFunction(ZJSCommonGlobal& window, int index, std::vector<VARIANT>& args, VARIANT* result,
                         CefString& exception) {
   if (WindowFunction function = FunctionOfIndex(index)) function(window, args, result, exception);
-}
-
-void ShowWarningMessageBox(const QString& text) {
-  QMessageBox::warning(MessageBoxParent(), MessageBoxTitle(), text, QMessageBox::Ok, QMessageBox::Ok);
 }

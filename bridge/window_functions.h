@@ -5,8 +5,6 @@
 
 #include <vector>
 
-#include <QString>
-
 #include "engine/cef_string.h"
 #include "platform/com/variant.h"
 
@@ -39,7 +37,3 @@ bool CheckWindowFunctionArgs(int index, std::vector<VARIANT>& args);
 // Runs the window function |index| (host thread, inside a script run).
 void CallWindowFunction(ZJSCommonGlobal& window, int index, std::vector<VARIANT>& args, VARIANT* result,
                         CefString& exception);
-
-// The warning box of ShowExceptionError and alert: |text| over the host's
-// current main window, its caption as title, one OK button. Modal.
-void ShowWarningMessageBox(const QString& text);

@@ -1,15 +1,11 @@
 #include "bridge/window_objects.h"
 
-// Each page gets its own objects. They carry no members yet: the event
-// listeners, the storage and the account are served by their own services.
-namespace {
+#include "bridge/api_event_object.h"
+#include "bridge/cloud_service.h"
+#include "bridge/plugin_storage_object.h"
 
-void CreatePlainObject(CefRefPtr<CefV8Value>& out) { out = CefV8Value::CreateObject(nullptr); }
+void CreateApiEventObject(CefRefPtr<CefV8Value>& out, IUnknown*) { CreateApiEventScriptObject(out); }
 
-}  // namespace
+void CreatePluginStorageObject(CefRefPtr<CefV8Value>& out, IUnknown*) { CreatePluginStorageScriptObject(out); }
 
-void CreateApiEventObject(CefRefPtr<CefV8Value>& out, IUnknown*) { CreatePlainObject(out); }
-
-void CreatePluginStorageObject(CefRefPtr<CefV8Value>& out, IUnknown*) { CreatePlainObject(out); }
-
-void CreateCloudServiceObject(CefRefPtr<CefV8Value>& out, IUnknown*) { CreatePlainObject(out); }
+void CreateCloudServiceObject(CefRefPtr<CefV8Value>& out, IUnknown*) { CreateCloudServiceScriptObject(out); }

@@ -34,6 +34,11 @@ STDMETHODIMP TestApplication::QueryInterface(REFIID riid, void** object) {
     AddRef();
     return S_OK;
   }
+  if (riid == IID_IConnectionPointContainer) {
+    *object = events_.container();
+    events_.container()->AddRef();
+    return S_OK;
+  }
   *object = nullptr;
   return E_NOINTERFACE;
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "host/izjs_api_host.h"
+#include "host/test_application_events.h"
 #include "host/vel/zx_application.h"
 #include "platform/com/dispatch.h"
 
@@ -36,7 +37,9 @@ class Counted : public Interface {
 };
 
 // The application object: answers IUnknown, IDispatch and the presentation
-// application's interface; has no members of its own.
+// application's interface; has no members of its own. It also answers
+// IConnectionPointContainer, through which event sinks connect to its
+// events (events() raises them).
 class TestApplication : public Counted<IDispatch> {
  public:
   STDMETHODIMP QueryInterface(REFIID riid, void** object) override;
@@ -45,6 +48,11 @@ class TestApplication : public Counted<IDispatch> {
   STDMETHODIMP GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID lcid, DISPID* ids) override;
   STDMETHODIMP Invoke(DISPID id, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
                       EXCEPINFO* exception, UINT* argument_error) override;
+
+  TestApplicationEvents& events() { return events_; }
+
+ private:
+  TestApplicationEvents events_;
 };
 
 // Gives the handle of the host's main window record.

@@ -1,68 +1,112 @@
-// Starts the platform layers and the browser engine, loads one sample page and
-// prints what happened: the page's console output and the loading events.
-#include "engine/cef.h"
-#include "engine/engine_console.h"
-#include "platform/com/com.h"
-#include "platform/win32/win32.h"
-
-#include <QApplication>
+// The sample presentation host: it plays the host application for the
+// script bridge. It keeps an in-memory presentation, loads the add-ins it is
+// given (their hidden pages and ribbons), carries out the actions of its
+// command line (pressing ribbon controls, running page scripts, saving,
+// closing) and prints what happened and the presentation it ends with.
+//
+// It exits with 1 when a script error reached the error box, 2 for a
+// command line it does not understand, 0 otherwise.
 #include <QDir>
 
-#include <atomic>
 #include <cstdio>
 
+#include "apps/pres-host/addin_ribbons.h"
+#include "apps/pres-host/console_dialogs.h"
+#include "apps/pres-host/host_actions.h"
+#include "apps/pres-host/host_events.h"
+#include "apps/pres-host/host_log.h"
+#include "apps/pres-host/host_options.h"
+#include "apps/pres-host/model/application.h"
+#include "apps/pres-host/presentation_text.h"
+#include "apps/pres-host/sample_host.h"
+#include "bridge/izjs_api_service.h"
+#include "engine/engine_console.h"
+#include "host/vel/zx_application.h"
+
+namespace preshost {
 namespace {
 
-std::atomic<bool> g_loaded{false};
-
-class PageClient : public CefClient, public CefLoadHandler {
- public:
-  CefRefPtr<CefLoadHandler> GetLoadHandler() override { return this; }
-  void OnLoadingStateChange(CefRefPtr<CefBrowser> browser, bool isLoading, bool, bool) override {
-    std::printf("browser %d: %s\n", browser->GetIdentifier(), isLoading ? "loading" : "loaded");
-    if (!isLoading) g_loaded = true;
+QStringList SampleAddinFolders() {
+  QStringList folders;
+  const QDir root(QStringLiteral(JSP_DEFAULT_ADDINS_DIR));
+  for (const QString& name : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+    if (QFileInfo::exists(root.filePath(name + QStringLiteral("/index.html")))) folders << root.filePath(name);
   }
-  IMPLEMENT_REFCOUNTING(PageClient);
+  return folders;
+}
+
+// The presentation model and the events it raises.
+struct HostModel {
+  HostModel() : application(new presmodel::ModelApplication(events, events.container())) {}
+  ~HostModel() {
+    application->Clear();
+    application->Release();
+  }
+  HostEvents events;
+  presmodel::ModelApplication* application;
 };
 
+bool NobodyCanSeeWindows() {
+  const QString platform = QGuiApplication::platformName();
+  return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+}
+
+int Run(ZxApplication& framework) {
+  QStringList arguments = framework.arguments();
+  arguments.removeFirst();
+  const HostOptions options = ParseHostOptions(arguments);
+  if (options.help || !options.error.isEmpty()) {
+    if (!options.error.isEmpty()) std::fprintf(stderr, "pres-host: %s\n", options.error.toUtf8().constData());
+    std::fputs(HostUsage().toUtf8().constData(), options.help ? stdout : stderr);
+    return options.help ? 0 : 2;
+  }
+  const QStringList folders = options.addin_folders.isEmpty() ? SampleAddinFolders() : options.addin_folders;
+
+  ConsoleDialogs dialogs(options.answer_ok, NobodyCanSeeWindows());
+  CefEngineSetConsoleListener([](const CefConsoleMessage& message) {
+    Log(QStringLiteral("page %1 console").arg(message.browser_id), QString::fromStdString(message.message));
+  });
+
+  // The bridge keeps the application object and the host object, without
+  // references, until the library's own objects are destroyed at exit, and
+  // unhooks its event sink from the application then. So the model, its
+  // events and the host object are made before the bridge's service (which
+  // CreateJSApiService makes), and are destroyed after it.
+  static HostModel model;
+  static SampleHost host(framework, model.application, QStringLiteral("Presentation Host"));
+  // The host starts, as it does for a person, with a new presentation.
+  NewPresentation(*model.application);
+  IZJSApiService* service = CreateJSApiService(&host);
+  host.set_service(service);
+  {
+    AddinRibbons ribbons(*service);
+    for (const QString& folder : folders) ribbons.Load(folder);
+    LetPagesSettle(200);
+    HostActions actions(ribbons, *service, *model.application);
+    for (const HostAction& action : options.actions) {
+      if (!actions.Carry(action)) break;
+    }
+    std::printf("\n%s\n", PresentationText(*model.application).toUtf8().constData());
+    std::fflush(stdout);
+  }
+  service->Shutdown();
+  host.Close();
+  CefEngineSetConsoleListener(nullptr);
+  const int script_errors = dialogs.script_errors();
+  if (script_errors > 0) Log(QStringLiteral("host"), QStringLiteral("%1 script error(s)").arg(script_errors));
+  return script_errors > 0 ? 1 : 0;
+}
+
 }  // namespace
+}  // namespace preshost
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  const QString page = QDir(JSP_DEFAULT_ADDINS_DIR).filePath("hello/index.html");
-
-  BSTR greeting = SysAllocString(u"layers ready");
-  std::printf("COM: BSTR of %u characters\n", SysStringLen(greeting));
-  SysFreeString(greeting);
-
-  CefEngineSetConsoleListener([](const CefConsoleMessage& m) {
-    std::printf("page console: %s\n", m.message.c_str());
-  });
-  CefSettings settings;
-  settings.single_process = 1;
-  settings.no_sandbox = 1;
-  settings.multi_threaded_message_loop = 1;
-  settings.log_severity = LOGSEVERITY_DISABLE;
-  if (!CefInitialize(CefMainArgs(), settings, nullptr, nullptr)) {
-    std::fprintf(stderr, "engine did not start\n");
-    return 1;
+  // Without a display the host's windows and boxes go to Qt's offscreen
+  // platform, and the host answers its boxes itself.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+      qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
   }
-  std::printf("engine started\n");
-
-  CefWindowInfo info;
-  info.style = WS_POPUP;
-  info.window_name = "SAMPLE";
-  CefBrowserHost::CreateBrowser(info, new PageClient, page.toStdString(), CefBrowserSettings(), nullptr);
-  MSG msg;
-  while (!g_loaded) {
-    if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    } else {
-      MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
-  }
-  CefShutdown();
-  std::printf("engine stopped\n");
-  return 0;
+  ZxApplication framework(argc, argv);
+  return preshost::Run(framework);
 }

@@ -10,6 +10,7 @@
 
 struct IZJSCTPFactory;
 struct IZJSCustomTaskPaneConsumer;
+class ZxAccount;
 class ZxMainWindow;
 
 class ZMainWindow : public QMainWindow {
@@ -30,9 +31,12 @@ class ZxMainWindow : public ZMainWindow {
   // stand-in host has none to give unless a test sets one.
   IZJSCTPFactory* loadJSCustomTaskPane(IZJSCustomTaskPaneConsumer* consumer, bool create);
   void setTaskPaneFactory(IZJSCTPFactory* factory) { task_pane_factory_ = factory; }
+  // For tests: how often loadJSCustomTaskPane was called.
+  int taskPaneFactoryRequests() const { return task_pane_factory_requests_; }
 
  private:
   IZJSCTPFactory* task_pane_factory_ = nullptr;
+  int task_pane_factory_requests_ = 0;
 };
 
 class ZxApplication : public QApplication {
@@ -41,7 +45,12 @@ class ZxApplication : public QApplication {
   // The main window that is current now, or null.
   ZxMainWindow* currentMainWindow();
   void setCurrentMainWindow(ZxMainWindow* window);
+  // The signed-in account object, or null; owned by whoever set it. The
+  // stand-in host has none unless a test sets one.
+  virtual ZxAccount* GetAccount();
+  void setAccount(ZxAccount* account) { account_ = account; }
 
  private:
   QPointer<ZxMainWindow> current_main_window_;
+  ZxAccount* account_ = nullptr;
 };

@@ -140,7 +140,7 @@ TEST_F(ServiceTest, EveryPageGetsTheWindowFunctionsAndObjectsReadOnly) {
                     "t.Record(String(window.PresApplication()));"
                     "t.Record('DockAide' in window);"),
             0);
-  EXPECT_EQ(Records(*object_), "13,object true,object true,object true,undefined,null,False");
+  EXPECT_EQ(Records(*object_), "13,object true,object true,object true,undefined,[object Object],False");
 }
 
 TEST_F(ServiceTest, ConfirmGivesTrueForOkOnly) {

@@ -62,8 +62,9 @@ def host_ops(cls):
 
 def slot_layout(cls):
     """Office interfaces: the operations at their slots, None for a slot no
-    member uses. Presentation interfaces: the operations in member order."""
-    ops = host_ops(cls)
+    member uses. Presentation interfaces: the operations in member order.
+    Script-only members are no operation of the interface."""
+    ops = [op for op in host_ops(cls) if not op.member.script_only]
     if cls.model != "office":
         return ops
     by_slot = {}

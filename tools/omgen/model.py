@@ -73,6 +73,7 @@ class Member:
     set_case: bool = True
     count: Optional[tuple] = None        # (min, max) when the list does not imply it
     handwritten: bool = False
+    script_only: bool = False            # hand-written and not an operation of the host interface
     where: str = ""
 
     @property

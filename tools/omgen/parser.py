@@ -230,6 +230,8 @@ def parse_member(line, index, model, where):
             member.set_case = False
         elif option == "handwritten":
             member.handwritten = True
+        elif option == "script-only":
+            member.handwritten = member.script_only = True
         elif count:
             low = int(count.group(1))
             high = int(count.group(2)) if count.group(2) else low

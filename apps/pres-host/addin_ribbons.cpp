@@ -1,0 +1,150 @@
+#include "apps/pres-host/addin_ribbons.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "apps/pres-host/host_log.h"
+#include "apps/pres-host/model/bstr_text.h"
+#include "apps/pres-host/ribbon_objects.h"
+#include "bridge/izjs_api_service.h"
+#include "host/ribbon_interfaces.h"
+
+namespace preshost {
+namespace {
+
+QString VariantText(const VARIANT& value) {
+  if (value.vt == VT_EMPTY) return QString();
+  VARIANT text;
+  VariantInit(&text);
+  QString result;
+  if (SUCCEEDED(VariantChangeType(&text, &value, 0, VT_BSTR))) result = presmodel::FromBstr(text.bstrVal);
+  VariantClear(&text);
+  return result;
+}
+
+}  // namespace
+
+AddinRibbons::~AddinRibbons() { Clear(); }
+
+void AddinRibbons::Clear() {
+  for (LoadedAddin& addin : addins_) {
+    if (addin.ribbon) addin.ribbon->Release();
+    addin.ribbon = nullptr;
+  }
+  addins_.clear();
+}
+
+bool AddinRibbons::Load(const QString& folder) {
+  const QFileInfo info(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
+  // The bridge joins the add-ins folder and the name without a separator.
+  const QString parent = info.path() + QLatin1Char('/');
+  const QString name = info.fileName();
+  IDispatch* ribbon = nullptr;
+  const int browser_id = service_.CreateRibbon(reinterpret_cast<LPCWSTR>(parent.utf16()),
+                                               reinterpret_cast<LPCWSTR>(name.utf16()), &ribbon);
+  if (browser_id < 0) {
+    Log(QStringLiteral("host"), QStringLiteral("could not open the add-in %1").arg(info.filePath()));
+    return false;
+  }
+  LoadedAddin addin;
+  addin.name = name;
+  addin.browser_id = browser_id;
+  addin.ribbon = ribbon;
+  Log(QStringLiteral("host"), QStringLiteral("loaded add-in %1 (page %2)").arg(name).arg(browser_id));
+
+  IRibbonExtensibility* extensibility = nullptr;
+  if (ribbon && SUCCEEDED(ribbon->QueryInterface(IID_IRibbonExtensibility, reinterpret_cast<void**>(&extensibility)))) {
+    BSTR ribbon_id = SysAllocString(u"Presentation.Main");
+    BSTR xml = nullptr;
+    if (SUCCEEDED(extensibility->GetCustomUI(ribbon_id, &xml))) {
+      addin.layout = ReadRibbonLayout(presmodel::FromBstr(xml));
+      if (!addin.layout.error.isEmpty()) {
+        Log(QStringLiteral("ribbon"), QStringLiteral("%1: the custom UI is not well formed: %2")
+                                          .arg(name, addin.layout.error));
+      }
+    } else {
+      Log(QStringLiteral("ribbon"), QStringLiteral("%1: no custom UI").arg(name));
+    }
+    SysFreeString(xml);
+    SysFreeString(ribbon_id);
+    extensibility->Release();
+  }
+  addins_.push_back(addin);
+
+  if (!addins_.back().layout.on_load.isEmpty()) {
+    auto* ribbon_ui = new HostRibbonUI(name);
+    Call(addins_.back(), addins_.back().layout.on_load, ribbon_ui);
+    ribbon_ui->Release();
+  }
+  return true;
+}
+
+std::optional<QString> AddinRibbons::Call(const LoadedAddin& addin, const QString& callback, IDispatch* argument) {
+  if (addin.ribbon == nullptr || callback.isEmpty()) return std::nullopt;
+  Log(QStringLiteral("ribbon"), QStringLiteral("%1: callback %2").arg(addin.name, callback));
+  LPOLESTR names[] = {const_cast<LPOLESTR>(reinterpret_cast<LPCWSTR>(callback.utf16()))};
+  DISPID id = 0;
+  if (FAILED(addin.ribbon->GetIDsOfNames(IID_NULL, names, 1, 0, &id))) return std::nullopt;
+  VARIANT arguments[1];
+  VariantInit(&arguments[0]);
+  arguments[0].vt = VT_DISPATCH;
+  arguments[0].pdispVal = argument;
+  DISPPARAMS params{arguments, nullptr, 1, 0};
+  VARIANT result;
+  VariantInit(&result);
+  const HRESULT hr = addin.ribbon->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, &result, nullptr, nullptr);
+  std::optional<QString> text;
+  if (SUCCEEDED(hr) && result.vt != VT_EMPTY) text = VariantText(result);
+  VariantClear(&result);
+  return text;
+}
+
+void AddinRibbons::PrintRibbons() {
+  for (const LoadedAddin& addin : addins_) {
+    Log(QStringLiteral("ribbon"), QStringLiteral("%1:").arg(addin.name));
+    for (const RibbonControl& control : addin.layout.controls) {
+      QString label = control.label;
+      const QString get_label = control.callbacks.value(QStringLiteral("getLabel"));
+      if (!get_label.isEmpty()) {
+        auto* argument = new HostRibbonControl(control.id);
+        if (std::optional<QString> answer = Call(addin, get_label, argument)) label = *answer;
+        argument->Release();
+      }
+      QString line = QString(2 + 2 * control.depth, QLatin1Char(' ')) +
+                     QStringLiteral("%1 %2 \"%3\"").arg(control.kind, control.id, label);
+      if (control.callbacks.contains(QStringLiteral("onAction"))) {
+        line += QStringLiteral("  (press: %1:%2)").arg(addin.name, control.id);
+      }
+      Log(QStringLiteral("ribbon"), line);
+    }
+  }
+}
+
+const LoadedAddin* AddinRibbons::Find(const QString& addin) const {
+  for (const LoadedAddin& loaded : addins_) {
+    if (loaded.name == addin) return &loaded;
+  }
+  return nullptr;
+}
+
+bool AddinRibbons::Press(const QString& addin_name, const QString& control_id) {
+  const LoadedAddin* addin = Find(addin_name);
+  if (addin == nullptr) {
+    Log(QStringLiteral("host"), QStringLiteral("no add-in named %1").arg(addin_name));
+    return false;
+  }
+  for (const RibbonControl& control : addin->layout.controls) {
+    if (control.id != control_id) continue;
+    const QString action = control.callbacks.value(QStringLiteral("onAction"));
+    if (action.isEmpty()) break;
+    Log(QStringLiteral("ribbon"), QStringLiteral("pressed %1:%2").arg(addin_name, control_id));
+    auto* argument = new HostRibbonControl(control.id);
+    Call(*addin, action, argument);
+    argument->Release();
+    return true;
+  }
+  Log(QStringLiteral("host"), QStringLiteral("%1 has no control %2 to press").arg(addin_name, control_id));
+  return false;
+}
+
+}  // namespace preshost

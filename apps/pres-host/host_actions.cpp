@@ -1,0 +1,116 @@
+#include "apps/pres-host/host_actions.h"
+
+#include <QEventLoop>
+#include <QSocketNotifier>
+#include <QTextStream>
+#include <QTimer>
+
+#include <cstdio>
+
+#include "apps/pres-host/host_log.h"
+#include "apps/pres-host/model/bstr_text.h"
+#include "bridge/izjs_api_service.h"
+
+namespace preshost {
+namespace {
+
+// Waits for standard input with the event loop running, so that pages,
+// windows and message boxes are served meanwhile.
+void WaitForInput() {
+  QSocketNotifier notifier(0, QSocketNotifier::Read);
+  QEventLoop loop;
+  QObject::connect(&notifier, &QSocketNotifier::activated, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+}  // namespace
+
+void LetPagesSettle(int milliseconds) {
+  QEventLoop loop;
+  QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+void NewPresentation(presmodel::ModelApplication& application) {
+  hostom::pres::Presentation* presentation = nullptr;
+  application.presentations()->Add(-1, &presentation);
+  if (presentation) presentation->Release();
+}
+
+
+// A script of the command line runs as a page's request would: queued
+// behind a run in progress, never forced into one.
+void HostActions::RunScript(const QString& addin_name, const QString& text) {
+  const LoadedAddin* addin = ribbons_.Find(addin_name);
+  if (addin == nullptr) {
+    Log(QStringLiteral("host"), QStringLiteral("no add-in named %1").arg(addin_name));
+    return;
+  }
+  Log(QStringLiteral("host"), QStringLiteral("running a script in %1").arg(addin_name));
+  const int result = service_.ExecuteScript(addin->browser_id, reinterpret_cast<LPCWSTR>(text.utf16()), 1, 0);
+  if (result != 0) Log(QStringLiteral("host"), QStringLiteral("the script did not run now"));
+}
+
+bool HostActions::Carry(const HostAction& action) {
+  switch (action.kind) {
+    case HostAction::kList:
+      ribbons_.PrintRibbons();
+      break;
+    case HostAction::kPress:
+      ribbons_.Press(action.addin, action.argument);
+      break;
+    case HostAction::kScript:
+      RunScript(action.addin, action.argument);
+      break;
+    case HostAction::kNew:
+      NewPresentation(application_);
+      break;
+    case HostAction::kOpen: {
+      hostom::pres::Presentation* presentation = nullptr;
+      BSTR file = presmodel::ToBstr(action.argument);
+      application_.presentations()->Open(file, 0, 0, -1, &presentation);
+      SysFreeString(file);
+      if (presentation) presentation->Release();
+      break;
+    }
+    case HostAction::kSave:
+    case HostAction::kClose: {
+      presmodel::ModelPresentation* active = application_.active_presentation();
+      if (active == nullptr) {
+        Log(QStringLiteral("host"), QStringLiteral("no presentation to %1").arg(action.kind == HostAction::kSave ? "save" : "close"));
+        break;
+      }
+      active->AddRef();
+      action.kind == HostAction::kSave ? active->SaveAsHost() : active->CloseAsHost();
+      active->Release();
+      break;
+    }
+    case HostAction::kPrompt:
+      Prompt();
+      return false;
+  }
+  LetPagesSettle(50);
+  return true;
+}
+
+void HostActions::Prompt() {
+  QTextStream input(stdin);
+  for (;;) {
+    std::printf("pres-host> ");
+    std::fflush(stdout);
+    WaitForInput();
+    const QString line = input.readLine();
+    if (line.isNull()) return;
+    if (line.trimmed().isEmpty()) continue;
+    HostAction action;
+    QString error;
+    if (!ParsePromptCommand(line, &action, &error)) {
+      Log(QStringLiteral("host"), error);
+      continue;
+    }
+    if (action.kind == HostAction::kPrompt) return;
+    Carry(action);
+  }
+}
+
+}  // namespace preshost

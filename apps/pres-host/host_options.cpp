@@ -1,0 +1,142 @@
+#include "apps/pres-host/host_options.h"
+
+namespace preshost {
+namespace {
+
+// "ADDIN:REST" split at the first colon; false when either side is empty.
+bool SplitAddinArgument(const QString& value, HostAction* action) {
+  const qsizetype colon = value.indexOf(QLatin1Char(':'));
+  if (colon <= 0 || colon + 1 >= value.size()) return false;
+  action->addin = value.left(colon);
+  action->argument = value.mid(colon + 1);
+  return true;
+}
+
+struct Command {
+  const char* name;
+  HostAction::Kind kind;
+  enum { kNone, kAddinArgument, kPlainArgument } takes;
+};
+
+constexpr Command kCommands[] = {
+    {"list", HostAction::kList, Command::kNone},
+    {"press", HostAction::kPress, Command::kAddinArgument},
+    {"script", HostAction::kScript, Command::kAddinArgument},
+    {"new", HostAction::kNew, Command::kNone},
+    {"open", HostAction::kOpen, Command::kPlainArgument},
+    {"save", HostAction::kSave, Command::kNone},
+    {"close", HostAction::kClose, Command::kNone},
+    {"prompt", HostAction::kPrompt, Command::kNone},
+};
+
+const Command* FindCommand(const QString& name) {
+  for (const Command& command : kCommands) {
+    if (name == QLatin1String(command.name)) return &command;
+  }
+  return nullptr;
+}
+
+// Builds the action of |command| from |value|; false with |error| set when
+// the value does not fit.
+bool MakeAction(const Command& command, const QString& value, HostAction* action, QString* error) {
+  action->kind = command.kind;
+  action->addin.clear();
+  action->argument.clear();
+  if (command.takes == Command::kAddinArgument && !SplitAddinArgument(value, action)) {
+    *error = QStringLiteral("%1 wants ADDIN:%2").arg(command.name, command.kind == HostAction::kPress ? "CONTROL" : "TEXT");
+    return false;
+  }
+  if (command.takes == Command::kPlainArgument) {
+    if (value.isEmpty()) {
+      *error = QStringLiteral("%1 wants a value").arg(command.name);
+      return false;
+    }
+    action->argument = value;
+  }
+  return true;
+}
+
+}  // namespace
+
+HostOptions ParseHostOptions(const QStringList& arguments) {
+  HostOptions options;
+  for (qsizetype i = 0; i < arguments.size() && options.error.isEmpty(); ++i) {
+    const QString& argument = arguments[i];
+    if (!argument.startsWith(QLatin1String("--"))) {
+      options.addin_folders.append(argument);
+      continue;
+    }
+    QString name = argument.mid(2);
+    QString value;
+    bool has_value = false;
+    if (const qsizetype equals = name.indexOf(QLatin1Char('=')); equals >= 0) {
+      value = name.mid(equals + 1);
+      name = name.left(equals);
+      has_value = true;
+    }
+    if (name == QLatin1String("help")) {
+      options.help = true;
+      continue;
+    }
+    const bool is_answer = name == QLatin1String("answer");
+    const Command* command = FindCommand(name);
+    if (command == nullptr && !is_answer) {
+      options.error = QStringLiteral("unknown option --%1").arg(name);
+      break;
+    }
+    const bool takes_value = is_answer || command->takes != Command::kNone;
+    if (takes_value && !has_value) {
+      if (i + 1 >= arguments.size()) {
+        options.error = QStringLiteral("--%1 wants a value").arg(name);
+        break;
+      }
+      value = arguments[++i];
+    }
+    if (is_answer) {
+      if (value == QLatin1String("ok")) {
+        options.answer_ok = true;
+      } else if (value == QLatin1String("cancel")) {
+        options.answer_ok = false;
+      } else {
+        options.error = QStringLiteral("--answer is ok or cancel");
+      }
+      continue;
+    }
+    HostAction action;
+    if (MakeAction(*command, value, &action, &options.error)) options.actions.push_back(action);
+  }
+  return options;
+}
+
+bool ParsePromptCommand(const QString& line, HostAction* action, QString* error) {
+  const QString trimmed = line.trimmed();
+  const qsizetype space = trimmed.indexOf(QLatin1Char(' '));
+  const QString name = space < 0 ? trimmed : trimmed.left(space);
+  const QString value = space < 0 ? QString() : trimmed.mid(space + 1).trimmed();
+  if (name == QLatin1String("quit") || name == QLatin1String("exit")) {
+    action->kind = HostAction::kPrompt;
+    return true;
+  }
+  const Command* command = FindCommand(name);
+  if (command == nullptr || command->kind == HostAction::kPrompt) {
+    *error = QStringLiteral("commands: list, press ADDIN:CONTROL, script ADDIN:TEXT, new, open FILE, save, close, quit");
+    return false;
+  }
+  return MakeAction(*command, value, action, error);
+}
+
+QString HostUsage() {
+  return QStringLiteral(
+      "usage: pres-host [ADDIN_FOLDER...] [ACTION...] [--answer ok|cancel]\n"
+      "Loads each add-in folder (index.html and ribbon.xml; without any, every add-in of the\n"
+      "sample add-ins folder), then carries out the actions in order and prints the presentation.\n"
+      "  --list                  show the add-ins' ribbons\n"
+      "  --press ADDIN:CONTROL   press a ribbon control\n"
+      "  --script ADDIN:TEXT     run a script in the add-in's page\n"
+      "  --new, --open FILE      create or open a presentation\n"
+      "  --save, --close         save or close the active presentation\n"
+      "  --prompt                read these commands from standard input (press, script, ...; quit)\n"
+      "  --answer ok|cancel      how message boxes are answered without a display (ok)\n");
+}
+
+}  // namespace preshost

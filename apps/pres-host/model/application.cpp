@@ -1,0 +1,183 @@
+#include "apps/pres-host/model/application.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+#include "apps/pres-host/model/bstr_text.h"
+#include "apps/pres-host/model/collection_index.h"
+
+namespace presmodel {
+
+ModelPresentations::~ModelPresentations() {
+  for (ModelPresentation* presentation : presentations_) presentation->Release();
+}
+
+ModelPresentation* ModelPresentations::Create(const QString& full_name, bool opened, bool with_window) {
+  if (application_ == nullptr) return nullptr;
+  auto* presentation = new ModelPresentation(application_, full_name, opened);
+  // Every presentation starts with one slide, as the host makes it.
+  presentation->slides()->Insert(1, opened ? kLayoutText : kLayoutTitle);
+  presentations_.push_back(presentation);
+  ModelEvents& events = application_->events();
+  events.Note(QStringLiteral("%1 \"%2\"").arg(opened ? "opened" : "created", presentation->name()));
+  if (opened) {
+    events.PresentationOpen(presentation);
+  } else {
+    events.NewPresentation(presentation);
+  }
+  if (with_window && application_) application_->ActivateWindow(application_->OpenWindow(presentation));
+  return presentation;
+}
+
+void ModelPresentations::Remove(ModelPresentation* presentation) {
+  auto found = std::find(presentations_.begin(), presentations_.end(), presentation);
+  if (found == presentations_.end()) return;
+  presentations_.erase(found);
+  presentation->Release();
+}
+
+STDMETHODIMP ModelPresentations::Item(VARIANT index, hostom::pres::Presentation** presentation) {
+  if (presentation == nullptr) return E_POINTER;
+  *presentation = nullptr;
+  const CollectionIndex wanted = ReadCollectionIndex(index);
+  for (int i = 0; i < count(); ++i) {
+    if ((wanted.number && *wanted.number == i + 1) ||
+        (!wanted.number && presentations_[i]->name() == wanted.name)) {
+      return HandOut(presentations_[i], presentation);
+    }
+  }
+  return DISP_E_BADINDEX;
+}
+
+STDMETHODIMP ModelPresentations::Add(LONG with_window, hostom::pres::Presentation** presentation) {
+  const QString name = QStringLiteral("Presentation%1").arg(++untitled_);
+  return HandOut(Create(name, false, with_window != 0), presentation);
+}
+
+// The model reads no file: an opened presentation is named after the file
+// and starts with one empty slide.
+STDMETHODIMP ModelPresentations::Open(BSTR file_name, LONG, LONG, LONG with_window,
+                                      hostom::pres::Presentation** presentation) {
+  const QString name = FromBstr(file_name);
+  if (name.isEmpty()) {
+    if (presentation) *presentation = nullptr;
+    return E_INVALIDARG;
+  }
+  return HandOut(Create(name, true, with_window != 0), presentation);
+}
+
+ModelApplication::ModelApplication(ModelEvents& events, IConnectionPointContainer* events_container)
+    : events_(events), events_container_(events_container), presentations_(new ModelPresentations(this)) {}
+
+ModelApplication::~ModelApplication() {
+  Clear();
+  presentations_->Release();
+}
+
+void ModelApplication::Clear() {
+  for (ModelDocumentWindow* window : windows_) {
+    window->Detach();
+    window->Release();
+  }
+  windows_.clear();
+  active_window_ = nullptr;
+  presentations_->Detach();
+}
+
+ModelPresentation* ModelApplication::active_presentation() const {
+  if (active_window_) return active_window_->presentation();
+  return presentations_->count() > 0 ? presentations_->at(presentations_->count() - 1) : nullptr;
+}
+
+ModelDocumentWindow* ModelApplication::OpenWindow(ModelPresentation* presentation) {
+  auto* window = new ModelDocumentWindow(this, presentation);
+  windows_.push_back(window);
+  return window;
+}
+
+void ModelApplication::ActivateWindow(ModelDocumentWindow* window) {
+  if (window == active_window_) return;
+  active_window_ = window;
+  events_.WindowActivate(window->presentation(), window);
+}
+
+void ModelApplication::CloseWindowsOf(ModelPresentation* presentation) {
+  std::vector<ModelDocumentWindow*> kept;
+  for (ModelDocumentWindow* window : windows_) {
+    if (window->presentation() == presentation) {
+      if (window == active_window_) active_window_ = nullptr;
+      window->Detach();
+      window->Release();
+    } else {
+      kept.push_back(window);
+    }
+  }
+  windows_ = kept;
+  if (active_window_ == nullptr && !windows_.empty()) ActivateWindow(windows_.back());
+}
+
+std::vector<ModelDocumentWindow*> ModelApplication::WindowsOf(const ModelPresentation* presentation) const {
+  std::vector<ModelDocumentWindow*> windows;
+  for (ModelDocumentWindow* window : windows_) {
+    if (window->presentation() == presentation) windows.push_back(window);
+  }
+  return windows;
+}
+
+STDMETHODIMP ModelApplication::QueryInterface(REFIID iid, void** out) {
+  if (out != nullptr && iid == IID_IConnectionPointContainer && events_container_ != nullptr) {
+    *out = events_container_;
+    events_container_->AddRef();
+    return S_OK;
+  }
+  return ModelObject::QueryInterface(iid, out);
+}
+
+STDMETHODIMP ModelApplication::get_Presentations(hostom::pres::Presentations** presentations) {
+  return HandOut(presentations_, presentations);
+}
+
+STDMETHODIMP ModelApplication::get_Windows(hostom::pres::DocumentWindows** windows) {
+  if (windows == nullptr) return E_POINTER;
+  *windows = new ModelDocumentWindows(windows_);
+  return S_OK;
+}
+
+STDMETHODIMP ModelApplication::get_ActiveWindow(hostom::pres::DocumentWindow** window) {
+  if (window == nullptr) return E_POINTER;
+  *window = nullptr;
+  return active_window_ ? HandOut(active_window_, window) : E_FAIL;
+}
+
+STDMETHODIMP ModelApplication::get_ActivePresentation(hostom::pres::Presentation** presentation) {
+  if (presentation == nullptr) return E_POINTER;
+  *presentation = nullptr;
+  ModelPresentation* active = active_presentation();
+  return active ? HandOut(active, presentation) : E_FAIL;
+}
+
+STDMETHODIMP ModelApplication::get_Name(BSTR* name) {
+  if (name == nullptr) return E_POINTER;
+  *name = ToBstr(QStringLiteral("Presentation Host"));
+  return S_OK;
+}
+
+STDMETHODIMP ModelApplication::get_Caption(BSTR* caption) {
+  if (caption == nullptr) return E_POINTER;
+  *caption = ToBstr(caption_);
+  return S_OK;
+}
+
+STDMETHODIMP ModelApplication::put_Caption(BSTR caption) {
+  caption_ = FromBstr(caption);
+  return S_OK;
+}
+
+STDMETHODIMP ModelApplication::get_Version(BSTR* version) {
+  if (version == nullptr) return E_POINTER;
+  *version = ToBstr(QStringLiteral("1.0"));
+  return S_OK;
+}
+
+}  // namespace presmodel

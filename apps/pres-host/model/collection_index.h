@@ -1,0 +1,31 @@
+// How the model's collections read an Item argument: a 1-based number, or a
+// name.
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+#include "platform/com/variant.h"
+
+namespace presmodel {
+
+struct CollectionIndex {
+  std::optional<int> number;  // 1-based
+  QString name;
+};
+
+inline CollectionIndex ReadCollectionIndex(const VARIANT& index) {
+  CollectionIndex result;
+  if (index.vt == VT_BSTR) {
+    result.name = QString::fromUtf16(index.bstrVal, static_cast<qsizetype>(SysStringLen(index.bstrVal)));
+    return result;
+  }
+  VARIANT number;
+  VariantInit(&number);
+  if (SUCCEEDED(VariantChangeType(&number, &index, 0, VT_I4))) result.number = number.lVal;
+  VariantClear(&number);
+  return result;
+}
+
+}  // namespace presmodel

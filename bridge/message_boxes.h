@@ -1,0 +1,14 @@
+// The message boxes of the window functions: modal boxes over the host's
+// current main window, with the main window's caption as their title. They
+// run a loop of their own on the host thread until they are closed.
+#pragma once
+
+#include <QString>
+
+// A warning box with |text| and one OK button (ShowExceptionError, alert,
+// and the errors of script runs).
+void ShowWarningMessageBox(const QString& text);
+// An information box with |text| and the buttons OK and Cancel, OK the
+// default (confirm). True when OK was pressed; false for Cancel or a box
+// closed otherwise.
+bool ShowConfirmMessageBox(const QString& text);

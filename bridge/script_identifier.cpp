@@ -1,0 +1,31 @@
+#include "bridge/script_identifier.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+// Words that cannot name a function to call (keywords, words reserved in
+// strict code and the literals).
+constexpr std::u16string_view kReservedWords[] = {
+    u"await",     u"break",  u"case",     u"catch",  u"class",      u"const",   u"continue",  u"debugger",
+    u"default",   u"delete", u"do",       u"else",   u"enum",       u"export",  u"extends",   u"false",
+    u"finally",   u"for",    u"function", u"if",     u"implements", u"import",  u"in",        u"instanceof",
+    u"interface", u"let",    u"new",      u"null",   u"package",    u"private", u"protected", u"public",
+    u"return",    u"static", u"super",    u"switch", u"this",       u"throw",   u"true",      u"try",
+    u"typeof",    u"var",    u"void",     u"while",  u"with",       u"yield",
+};
+
+bool IsIdentifierStart(char16_t c) {
+  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_' || c == u'$';
+}
+
+bool IsIdentifierPart(char16_t c) { return IsIdentifierStart(c) || (c >= u'0' && c <= u'9'); }
+
+}  // namespace
+
+bool IsPlainScriptIdentifier(std::u16string_view text) {
+  if (text.empty() || !IsIdentifierStart(text.front())) return false;
+  if (!std::all_of(text.begin(), text.end(), IsIdentifierPart)) return false;
+  return std::find(std::begin(kReservedWords), std::end(kReservedWords), text) == std::end(kReservedWords);
+}

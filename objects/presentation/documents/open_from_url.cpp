@@ -1,0 +1,71 @@
+// ZjPresPresentations.OpenFromUrl (url, [on success], [on error], ...):
+// downloads the document under the loading dialog, has the host open it from
+// the shared-memory block the download made, names the opened document after
+// the downloaded file and gives the script the new presentation. The page's
+// success or error function has been queued behind the current run by the
+// download; positions 4 to 6 are accepted and not used.
+#include "bridge/http_request.h"
+#include "bridge/variant_helpers.h"
+#include "host/pres_private_interfaces.h"
+#include "objects/common/host_results.h"
+#include "objects/common/typed_interface.h"
+#include "objects/families/presentation_factories.h"
+#include "objects/presentation/documents/application.h"
+#include "objects/presentation/documents/url_transfer_arguments.h"
+
+namespace {
+
+// Asks the host to open block |block_name|; the HRESULT, and the presentation
+// (with a reference for the caller, or null) in |presentation|.
+HRESULT OpenBlock(IHostPresentationsOpen* opener, const QString& block_name, IDispatch** presentation) {
+  BSTR name = SysAllocString(reinterpret_cast<LPCWSTR>(block_name.utf16()));
+  VARIANT option1, option2;
+  VariantInit(&option1);
+  VariantInit(&option2);
+  VariantCopy(&option1, &presentation_objects::kMissingArgument);
+  VariantCopy(&option2, &presentation_objects::kMissingArgument);
+  // The integers are those Open passes for its omitted options.
+  const HRESULT hr = opener->OpenFromShm(name, option1, option2, 0, 0, -1, presentation);
+  VariantClear(&option1);
+  VariantClear(&option2);
+  SysFreeString(name);
+  return hr;
+}
+
+// The opened presentation's document object, with a reference for the
+// caller; null when the presentation leads to none.
+IUnknown* DocumentOf(IDispatch* presentation) {
+  IHostPresentationImpl* impl = QueryBorrowed<IHostPresentationImpl>(presentation);
+  if (impl == nullptr) return nullptr;
+  IUnknown* document = nullptr;
+  if (FAILED(impl->GetDocument(&document))) ReleaseInterface(&document);
+  return document;
+}
+
+}  // namespace
+
+void ZjPresPresentations::CallOpenFromUrl(std::vector<VARIANT>& args, VARIANT* result) {
+  const QString url = ArgumentText(args, 0);
+  const QString on_success = ArgumentText(args, 1);
+  const QString on_error = ArgumentText(args, 2);
+  QString file_name;
+  const QString block_name = ZHttpRequest::DownloadUrlToShm(url, CallingBrowserId(), on_success, on_error, file_name);
+
+  IHostPresentationsOpen* opener = QueryBorrowed<IHostPresentationsOpen>(GetInterface());
+  if (opener == nullptr) return;
+  IDispatch* presentation = nullptr;
+  const HRESULT hr = OpenBlock(opener, block_name, &presentation);
+  if (presentation == nullptr) return;
+
+  IUnknown* document = DocumentOf(presentation);
+  if (document == nullptr) {
+    presentation->Release();
+    return;
+  }
+  if (IHostDocumentFileName* named = QueryBorrowed<IHostDocumentFileName>(document)) {
+    named->SetFileName(reinterpret_cast<LPCWSTR>(file_name.utf16()));
+  }
+  document->Release();
+  // The result takes a reference of its own; ours goes in every case.
+  StoreDispatch(hr, presentation, result);
+}

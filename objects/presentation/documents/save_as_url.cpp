@@ -1,0 +1,38 @@
+// ZjPresPresentation.SaveAsUrl (file name, url, field name, [on success],
+// [on error]): has the host save the presentation into a new shared-memory
+// block and starts the upload of that block as a form field carrying the
+// file name. True when the upload was started; the page's success or error
+// function runs when the reply arrives, after the current run. False at once,
+// with no upload and no callback, when the host cannot save.
+#include "bridge/http_request.h"
+#include "bridge/variant_helpers.h"
+#include "host/pres_private_interfaces.h"
+#include "objects/common/typed_interface.h"
+#include "objects/families/presentation_factories.h"
+#include "objects/presentation/documents/presentation.h"
+#include "objects/presentation/documents/url_transfer_arguments.h"
+
+void ZjPresPresentation::CallSaveAsUrl(std::vector<VARIANT>& args, VARIANT* result) {
+  // Both options point at one copy of the missing argument.
+  VARIANT missing;
+  VariantInit(&missing);
+  VariantCopy(&missing, &presentation_objects::kMissingArgument);
+  BSTR block_name = nullptr;
+  HRESULT hr = E_NOINTERFACE;
+  if (IHostPresentationShmSave* saver = QueryBorrowed<IHostPresentationShmSave>(GetInterface())) {
+    hr = saver->SaveToShm(&missing, &missing, &block_name);
+  }
+
+  bool started = false;
+  if (hr == S_OK) {
+    const QString block = block_name == nullptr ? QString()
+                                                : QString::fromUtf16(reinterpret_cast<const char16_t*>(block_name),
+                                                                     SysStringLen(block_name));
+    started = ZHttpRequest::StartUploadFromShm(ArgumentText(args, 0), block, ArgumentText(args, 1),
+                                               ArgumentText(args, 2), CallingBrowserId(), ArgumentText(args, 3),
+                                               ArgumentText(args, 4));
+  }
+  SetVariantBool(result, started ? VARIANT_TRUE : VARIANT_FALSE);
+  FreeBSTR(&block_name);
+  VariantClear(&missing);
+}

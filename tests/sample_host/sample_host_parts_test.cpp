@@ -1,0 +1,137 @@
+// The sample host's parts on their own: its command line, the reading of
+// custom UI, the telling of script errors from alerts, and the printed
+// presentation.
+#include <gtest/gtest.h>
+
+#include "apps/pres-host/console_dialogs.h"
+#include "apps/pres-host/host_options.h"
+#include "apps/pres-host/model/application.h"
+#include "apps/pres-host/model/bstr_text.h"
+#include "apps/pres-host/presentation_text.h"
+#include "apps/pres-host/ribbon_layout.h"
+
+namespace preshost {
+namespace {
+
+TEST(SampleHostOptionsTest, ActionsKeepTheirOrderAndFoldersAreCollected) {
+  const HostOptions options = ParseHostOptions({"addins/agenda", "--press", "agenda:build", "--script=agenda:f(1)",
+                                                "--save", "addins/reviewer", "--open", "deck.pres", "--close",
+                                                "--answer", "cancel"});
+  ASSERT_TRUE(options.error.isEmpty()) << options.error.toStdString();
+  EXPECT_EQ(options.addin_folders, (QStringList{"addins/agenda", "addins/reviewer"}));
+  EXPECT_FALSE(options.answer_ok);
+  ASSERT_EQ(options.actions.size(), 5u);
+  EXPECT_EQ(options.actions[0].kind, HostAction::kPress);
+  EXPECT_EQ(options.actions[0].addin, "agenda");
+  EXPECT_EQ(options.actions[0].argument, "build");
+  EXPECT_EQ(options.actions[1].kind, HostAction::kScript);
+  EXPECT_EQ(options.actions[1].argument, "f(1)");
+  EXPECT_EQ(options.actions[2].kind, HostAction::kSave);
+  EXPECT_EQ(options.actions[3].kind, HostAction::kOpen);
+  EXPECT_EQ(options.actions[3].argument, "deck.pres");
+  EXPECT_EQ(options.actions[4].kind, HostAction::kClose);
+}
+
+TEST(SampleHostOptionsTest, ScriptTextMayHoldColons) {
+  const HostOptions options = ParseHostOptions({"--script", "agenda:var o = {a: 1};"});
+  ASSERT_EQ(options.actions.size(), 1u);
+  EXPECT_EQ(options.actions[0].argument, "var o = {a: 1};");
+}
+
+TEST(SampleHostOptionsTest, CommandLinesThatDoNotFitAreRefused) {
+  const QStringList refused[] = {
+      {"--press"}, {"--press", "agenda"}, {"--press", ":button"}, {"--script", "agenda:"},
+      {"--open"},  {"--answer", "maybe"}, {"--frobnicate"},
+  };
+  for (const QStringList& arguments : refused) {
+    EXPECT_FALSE(ParseHostOptions(arguments).error.isEmpty()) << arguments.join(' ').toStdString();
+  }
+}
+
+TEST(SampleHostOptionsTest, PromptCommandsAreTheActionsWithoutDashes) {
+  HostAction action;
+  QString error;
+  ASSERT_TRUE(ParsePromptCommand("  press agenda:buildAgenda ", &action, &error));
+  EXPECT_EQ(action.kind, HostAction::kPress);
+  EXPECT_EQ(action.argument, "buildAgenda");
+  ASSERT_TRUE(ParsePromptCommand("quit", &action, &error));
+  EXPECT_EQ(action.kind, HostAction::kPrompt);
+  EXPECT_FALSE(ParsePromptCommand("prompt", &action, &error));
+  EXPECT_FALSE(ParsePromptCommand("press", &action, &error));
+}
+
+TEST(SampleHostRibbonLayoutTest, ControlsComeInDocumentOrderWithTheirCallbacks) {
+  const RibbonLayout layout = ReadRibbonLayout(
+      "<customUI onLoad='loaded'><ribbon><tabs><tab id='t' label='Tab'><group id='g' label='Group'>"
+      "<button id='b' label='Go' onAction='go'/><labelControl id='l' getLabel='labelOf'/>"
+      "</group></tab></tabs></ribbon></customUI>");
+  EXPECT_TRUE(layout.error.isEmpty());
+  EXPECT_EQ(layout.on_load, "loaded");
+  ASSERT_EQ(layout.controls.size(), 4u);
+  const struct {
+    const char* kind;
+    const char* id;
+    const char* label;
+    int depth;
+  } expected[] = {{"tab", "t", "Tab", 0}, {"group", "g", "Group", 1}, {"button", "b", "Go", 2},
+                  {"labelControl", "l", "", 2}};
+  for (std::size_t i = 0; i < layout.controls.size(); ++i) {
+    EXPECT_EQ(layout.controls[i].kind, expected[i].kind);
+    EXPECT_EQ(layout.controls[i].id, expected[i].id);
+    EXPECT_EQ(layout.controls[i].label, expected[i].label);
+    EXPECT_EQ(layout.controls[i].depth, expected[i].depth);
+  }
+  EXPECT_EQ(layout.controls[2].callbacks.value("onAction"), "go");
+  EXPECT_EQ(layout.controls[3].callbacks.value("getLabel"), "labelOf");
+}
+
+TEST(SampleHostRibbonLayoutTest, BrokenTextIsReported) {
+  EXPECT_FALSE(ReadRibbonLayout("<customUI><ribbon>").error.isEmpty());
+}
+
+TEST(SampleHostDialogsTest, ScriptErrorsAreToldFromAlerts) {
+  const struct {
+    const char* text;
+    bool is_error;
+  } cases[] = {
+      {"TypeError: x is not a function\n    at f (file:///a.js:1:2)", true},
+      {"Error: arguments error\n    at <anonymous>:1:40", true},
+      {"ReferenceError: y is not defined", true},
+      {"\"The arguments are incorrect!\"", true},
+      {"\"Deck\" was saved (1 time(s) in this session).", false},
+      {"Deck: 6 slide(s), 11 shape(s)", false},
+      {"No Errors here", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsScriptErrorText(c.text), c.is_error) << c.text;
+}
+
+class SilentEvents : public presmodel::ModelEvents {
+ public:
+  void NewPresentation(IDispatch*) override {}
+  void PresentationOpen(IDispatch*) override {}
+  void PresentationSave(IDispatch*) override {}
+  void WindowActivate(IDispatch*, IDispatch*) override {}
+  bool PresentationBeforeClose(IDispatch*) override { return false; }
+  bool PresentationBeforeSave(IDispatch*) override { return false; }
+  void Note(const QString&) override {}
+};
+
+TEST(SampleHostPresentationTextTest, SlidesShapesAndParagraphsAreListed) {
+  SilentEvents events;
+  auto* application = new presmodel::ModelApplication(events, nullptr);
+  presmodel::ModelPresentation* presentation = application->presentations()->Create("Deck", false, false);
+  presmodel::ModelShapes& shapes = *presentation->slides()->at(0)->shapes();
+  shapes.at(0)->set_text("Hello");
+  shapes.at(1)->set_text("one\rtwo");
+  EXPECT_EQ(PresentationText(*application).toStdString(),
+            "Presentation \"Deck\": 1 slide(s), not saved\n"
+            "  Slide 1 (2 shape(s))\n"
+            "    [Title 1] Hello\n"
+            "    [Subtitle 2] one\n"
+            "                 two");
+  application->Clear();
+  application->Release();
+}
+
+}  // namespace
+}  // namespace preshost
