@@ -1,21 +1,10 @@
 #include "bridge/completion_script.h"
 
+#include "bridge/script_identifier.h"
+
 #include <QSet>
 
 namespace {
-
-// Words a call by name cannot start with: "while('x');" would loop for ever,
-// "function('x');" would not compile.
-const QSet<QString>& ReservedWords() {
-  static const QSet<QString> words = {
-      "await",      "break",     "case",    "catch",   "class",    "const",   "continue", "debugger",
-      "default",    "delete",    "do",      "else",    "enum",     "export",  "extends",  "false",
-      "finally",    "for",       "function", "if",     "implements", "import", "in",      "instanceof",
-      "interface",  "let",       "new",     "null",    "package",  "private", "protected", "public",
-      "return",     "static",    "super",   "switch",  "this",     "throw",   "true",     "try",
-      "typeof",     "var",       "void",    "while",   "with",     "yield"};
-  return words;
-}
 
 // Globals that run a text argument as code: calling one of them by name
 // would hand the server's text to the script engine.
@@ -24,26 +13,11 @@ const QSet<QString>& CodeRunners() {
   return names;
 }
 
-bool IsIdentifierStart(QChar c) {
-  if (c == u'_' || c == u'$') return true;
-  if (c.unicode() < 0x80) return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-  return c.isLetter();
-}
-
-bool IsIdentifierPart(QChar c) {
-  if (IsIdentifierStart(c)) return true;
-  if (c.unicode() < 0x80) return c >= u'0' && c <= u'9';
-  return c.isLetterOrNumber() || c.isMark();
-}
-
 }  // namespace
 
 bool IsCallbackName(const QString& name) {
-  if (name.isEmpty() || !IsIdentifierStart(name.front())) return false;
-  for (QChar c : name) {
-    if (!IsIdentifierPart(c)) return false;
-  }
-  return !ReservedWords().contains(name) && !CodeRunners().contains(name);
+  return IsPlainScriptIdentifier(std::u16string_view(reinterpret_cast<const char16_t*>(name.utf16()), name.size())) &&
+         !CodeRunners().contains(name);
 }
 
 QString ScriptStringLiteral(const QString& text, QChar quote) {

@@ -240,8 +240,15 @@ CefRefPtr<ZJSCefV8Handler>& ZJSApiService::FindOrCreateGlobalMemberTable(CefRefP
 }
 
 ZJSApiEvent* ZJSApiService::GetApiEvent() {
+  {
+    std::lock_guard guard(api_event_service_lock_);
+    if (api_event_service_) return api_event_service_.get();
+  }
+  // Made outside the lock (its sink connects to the host); only the host
+  // thread makes it.
+  std::shared_ptr<ZJSApiEvent> made = std::make_shared<ZJSApiEvent_Pres>();
   std::lock_guard guard(api_event_service_lock_);
-  if (!api_event_service_) api_event_service_ = std::make_shared<ZJSApiEvent_Pres>();
+  api_event_service_ = std::move(made);
   return api_event_service_.get();
 }
 

@@ -1,12 +1,15 @@
 #include "bridge/script_identifier.h"
 
+#include <QChar>
+
 #include <algorithm>
 #include <iterator>
 
 namespace {
 
 // Words that cannot name a function to call (keywords, words reserved in
-// strict code and the literals).
+// strict code and the literals): "while('x');" would loop for ever,
+// "function('x');" would not compile.
 constexpr std::u16string_view kReservedWords[] = {
     u"await",     u"break",  u"case",     u"catch",  u"class",      u"const",   u"continue",  u"debugger",
     u"default",   u"delete", u"do",       u"else",   u"enum",       u"export",  u"extends",   u"false",
@@ -17,10 +20,16 @@ constexpr std::u16string_view kReservedWords[] = {
 };
 
 bool IsIdentifierStart(char16_t c) {
-  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_' || c == u'$';
+  if (c == u'_' || c == u'$') return true;
+  if (c < 0x80) return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+  return QChar(c).isLetter();
 }
 
-bool IsIdentifierPart(char16_t c) { return IsIdentifierStart(c) || (c >= u'0' && c <= u'9'); }
+bool IsIdentifierPart(char16_t c) {
+  if (IsIdentifierStart(c)) return true;
+  if (c < 0x80) return c >= u'0' && c <= u'9';
+  return QChar(c).isLetterOrNumber() || QChar(c).isMark();
+}
 
 }  // namespace
 

@@ -1,7 +1,8 @@
-// Whether a text is a plain script identifier: an ASCII letter, "_" or "$",
-// then ASCII letters, digits, "_" or "$", and not a reserved word. Script
-// texts that the runtime builds around a page-supplied name ("name(...);")
-// take only such names, so the name cannot change what the text does.
+// Whether a text is a plain script identifier: a letter, "_" or "$", then
+// letters, digits, combining marks, "_" or "$", and not a reserved word.
+// Script texts that the runtime builds around a name that comes from outside
+// the page's own code ("name(...);") take only such names, so the name cannot
+// change what the text does.
 #pragma once
 
 #include <string_view>

@@ -77,7 +77,7 @@ class TestHost : public Counted<IZJSApiHost> {
   // Makes the main window (caption "Test Host", window record at 100, 100,
   // 800 x 600) and makes it the application's current main window.
   TestHost();
-  ~TestHost();
+  virtual ~TestHost();
   TestHost(const TestHost&) = delete;
   TestHost& operator=(const TestHost&) = delete;
 

@@ -39,6 +39,10 @@ bool AddinRibbons::Load(const QString& folder) {
   // The bridge joins the add-ins folder and the name without a separator.
   const QString parent = info.path() + QLatin1Char('/');
   const QString name = info.fileName();
+  if (!QFileInfo::exists(info.filePath() + QStringLiteral("/index.html"))) {
+    Log(QStringLiteral("host"), QStringLiteral("%1 holds no add-in page (index.html)").arg(info.filePath()));
+    return false;
+  }
   IDispatch* ribbon = nullptr;
   const int browser_id = service_.CreateRibbon(reinterpret_cast<LPCWSTR>(parent.utf16()),
                                                reinterpret_cast<LPCWSTR>(name.utf16()), &ribbon);

@@ -32,7 +32,8 @@ class AddinRibbons {
   AddinRibbons& operator=(const AddinRibbons&) = delete;
 
   // Opens the add-in in |folder| (its page and its ribbon), reads its custom
-  // UI and calls its load callback. False when the page could not be opened.
+  // UI and calls its load callback. False when the folder has no page or
+  // the page could not be opened.
   bool Load(const QString& folder);
   // Prints every add-in's controls, asking get-callbacks for their labels.
   void PrintRibbons();

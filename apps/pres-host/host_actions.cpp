@@ -37,7 +37,6 @@ void NewPresentation(presmodel::ModelApplication& application) {
   if (presentation) presentation->Release();
 }
 
-
 // A script of the command line runs as a page's request would: queued
 // behind a run in progress, never forced into one.
 void HostActions::RunScript(const QString& addin_name, const QString& text) {
@@ -47,7 +46,10 @@ void HostActions::RunScript(const QString& addin_name, const QString& text) {
     return;
   }
   Log(QStringLiteral("host"), QStringLiteral("running a script in %1").arg(addin_name));
-  const int result = service_.ExecuteScript(addin->browser_id, reinterpret_cast<LPCWSTR>(text.utf16()), 1, 0);
+  constexpr int kQueueIfBusy = 1;
+  constexpr int kForce = 0;
+  const int result =
+      service_.ExecuteScript(addin->browser_id, reinterpret_cast<LPCWSTR>(text.utf16()), kQueueIfBusy, kForce);
   if (result != 0) Log(QStringLiteral("host"), QStringLiteral("the script did not run now"));
 }
 
@@ -77,7 +79,8 @@ bool HostActions::Carry(const HostAction& action) {
     case HostAction::kClose: {
       presmodel::ModelPresentation* active = application_.active_presentation();
       if (active == nullptr) {
-        Log(QStringLiteral("host"), QStringLiteral("no presentation to %1").arg(action.kind == HostAction::kSave ? "save" : "close"));
+        const char* verb = action.kind == HostAction::kSave ? "save" : "close";
+        Log(QStringLiteral("host"), QStringLiteral("no presentation to %1").arg(verb));
         break;
       }
       active->AddRef();

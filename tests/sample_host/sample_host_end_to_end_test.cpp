@@ -91,6 +91,13 @@ INSTANTIATE_TEST_SUITE_P(
                                "[host] saving \"Presentation1\" was vetoed",
                                "Presentation \"Presentation1\": 1 slide(s), not saved"}));
 
+TEST(SampleHostEndToEndTest, ListenersHearOfANewPresentationAndItsWindow) {
+  const HostRun run = RunHost({"--new"});
+  ASSERT_EQ(run.exit_code, 0) << run.output.toStdString();
+  EXPECT_TRUE(run.output.contains("review: new presentation Presentation2\n")) << run.output.toStdString();
+  EXPECT_TRUE(run.output.contains("review: the window of Presentation2 is active\n")) << run.output.toStdString();
+}
+
 TEST(SampleHostEndToEndTest, APageScriptReadsAndChangesTextRanges) {
   const HostRun run = RunHost(
       {SAMPLE_ADDINS_DIR "/agenda", "--script",

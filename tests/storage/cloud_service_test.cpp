@@ -1,6 +1,8 @@
 // ORBCloudService end to end, over the stand-in host's account.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstring>
 #include <string>
 
 #include "host/test_account.h"
@@ -8,6 +10,23 @@
 
 namespace storage_test {
 namespace {
+
+// The slot of a virtual member function, as this platform's C++ ABI encodes
+// it in a pointer to member: one plus the byte offset into the table.
+template <class Method>
+std::size_t SlotOf(Method method) {
+  std::ptrdiff_t words[2];
+  static_assert(sizeof(Method) == sizeof(words));
+  std::memcpy(words, &method, sizeof(words));
+  return static_cast<std::size_t>(words[0] - 1) / sizeof(void*);
+}
+
+TEST(AccountInterface, OperationsSitAtTheirPositions) {
+  EXPECT_EQ(SlotOf(&ZxAccount::AccountUserInfo), 11u);
+  EXPECT_EQ(SlotOf(&ZxAccount::AccountLogin), 14u);
+  EXPECT_EQ(SlotOf(&ZxAccount::AccountLogout), 16u);
+  EXPECT_EQ(SlotOf(&ZxAccount::AccountLoginWithCode), 21u);
+}
 
 class CloudServiceTest : public bridge_test::BridgeTest {
  protected:
