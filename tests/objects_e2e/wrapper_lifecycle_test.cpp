@@ -103,7 +103,9 @@ TEST_P(ChooserTest, WrapsTheFirstInterfaceTheObjectAnswers) {
   InspectWrapper(page_, "chosen", [&](ZJSApiBase* wrapper) {
     chosen = ClassOf(wrapper);
     // The wrapper holds the object as the host returned it.
-    if (wrapper) EXPECT_EQ(wrapper->GetInterface(), object);
+    if (wrapper) {
+      EXPECT_EQ(wrapper->GetInterface(), object);
+    }
   });
   EXPECT_EQ(chosen, c.chosen);
   EXPECT_EQ(Run(page_, "t.Record(show(chosen)); chosen = null;"), chosen == "none" ? "null" : "object");
