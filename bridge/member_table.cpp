@@ -86,6 +86,17 @@ void ZJSCefV8Handler::DefineMembers(CefRefPtr<CefV8Value> object) {
   }
 }
 
+namespace {
+
+// The interface a VARIANT of an interface type holds: a by-reference VARIANT
+// holds it behind its reference.
+IUnknown* HeldInterface(const VARIANT& value) {
+  if (value.vt & VT_BYREF) return value.ppunkVal ? *value.ppunkVal : nullptr;
+  return value.punkVal;
+}
+
+}  // namespace
+
 void ZJSCefV8Handler::ConvertResult(VARIANT* result, const CefString& name, CefRefPtr<CefV8Value>& out) {
   const std::optional<MemberInfo> member = LookupMember(name.ToString());
   if (!member) return;
@@ -96,7 +107,9 @@ void ZJSCefV8Handler::ConvertResult(VARIANT* result, const CefString& name, CefR
   if (!IsInterfaceVariant(*result)) return;
   const VARIANT* held = result;
   if (held->vt == (VT_BYREF | VT_VARIANT)) held = held->pvarVal;
-  member->factory(out, held->punkVal);
+  // An array of interfaces is no one object: it reads as undefined.
+  if (held->vt & VT_ARRAY) return;
+  member->factory(out, HeldInterface(*held));
 }
 
 void ZJSCefV8Handler::Clear() {

@@ -9,7 +9,7 @@ namespace {
 
 std::atomic<int> live_objects{0};
 
-enum Member { kValue, kName, kAdd, kChild, kMissing, kBroken, kHost, kRecord };
+enum Member { kValue, kName, kAdd, kChild, kMissing, kBroken, kHost, kRecord, kHostObject };
 
 QString StringOf(const VARIANT& v) {
   VARIANT text;
@@ -115,6 +115,7 @@ bool ZjTestObject::CallMethod(const CefString& name, CefRefPtr<CefV8Value>, std:
       result->lVal = args[0].lVal + args[1].lVal;
       break;
     case kHost:
+    case kHostObject:
       object->RunHostHook(QString::fromUtf16(args[0].bstrVal, SysStringLen(args[0].bstrVal)), result);
       break;
     case kRecord:
@@ -136,6 +137,7 @@ CefRefPtr<CefV8Value>& ZjTestObject::CreateObject(CefRefPtr<CefV8Value>& out) {
     RegisterMember("Broken", MemberKind::kReadOnly, kBroken, nullptr);
     RegisterMember("Host", MemberKind::kMethod, kHost, nullptr);
     RegisterMember("Record", MemberKind::kMethod, kRecord, nullptr);
+    RegisterMember("HostObject", MemberKind::kMethod, kHostObject, WrapTestObject);
   }
   return ZJSApiBase::CreateObject(out);
 }
@@ -150,6 +152,7 @@ bool ZjTestObject::CheckArgs(const CefString& name, std::vector<VARIANT>& args, 
       ok = args.size() == 2 && IsOrCoerceVariant(&args[0], VT_I4) && IsOrCoerceVariant(&args[1], VT_I4);
       break;
     case kHost:
+    case kHostObject:
       ok = args.size() == 1 && IsOrCoerceVariant(&args[0], VT_BSTR);
       break;
     case kRecord:

@@ -12,6 +12,7 @@
 //   5  Broken   get      I4 (the host call fails)
 //   6  Host     method   BSTR tag -> VARIANT (the test's hook, host thread)
 //   7  Record   method   VARIANT (kept as text, host thread)
+//   8  HostObject method BSTR tag -> ZjTestObject (the test's hook gives the VARIANT)
 #pragma once
 
 #include <QString>

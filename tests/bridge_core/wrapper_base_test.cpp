@@ -6,6 +6,7 @@
 #include "bridge/current_browser_scope.h"
 #include "bridge/member_table.h"
 #include "bridge/message_texts.h"
+#include "bridge/variant_helpers.h"
 #include "bridge/wrapper_identity.h"
 #include "engine/engine_testing.h"
 #include "tests/bridge_core/bridge_test_support.h"
@@ -74,6 +75,38 @@ TEST_F(WrapperBaseTest, EveryReadOfAnObjectGivesANewWrapperOverTheSameHostObject
                     "a.Value = 5; t.Record(b.Value); t.Record(a.InnerJSApiBase !== b.InnerJSApiBase);"),
             0);
   EXPECT_EQ(Records(*object_), "False,5,True");
+}
+
+// An object result reaches the member's factory whichever way the VARIANT
+// holds it; an array of objects is no one object.
+TEST_F(WrapperBaseTest, AnObjectResultIsWrappedWhateverFormItsVariantHas) {
+  TestObject* child = object_->child();
+  IUnknown* child_unknown = child;
+  VARIANT referred;
+  VariantInit(&referred);
+  object_->set_host_hook([&](const QString& tag, VARIANT* result) {
+    VariantClear(result);
+    if (tag == "plain") {
+      SetVariantUnknown(result, child);
+    } else if (tag == "byref") {
+      result->vt = VT_BYREF | VT_UNKNOWN;
+      result->ppunkVal = &child_unknown;
+    } else if (tag == "variant") {
+      SetVariantUnknown(&referred, child);
+      result->vt = VT_BYREF | VT_VARIANT;
+      result->pvarVal = &referred;
+    } else if (tag == "array") {
+      result->vt = VT_ARRAY | VT_UNKNOWN;
+      result->parray = nullptr;
+    }
+  });
+  child->set_value(9);
+  EXPECT_EQ(Execute(page_,
+                    "['plain', 'byref', 'variant', 'array'].forEach(function (tag) {"
+                    "  var o = t.HostObject(tag); t.Record(o === undefined ? 'undefined' : o.Value); });"),
+            0);
+  EXPECT_EQ(Records(*object_), "9,9,9,undefined");
+  VariantClear(&referred);
 }
 
 struct OutsideRunCase {
@@ -196,12 +229,12 @@ TEST_F(WrapperBaseTest, TwoPagesHaveTablesOfTheirOwnAndDroppingOneKeepsTheOther)
   CefRefPtr<ZJSCefV8Handler> first_table = table_of(page_);
   CefRefPtr<ZJSCefV8Handler> second_table = table_of(second);
   EXPECT_NE(first_table.get(), second_table.get());
-  EXPECT_EQ(first_table->MemberCount(), 8);  // both pages made a ZjTestObject
-  EXPECT_EQ(second_table->MemberCount(), 8);
+  EXPECT_EQ(first_table->MemberCount(), 9);  // both pages made a ZjTestObject
+  EXPECT_EQ(second_table->MemberCount(), 9);
 
   service_->DropBrowserState(page_);
   EXPECT_EQ(first_table->MemberCount(), 0);
-  EXPECT_EQ(second_table->MemberCount(), 8);
+  EXPECT_EQ(second_table->MemberCount(), 9);
   EXPECT_EQ(table_of(second).get(), second_table.get());
   EXPECT_NE(table_of(page_).get(), first_table.get());
 }
