@@ -346,5 +346,11 @@ TEST_F(HttpTransferTest, CompletionsRunAfterTheRunInTheOrderTheyArrived) {
   EXPECT_TRUE(records[2].startsWith("uploaded|")) << records[2].toStdString();
 }
 
+TEST(UserAgentTest, IsTheFixedBrowserText) {
+  EXPECT_STREQ(ZHttpRequest::kUserAgent,
+               "Mozilla/5.0 (Windows NT 6.1; WOW64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/47.0.2526.111 "
+               "Safari/537.36 tarn/pc-orb");
+}
+
 }  // namespace
 }  // namespace http_test
