@@ -18,7 +18,7 @@ ZJSBrowsersSession::ZJSBrowsersSession(BrowserStateDropper dropper) : drop_brows
 void ZJSBrowsersSession::AddBrowser(BrowserGroupKey group, CefRefPtr<CefBrowser> browser) {
   if (!browser) return;
   const int id = browser->GetIdentifier();
-  ZCriticalSectionAutoLock lock(groups_lock_);
+  base::AutoLock lock(groups_lock_);
   last_added_browser_id_ = id;
   groups_[group][id] = browser;
 }
@@ -29,7 +29,7 @@ void ZJSBrowsersSession::RemoveBrowser(CefRefPtr<CefBrowser> browser) {
   // uses_lock_ is released again before groups_lock_ is taken.
   MarkClosing(id, false);
 
-  ZCriticalSectionAutoLock lock(groups_lock_);
+  base::AutoLock lock(groups_lock_);
   for (auto& [group, browsers] : groups_) {
     if (browsers.erase(id) > 0) break;
   }
@@ -37,7 +37,7 @@ void ZJSBrowsersSession::RemoveBrowser(CefRefPtr<CefBrowser> browser) {
 }
 
 CefRefPtr<CefBrowser> ZJSBrowsersSession::GetBrowser(int browser_id) {
-  ZCriticalSectionAutoLock lock(groups_lock_);
+  base::AutoLock lock(groups_lock_);
   for (const auto& [group, browsers] : groups_) {
     const auto it = browsers.find(browser_id);
     if (it != browsers.end()) return it->second;
@@ -46,7 +46,7 @@ CefRefPtr<CefBrowser> ZJSBrowsersSession::GetBrowser(int browser_id) {
 }
 
 BrowserGroupKey ZJSBrowsersSession::CurrentGroup() {
-  ZCriticalSectionAutoLock lock(groups_lock_);
+  base::AutoLock lock(groups_lock_);
   for (const auto& [group, browsers] : groups_) {
     if (browsers.count(current_browser_id_) > 0) return group;
   }
@@ -54,22 +54,22 @@ BrowserGroupKey ZJSBrowsersSession::CurrentGroup() {
 }
 
 int ZJSBrowsersSession::GetCurrentBrowserId() {
-  ZCriticalSectionAutoLock lock(groups_lock_);
+  base::AutoLock lock(groups_lock_);
   return current_browser_id_;
 }
 
 void ZJSBrowsersSession::SetCurrentBrowserId(int browser_id) {
-  ZCriticalSectionAutoLock lock(groups_lock_);
+  base::AutoLock lock(groups_lock_);
   current_browser_id_ = browser_id;
 }
 
 int ZJSBrowsersSession::TakeLastAddedBrowserId() {
-  ZCriticalSectionAutoLock lock(groups_lock_);
+  base::AutoLock lock(groups_lock_);
   return std::exchange(last_added_browser_id_, -1);
 }
 
 CefRefPtr<CefBrowser> ZJSBrowsersSession::AcquireBrowser(int browser_id) {
-  ZCriticalSectionAutoLock lock(uses_lock_);
+  base::AutoLock lock(uses_lock_);
   const auto it = use_counts_.find(browser_id);
   if (it != use_counts_.end() && it->second == kClosingMark) return nullptr;
   // groups_lock_ inside uses_lock_: the one allowed nesting of the two.
@@ -84,7 +84,7 @@ CefRefPtr<CefBrowser> ZJSBrowsersSession::AcquireBrowser(int browser_id) {
 }
 
 void ZJSBrowsersSession::ReleaseBrowser(int browser_id) {
-  ZCriticalSectionAutoLock lock(uses_lock_);
+  base::AutoLock lock(uses_lock_);
   const auto it = use_counts_.find(browser_id);
   if (it == use_counts_.end()) return;
   if (it->second == 1) {
@@ -97,7 +97,7 @@ void ZJSBrowsersSession::ReleaseBrowser(int browser_id) {
 }
 
 bool ZJSBrowsersSession::MarkClosing(int browser_id, bool closing) {
-  ZCriticalSectionAutoLock lock(uses_lock_);
+  base::AutoLock lock(uses_lock_);
   if (closing) return use_counts_.emplace(browser_id, kClosingMark).second;
   return use_counts_.erase(browser_id) > 0;
 }
@@ -109,7 +109,7 @@ void ZJSBrowsersSession::CloseAllBrowsers(bool force) {
   }
   std::vector<CefRefPtr<CefBrowser>> browsers;
   {
-    ZCriticalSectionAutoLock lock(groups_lock_);
+    base::AutoLock lock(groups_lock_);
     for (const auto& [group, members] : groups_) {
       for (const auto& [id, browser] : members) browsers.push_back(browser);
     }

@@ -24,7 +24,7 @@
 #include <functional>
 #include <map>
 
-#include "bridge/critical_section_lock.h"
+#include "engine/base/lock.h"
 #include "engine/cef_browser.h"
 #include "engine/cef_ref_counted.h"
 
@@ -90,8 +90,8 @@ class ZJSBrowsersSession : public virtual CefBase {
 
   std::map<BrowserGroupKey, BrowserMap> groups_;
   std::map<int, int> use_counts_;
-  ZCriticalSectionLock groups_lock_;
-  ZCriticalSectionLock uses_lock_;
+  base::Lock groups_lock_;
+  base::Lock uses_lock_;
   int current_browser_id_ = -1;
   int last_added_browser_id_ = -1;
   BrowserStateDropper drop_browser_state_;

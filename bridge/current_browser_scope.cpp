@@ -3,11 +3,11 @@
 namespace {
 
 // Made when the library is loaded, destroyed when it is unloaded.
-ZCriticalSectionLock g_current_browser_lock;
+base::Lock g_current_browser_lock;
 
 }  // namespace
 
-ZCriticalSectionLock& CurrentBrowserLock() { return g_current_browser_lock; }
+base::Lock& CurrentBrowserLock() { return g_current_browser_lock; }
 
 CurrentBrowserScope::CurrentBrowserScope(ZJSBrowsersSession* session, int browser_id, bool holding)
     : session_(session), holding_(holding) {

@@ -11,9 +11,9 @@
 #pragma once
 
 #include "bridge/browsers_session.h"
-#include "bridge/critical_section_lock.h"
+#include "engine/base/lock.h"
 
-ZCriticalSectionLock& CurrentBrowserLock();
+base::Lock& CurrentBrowserLock();
 
 class CurrentBrowserScope {
  public:

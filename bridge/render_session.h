@@ -5,7 +5,7 @@
 
 #include <map>
 
-#include "bridge/critical_section_lock.h"
+#include "engine/base/lock.h"
 #include "engine/cef_browser.h"
 #include "engine/cef_ref_counted.h"
 
@@ -24,7 +24,7 @@ class ZJSRenderSession : public virtual CefBase {
 
  private:
   std::map<int, CefRefPtr<CefBrowser>> browsers_;
-  ZCriticalSectionLock lock_;
+  base::Lock lock_;
 
   IMPLEMENT_REFCOUNTING(ZJSRenderSession);
 };

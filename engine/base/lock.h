@@ -1,25 +1,29 @@
-// base::Lock and its scoped holders. A Lock may be taken again by the
-// thread that holds it (each Acquire needs its Release).
+// base::Lock and its scoped holders. A Lock is a critical section that a
+// waiting thread spins on 2000 times before it sleeps; it may be taken again
+// by the thread that holds it (each Acquire needs its Release).
 #pragma once
 
-#include <mutex>
+#include "platform/win32/critical_section.h"
 
 namespace base {
 
 class Lock {
  public:
-  Lock() = default;
+  static constexpr DWORD kSpinCount = 2000;
+
+  Lock() { InitializeCriticalSectionAndSpinCount(&section_, kSpinCount); }
+  ~Lock() { DeleteCriticalSection(&section_); }
   Lock(const Lock&) = delete;
   Lock& operator=(const Lock&) = delete;
 
-  void Acquire() { mutex_.lock(); }
-  void Release() { mutex_.unlock(); }
-  // Takes the lock when it is free; true when taken.
-  bool Try() { return mutex_.try_lock(); }
+  void Acquire() { EnterCriticalSection(&section_); }
+  void Release() { LeaveCriticalSection(&section_); }
+  // Takes the lock when it is free or already held by this thread; true when taken.
+  bool Try() { return TryEnterCriticalSection(&section_) != FALSE; }
   void AssertAcquired() const {}
 
  private:
-  std::recursive_mutex mutex_;
+  CRITICAL_SECTION section_;
 };
 
 // Holds a Lock for its scope.

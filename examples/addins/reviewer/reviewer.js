@@ -10,20 +10,8 @@ var addinFolder = (function () {
   return match ? match[0].replace(/^file:\/\//, '') : '';
 })();
 
-// The add-in's settings: its plug-in storage, or, where the host's bridge
-// offers none, a store that lasts as long as the page. Called inside script
-// runs only, where the storage can be asked.
-var pageSettings = {
-  values: {},
-  getItem: function (key) { return this.values[key]; },
-  setItem: function (key, value) { this.values[key] = String(value); return true; }
-};
-function settings() {
-  return typeof PluginStorage.getItem === 'function' ? PluginStorage : pageSettings;
-}
-
 function askBeforeSave() {
-  return settings().getItem('askBeforeSave') !== 'no';
+  return PluginStorage.getItem('askBeforeSave') !== 'no';
 }
 
 // Slides of |presentation| whose title is missing or empty.
@@ -53,8 +41,8 @@ function onBeforeSave(presentation) {
 }
 
 function onSave(presentation) {
-  var saves = Number(settings().getItem('saves') || 0) + 1;
-  settings().setItem('saves', String(saves));
+  var saves = Number(PluginStorage.getItem('saves') || 0) + 1;
+  PluginStorage.setItem('saves', String(saves));
   alert('"' + presentation.Name + '" was saved (' + saves + ' time(s) in this session).');
 }
 
@@ -67,12 +55,7 @@ function onWindowActivate(presentation, window) {
 }
 
 function startListening() {
-  if (settings() === pageSettings) console.log('review: no plug-in storage; settings last while the page is open');
-  if (typeof ApiEvent.AddApiEventListener !== 'function') {
-    console.log('review: the application events are not offered; not listening');
-    return;
-  }
-  if (settings().getItem('askBeforeSave') === undefined) settings().setItem('askBeforeSave', 'yes');
+  if (PluginStorage.getItem('askBeforeSave') == null) PluginStorage.setItem('askBeforeSave', 'yes');
   ApiEvent.AddApiEventListener('PresentationBeforeSave', onBeforeSave);
   ApiEvent.AddApiEventListener('PresentationSave', onSave);
   ApiEvent.AddApiEventListener('NewPresentation', onNewPresentation);
@@ -90,7 +73,7 @@ function getAskLabel(controlId) {
 }
 
 function onToggleAsk(controlId) {
-  settings().setItem('askBeforeSave', askBeforeSave() ? 'no' : 'yes');
+  PluginStorage.setItem('askBeforeSave', askBeforeSave() ? 'no' : 'yes');
   console.log('review: ask before saving: ' + (askBeforeSave() ? 'yes' : 'no'));
   window.UpdateRibbon(controlId);
   return true;
