@@ -140,7 +140,7 @@ bool ZJSApiEventV8ObjectHandler::Execute(const CefString& name, CefRefPtr<CefV8V
   return true;
 }
 
-void CreateApiEventScriptObject(CefRefPtr<CefV8Value>& out) {
+void CreateApiEventObject(CefRefPtr<CefV8Value>& out, IUnknown*) {
   CefRefPtr<ZJSApiEventV8Object> event_object = new ZJSApiEventV8Object();
   event_object->CreateObject(out);
 }

@@ -50,5 +50,6 @@ class ZJSApiEventV8ObjectHandler : public ZJSCefV8Handler {
 };
 
 // A new window.ApiEvent for the page whose context is current (renderer
-// thread); the script object owns the wrapper.
-void CreateApiEventScriptObject(CefRefPtr<CefV8Value>& out);
+// thread); the script object owns the wrapper. The window's factory of that
+// property, in the WrapFactoryFn form; the host pointer is not used.
+void CreateApiEventObject(CefRefPtr<CefV8Value>& out, IUnknown* host_pointer);

@@ -105,7 +105,7 @@ bool ZJSCloudService::CallMethod(const CefString& name, CefRefPtr<CefV8Value>, s
   return true;
 }
 
-void CreateCloudServiceScriptObject(CefRefPtr<CefV8Value>& out) {
+void CreateCloudServiceObject(CefRefPtr<CefV8Value>& out, IUnknown*) {
   CefRefPtr<ZJSCloudService> service = new ZJSCloudService();
   service->CreateObject(out);
 }

@@ -43,4 +43,6 @@ class ZJSCloudService : public ZJSApiBase {
 
 // A new window.ORBCloudService for the page whose context is current
 // (renderer thread); the script object owns the wrapper.
-void CreateCloudServiceScriptObject(CefRefPtr<CefV8Value>& out);
+// The window's factory of that property, in the WrapFactoryFn form; the host
+// pointer is not used.
+void CreateCloudServiceObject(CefRefPtr<CefV8Value>& out, IUnknown* host_pointer);

@@ -115,7 +115,7 @@ bool ZjPluginStorage::CallMethod(const CefString& name, CefRefPtr<CefV8Value>, s
   return true;
 }
 
-void CreatePluginStorageScriptObject(CefRefPtr<CefV8Value>& out) {
+void CreatePluginStorageObject(CefRefPtr<CefV8Value>& out, IUnknown*) {
   CefRefPtr<ZjPluginStorage> storage = new ZjPluginStorage();
   storage->CreateObject(out);
 }

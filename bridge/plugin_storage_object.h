@@ -56,4 +56,6 @@ class ZjPluginStorage : public ZJSApiBase {
 
 // A new window.PluginStorage for the page whose context is current
 // (renderer thread); the script object owns the wrapper.
-void CreatePluginStorageScriptObject(CefRefPtr<CefV8Value>& out);
+// The window's factory of that property, in the WrapFactoryFn form; the host
+// pointer is not used.
+void CreatePluginStorageObject(CefRefPtr<CefV8Value>& out, IUnknown* host_pointer);
