@@ -45,14 +45,18 @@ bool ZJSApiBase::AddRefIfAlive() const {
   return false;
 }
 
+ZJSApiService* ZJSApiBase::ServiceOfRun(CefString& exception) {
+  ZJSApiService* service = GetService();
+  if (service != nullptr && service->GetDepth() > 0) return service;
+  exception = kAccessOutsideRunText;
+  ReportScriptError(exception);
+  return nullptr;
+}
+
 bool ZJSApiBase::Get(const CefString& name, const CefRefPtr<CefV8Value> object, CefRefPtr<CefV8Value>& retval,
                      CefString& exception) {
-  ZJSApiService* service = GetService();
-  if (service == nullptr || service->GetDepth() == 0) {
-    exception = kAccessOutsideRunText;
-    ReportScriptError(exception);
-    return true;
-  }
+  ZJSApiService* service = ServiceOfRun(exception);
+  if (service == nullptr) return true;
   VARIANT result;
   VariantInit(&result);
   CefRefPtr<CefV8Value> script_object = object;
@@ -65,12 +69,8 @@ bool ZJSApiBase::Get(const CefString& name, const CefRefPtr<CefV8Value> object, 
 
 bool ZJSApiBase::Set(const CefString& name, const CefRefPtr<CefV8Value> object, const CefRefPtr<CefV8Value> value,
                      CefString& exception) {
-  ZJSApiService* service = GetService();
-  if (service == nullptr || service->GetDepth() == 0) {
-    exception = kAccessOutsideRunText;
-    ReportScriptError(exception);
-    return true;
-  }
+  ZJSApiService* service = ServiceOfRun(exception);
+  if (service == nullptr) return true;
   std::vector<VARIANT> values = ArgsToVariants(value);
   if (CheckArgs(name, values, exception)) {
     VARIANT checked;

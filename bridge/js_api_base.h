@@ -23,6 +23,8 @@
 #include "platform/com/unknown.h"
 #include "platform/com/variant.h"
 
+class ZJSApiService;
+
 class ZJSApiBase : public CefV8Accessor {
  public:
   // Keeps |host_interface| (may be null) with a reference of its own.
@@ -89,6 +91,9 @@ class ZJSApiBase : public CefV8Accessor {
   friend class ZJSWrapperRegistry;
   // Takes a reference unless the count has already dropped to 0.
   bool AddRefIfAlive() const;
+  // The service while a host-started run is in progress; otherwise null, with
+  // the out-of-run text set as |exception| and reported to the host.
+  ZJSApiService* ServiceOfRun(CefString& exception);
 
   mutable std::atomic<int> ref_count_{0};
   IUnknown* host_interface_;
