@@ -292,6 +292,10 @@ TEST_F(ScriptTest, ValuesMayBeReleasedOnAnyThreadEvenAfterShutdown) {
     released_later = CefV8Value::CreateObject(nullptr);
     context_later = context;
   });
+  // What is checked is that dropping these off the renderer thread, before
+  // and after shutdown, neither crashes nor touches freed memory (the
+  // sanitizer build sees the latter); they must exist for that to mean much.
+  ASSERT_TRUE(released_now && released_later && context_later);
   released_now = nullptr;
   RunOn(TID_RENDERER, [] { CefEngineTestCollectGarbage(); });
   CefShutdown();
