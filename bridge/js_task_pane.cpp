@@ -5,6 +5,7 @@
 #include "bridge/task_pane_service.h"
 #include "bridge/variant_helpers.h"
 #include "objects/common/typed_interface.h"
+#include "objects/common/wrap_factory_definitions.h"
 
 namespace {
 
@@ -26,10 +27,7 @@ ZJSTPService* TaskPaneService() {
 
 }  // namespace
 
-template <>
-void WrapFactory<ZJSTaskPane>(CefRefPtr<CefV8Value>& out, IUnknown* host) {
-  wrap_factory_detail::MakeWrapper<ZJSTaskPane>(out, host);
-}
+template void WrapFactory<ZJSTaskPane>(CefRefPtr<CefV8Value>&, IUnknown*);
 
 ZJSTaskPane::ZJSTaskPane(IUnknown* pane) : ZJSApiBase(pane) {}
 

@@ -48,6 +48,5 @@ class ZJSTaskPane : public ZJSApiBase {
   _CustomTaskPane* QueryTypedInterface();
 };
 
-// A new ZJSTaskPane over |host| and its script object; null for null.
-template <>
-void WrapFactory<ZJSTaskPane>(CefRefPtr<CefV8Value>& out, IUnknown* host);
+// WrapFactory<ZJSTaskPane> (instantiated beside the class) makes a new
+// ZJSTaskPane over the host pane and its script object; null for null.

@@ -1,7 +1,8 @@
 // The wrap-factory shapes. A factory turns a host interface pointer that a
 // member returned into the script value of a new wrapper object (or script
-// null). Each class's factories are explicit specialisations, generated per
-// family; a class without a given factory simply has no specialisation.
+// null). The bodies are in wrap_factory_definitions.h; each generated family
+// instantiates the factories its classes have, one line each, so a class
+// without a given factory simply has no such function.
 //
 //   WrapObject<T>            makes the T wrapper and its script object
 //   WrapFactory<T>           what member tables store: WrapObject<T> unchanged
@@ -24,33 +25,3 @@ template <class... Classes>
 void QueryAndWrap(CefRefPtr<CefV8Value>& out, IUnknown* host);
 template <class T>
 void CrossWrapFactory(CefRefPtr<CefV8Value>& out, IUnknown* host);
-
-// Bodies the generated specialisations share.
-namespace wrap_factory_detail {
-
-// A new T holding host (its constructor takes a reference); the script object
-// keeps the wrapper alive once the local reference is dropped.
-template <class T>
-void MakeWrapper(CefRefPtr<CefV8Value>& out, IUnknown* host) {
-  if (host == nullptr) {
-    out = CefV8Value::CreateNull();
-    return;
-  }
-  CefRefPtr<T> wrapper = new T(host);
-  wrapper->CreateObject(out);
-}
-
-// When host answers T's interface, WrapObject<T> with host itself (not the
-// answer: the wrapper queries again at every call) and true; the answer's
-// reference is released after the wrapping.
-template <class T>
-bool WrapIfAnswers(CefRefPtr<CefV8Value>& out, IUnknown* host) {
-  if (host == nullptr) return false;
-  void* answer = nullptr;
-  if (FAILED(host->QueryInterface(T::Interface::kIID, &answer)) || answer == nullptr) return false;
-  WrapObject<T>(out, host);
-  static_cast<IUnknown*>(answer)->Release();
-  return true;
-}
-
-}  // namespace wrap_factory_detail

@@ -5,36 +5,19 @@ from .emit_host import BANNER
 from .emit_wrappers import MISSING_NAMESPACE
 
 SIGNATURE = "(CefRefPtr<CefV8Value>& out, IUnknown* host)"
+INSTANCE_SIGNATURE = "(CefRefPtr<CefV8Value>&, IUnknown*)"
 
 
 def family_factories(universe, model):
-    """(name, body) of every factory of the family, in a stable order."""
+    """Every factory the family instantiates, in a stable order."""
     out = []
     classes = universe.classes_of(model)
-    for cls in classes:
-        out.append((f"WrapObject<{cls.name}>",
-                    f"wrap_factory_detail::MakeWrapper<{cls.name}>(out, host);"))
-    for cls in classes:
-        if cls.wrap_factory:
-            out.append((f"WrapFactory<{cls.name}>", f"WrapObject<{cls.name}>(out, host);"))
-    for cls in classes:
-        if cls.query_factory:
-            out.append((f"QueryAndWrap<{cls.name}>",
-                        f"if (!wrap_factory_detail::WrapIfAnswers<{cls.name}>(out, host)) "
-                        f"out = CefV8Value::CreateNull();"))
+    out += [f"WrapFactory<{c.name}>" for c in classes if c.wrap_factory]
+    out += [f"QueryAndWrap<{c.name}>" for c in classes if c.query_factory]
     for first, second, desc in universe.choosers:
-        if desc.model != model:
-            continue
-        out.append((f"QueryAndWrap<{first}, {second}>",
-                    f"if (!wrap_factory_detail::WrapIfAnswers<{first}>(out, host) &&\n"
-                    f"      !wrap_factory_detail::WrapIfAnswers<{second}>(out, host)) {{\n"
-                    f"    out = CefV8Value::CreateNull();\n  }}"))
-        out.append((f"WrapFactory<{first}, {second}>",
-                    f"QueryAndWrap<{first}, {second}>(out, host);"))
-    for name, desc in universe.crosses:
-        if desc.model != model:
-            continue
-        out.append((f"CrossWrapFactory<{name}>", f"WrapFactory<{name}>(out, host);"))
+        if desc.model == model:
+            out += [f"QueryAndWrap<{first}, {second}>", f"WrapFactory<{first}, {second}>"]
+    out += [f"CrossWrapFactory<{name}>" for name, desc in universe.crosses if desc.model == model]
     return out
 
 
@@ -57,9 +40,6 @@ def header(universe, model):
     for other in universe.classes.values():
         if other.name in crossing and other.model != model:
             lines.append(f"class {other.name};")
-    lines.append("")
-    for name, _ in family_factories(universe, model):
-        lines.append(f"template <>\nvoid {name}{SIGNATURE};")
     if has_wrap_as_null(model):
         lines.append("\n// Script null whatever the pointer: for objects no script class wraps.")
         lines.append(f"void WrapAsNull{SIGNATURE};")
@@ -67,7 +47,8 @@ def header(universe, model):
 
 
 def source(universe, model):
-    includes = [paths.family_header(model), paths.ALL_WRAPPERS_HEADER, paths.ALL_INTERFACES_HEADER]
+    includes = [paths.family_header(model), paths.FACTORY_DEFINITIONS_HEADER,
+                paths.ALL_WRAPPERS_HEADER, paths.ALL_INTERFACES_HEADER]
     includes += [paths.family_header(m) for m in ("presentation", "office") if m != model]
     lines = [BANNER.format(source="every description")]
     lines += [f'#include "{i}"' for i in includes]
@@ -75,8 +56,8 @@ def source(universe, model):
     lines.append(f"const VARIANT {MISSING_NAMESPACE[model]}::kMissingArgument = [] {{\n"
                  "  VARIANT v;\n  VariantInit(&v);\n  v.vt = VT_ERROR;\n"
                  "  v.scode = DISP_E_PARAMNOTFOUND;\n  return v;\n}();\n")
-    for name, body in family_factories(universe, model):
-        lines.append(f"template <>\nvoid {name}{SIGNATURE} {{\n  {body}\n}}\n")
+    lines += [f"template void {name}{INSTANCE_SIGNATURE};" for name in family_factories(universe, model)]
+    lines.append("")
     if has_wrap_as_null(model):
         lines.append(f"void WrapAsNull{SIGNATURE} {{ out = CefV8Value::CreateNull(); }}\n")
     return "\n".join(lines)

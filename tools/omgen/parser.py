@@ -19,6 +19,10 @@ HIDDEN_SCRATCH = re.compile(r"^\+\s*out\s+([A-Z0-9]+)$")
 RESULT_VIA = re.compile(rf"^({NAME_RE})\s+via\s+(.+)$")
 RESULT_OR_NULL = re.compile(rf"^({NAME_RE})\s+or\s+null$")
 
+# The column line that follows the model line, and the widest member-row line.
+COLUMNS = ["member", "kind", "arguments", "result", "options"]
+ROW_WIDTH = 100
+
 
 def split_list(text):
     """Splits a comma-separated cell, keeping brackets and quotes whole."""
@@ -123,8 +127,10 @@ def parse_param(item, position, where):
 
 def parse_params(cell, where):
     cell = cell.strip()
-    if cell in ("none", "-", ""):
+    if cell == "none":
         return []
+    if cell in ("", "-"):
+        raise DescriptionError(where, "an empty argument list is written none")
     params, position = [], 0
     for item in split_list(cell):
         param = parse_param(item, position, where)
@@ -150,8 +156,10 @@ def parse_result(cell, where):
     if text.endswith(" as UNKNOWN"):
         as_unknown = True
         text = text[: -len(" as UNKNOWN")].strip()
-    if text in ("none", "-"):
+    if text == "none":
         result = Result("none")
+    elif text in ("", "-"):
+        raise DescriptionError(where, "no result is written none")
     elif text in RESULT_TYPES:
         result = Result("scalar", type=text)
     elif text == "null":
@@ -291,15 +299,40 @@ def parse_class_flags(text, where):
     return flags
 
 
+def logical_lines(path, text):
+    """(where, line) of every line that says something: comments and blank
+    lines dropped, a member row that ends in ',' or '|' joined with the lines
+    that continue it. where names the row's first line."""
+    pending, start = None, None
+    for number, raw in enumerate(text.splitlines(), start=1):
+        where = f"{path}:{number}"
+        line = raw.strip()
+        in_row = pending is not None or ("|" in line and not line.startswith("#"))
+        if in_row and len(raw.rstrip()) > ROW_WIDTH:
+            raise DescriptionError(where, f"a member row line is at most {ROW_WIDTH} characters;"
+                                          f" continue it after a ',' or '|'")
+        if pending is not None:
+            if not line or line.startswith("#"):
+                raise DescriptionError(start, "a row ending in ',' or '|' continues on the next line")
+            pending += " " + line
+        elif not line or line.startswith("#"):
+            continue
+        else:
+            pending, start = line, where
+        if pending.endswith((",", "|")) and "|" in pending:
+            continue
+        yield start, pending
+        pending = None
+    if pending is not None:
+        raise DescriptionError(start, "a row ending in ',' or '|' continues on the next line")
+
+
 def parse_description(path, text):
     """Reads one description file; path names it in messages and output."""
     desc = Description(path=path)
     current = None
-    for number, raw in enumerate(text.splitlines(), start=1):
-        where = f"{path}:{number}"
-        line = raw.strip()
-        if not line or line.startswith("#"):
-            continue
+    header_seen = False
+    for where, line in logical_lines(path, text):
         if line.startswith("model "):
             if desc.model:
                 raise DescriptionError(where, "model given twice")
@@ -309,6 +342,12 @@ def parse_description(path, text):
             continue
         if not desc.model:
             raise DescriptionError(where, "a description starts with its model line")
+        if not header_seen:
+            if [c.strip() for c in line.split("|")] != COLUMNS:
+                raise DescriptionError(where, "the model line is followed by the column line: "
+                                              + " | ".join(COLUMNS))
+            header_seen = True
+            continue
         prefix = MODELS[desc.model][0]
         m = CLASS_LINE.match(line)
         if m:
@@ -352,6 +391,8 @@ def parse_description(path, text):
         raise DescriptionError(where, f"cannot read {line!r}")
     if not desc.model:
         raise DescriptionError(path, "no model line")
+    if not header_seen:
+        raise DescriptionError(path, "no column line")
     for cls in desc.classes:
         if cls.expected_members is not None and not cls.pending \
                 and cls.expected_members != len(cls.members):
