@@ -70,6 +70,12 @@ struct ObjectModel {
     HostDouble* host_double;
     const IUnknown* unknown;
   };
+  // Names a double that a test wires in beside the model's own, after them
+  // in Named(); the test keeps it alive while the model is used.
+  template <class Double>
+  void Add(const char* name, const DoubleRef<Double>& ref) {
+    added_.push_back({name, ref.get(), ref.unknown()});
+  }
   // Every double, in a fixed order.
   std::vector<NamedDouble> Named() const;
   // The name of the double that |object| is, or "object" for any other.
@@ -78,6 +84,12 @@ struct ObjectModel {
   // "name.Operation(arg,arg)" joined by " ", in the order of Named().
   std::string Calls() const;
   void ClearCalls();
+
+ private:
+  // The model's own doubles, in a fixed order.
+  std::vector<NamedDouble> ModelDoubles() const;
+
+  std::vector<NamedDouble> added_;
 };
 
 // The text of one recorded argument: "I4:7", "INT:7", "UI4:7", "R4:2.5",
