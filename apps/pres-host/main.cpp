@@ -4,8 +4,9 @@
 // command line (pressing ribbon controls, running page scripts, saving,
 // closing) and prints what happened and the presentation it ends with.
 //
-// It exits with 1 when a script error reached the error box, 2 for a
-// command line it does not understand, 0 otherwise.
+// Its last line tells how many script errors reached an error box; it exits
+// with 1 when there were any, 2 for a command line it does not understand, 0
+// otherwise.
 #include <QDir>
 
 #include <cstdio>
@@ -93,7 +94,7 @@ int Run(ZxApplication& framework) {
   host.Close();
   CefEngineSetConsoleListener(nullptr);
   const int script_errors = dialogs.script_errors();
-  if (script_errors > 0) Log(QStringLiteral("host"), QStringLiteral("%1 script error(s)").arg(script_errors));
+  Log(QStringLiteral("host"), QStringLiteral("%1 script error(s)").arg(script_errors));
   return script_errors > 0 ? 1 : 0;
 }
 

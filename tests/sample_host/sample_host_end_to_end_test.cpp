@@ -3,10 +3,16 @@
 // line and checks what it printed and how it ended.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+
+#include <ostream>
+#include <string>
 
 namespace {
 
@@ -62,6 +68,10 @@ TEST(SampleHostEndToEndTest, TheMainJobBuildsTheAgendaAndSavesIt) {
   EXPECT_TRUE(run.output.contains(kBuiltPresentation)) << run.output.toStdString();
   EXPECT_TRUE(run.output.contains("Presentation1: 6 slide(s), 12 shape(s)")) << run.output.toStdString();
   EXPECT_TRUE(run.output.contains("[host] saved \"Presentation1\"")) << run.output.toStdString();
+  // The agenda's alert is a page's message, not an error.
+  EXPECT_TRUE(run.output.contains("[message box] Presentation Host: Presentation1: 6 slide(s)"))
+      << run.output.toStdString();
+  EXPECT_TRUE(run.output.endsWith("[host] 0 script error(s)\n")) << run.output.toStdString();
 }
 
 // The reviewer add-in's listener asks before every save; the answer decides.
@@ -116,11 +126,51 @@ TEST(SampleHostEndToEndTest, APageScriptReadsAndChangesTextRanges) {
       << run.output.toStdString();
 }
 
-TEST(SampleHostEndToEndTest, AScriptErrorEndsWithAFailureStatus) {
-  const HostRun run = RunHost({SAMPLE_ADDINS_DIR "/agenda", "--script", "agenda:noSuchFunction()"});
-  EXPECT_EQ(run.exit_code, 1) << run.output.toStdString();
-  EXPECT_TRUE(run.output.contains("noSuchFunction is not defined")) << run.output.toStdString();
+// An add-in folder whose page touches the object model while it loads,
+// outside any script run.
+QString OutOfRunAddin(const QTemporaryDir& folder) {
+  QDir(folder.path()).mkdir("outofrun");
+  QFile page(folder.filePath("outofrun/index.html"));
+  if (!page.open(QIODevice::WriteOnly)) return QString();
+  page.write("<!DOCTYPE html><html><body><script>"
+             "try { PresApplication().ActivePresentation; } catch (e) { console.log('refused at load'); }"
+             "</script></body></html>");
+  return folder.filePath("outofrun");
 }
+
+// Every error box counts, whatever its text: an exception's stack, the
+// bridge's refusal of a call outside a run (shown without quotes), a text
+// that does not compile.
+struct ScriptErrorCase {
+  const char* name;
+  bool out_of_run_addin;  // load OutOfRunAddin rather than the agenda
+  const char* script;     // a --script for the agenda, or none
+  const char* shown;
+};
+
+void PrintTo(const ScriptErrorCase& c, std::ostream* out) { *out << c.name; }
+
+class ScriptErrorStatus : public ::testing::TestWithParam<ScriptErrorCase> {};
+
+TEST_P(ScriptErrorStatus, EndsWithAFailureStatusAndTheCount) {
+  const ScriptErrorCase& c = GetParam();
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  QStringList arguments = {c.out_of_run_addin ? OutOfRunAddin(folder) : QString(SAMPLE_ADDINS_DIR "/agenda")};
+  if (*c.script) arguments << "--script" << QString("agenda:") + c.script;
+  const HostRun run = RunHost(arguments);
+  EXPECT_EQ(run.exit_code, 1) << run.output.toStdString();
+  EXPECT_TRUE(run.output.contains(QString("[message box] Presentation Host: ") + c.shown)) << run.output.toStdString();
+  EXPECT_TRUE(run.output.endsWith("[host] 1 script error(s)\n")) << run.output.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SampleHostEndToEndTest, ScriptErrorStatus,
+    ::testing::Values(ScriptErrorCase{"exception", false, "noSuchFunction()", "ReferenceError: noSuchFunction is not defined"},
+                      ScriptErrorCase{"compile_error", false, "function (", "Uncaught SyntaxError: "},
+                      ScriptErrorCase{"out_of_run_refusal", true, "",
+                                      "If you execute a function that call orb api, please execute"}),
+    [](const ::testing::TestParamInfo<ScriptErrorCase>& info) { return std::string(info.param.name); });
 
 TEST(SampleHostEndToEndTest, AnUnknownOptionIsRefused) {
   EXPECT_EQ(RunHost({"--frobnicate"}).exit_code, 2);
