@@ -172,6 +172,37 @@ INSTANTIATE_TEST_SUITE_P(
                                       "If you execute a function that call orb api, please execute"}),
     [](const ::testing::TestParamInfo<ScriptErrorCase>& info) { return std::string(info.param.name); });
 
+// Lines that reach the prompt together are each run before it waits for
+// more: the test waits for the last one's output with the input still open.
+TEST(SampleHostEndToEndTest, ThePromptRunsEveryLineItHasRead) {
+  QProcess process;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("QT_QPA_PLATFORM", "offscreen");
+  process.setProcessEnvironment(environment);
+  process.start(PRES_HOST_PATH, {SAMPLE_ADDINS_DIR "/agenda", "--prompt"});
+  ASSERT_TRUE(process.waitForStarted());
+  process.write("script agenda:console.log('first')\n"
+                "script agenda:console.log('second')\n"
+                "script agenda:console.log('third')\n");
+  QString output;
+  // A safety net against a host that never prints the line, not a measure.
+  constexpr int kGiveUpMilliseconds = 30000;
+  while (!output.contains("[page 1 console] third\n") && process.waitForReadyRead(kGiveUpMilliseconds)) {
+    output += QString::fromUtf8(process.readAllStandardOutput());
+  }
+  const bool all_ran_before_more_input = output.contains("[page 1 console] third\n");
+  process.write("quit\n");
+  process.closeWriteChannel();
+  if (!process.waitForFinished(90000)) process.kill();
+  output += QString::fromUtf8(process.readAllStandardOutput());
+  EXPECT_TRUE(all_ran_before_more_input) << output.toStdString();
+  const qsizetype first = output.indexOf("[page 1 console] first\n");
+  const qsizetype second = output.indexOf("[page 1 console] second\n");
+  const qsizetype third = output.indexOf("[page 1 console] third\n");
+  EXPECT_TRUE(0 <= first && first < second && second < third) << output.toStdString();
+  EXPECT_EQ(process.exitCode(), 0) << output.toStdString();
+}
+
 TEST(SampleHostEndToEndTest, AnUnknownOptionIsRefused) {
   EXPECT_EQ(RunHost({"--frobnicate"}).exit_code, 2);
 }
