@@ -19,12 +19,16 @@ namespace {
 struct HostRun {
   int exit_code = -1;
   QString output;
+  QString errors;  // what it wrote to standard error
 };
 
-HostRun RunHost(const QStringList& arguments) {
+// Runs the program on Qt's offscreen platform, with the variables
+// |unset| removed from its environment.
+HostRun RunHost(const QStringList& arguments, const QStringList& unset = {}) {
   QProcess process;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert("QT_QPA_PLATFORM", "offscreen");
+  for (const QString& name : unset) environment.remove(name);
   process.setProcessEnvironment(environment);
   process.setProcessChannelMode(QProcess::SeparateChannels);
   process.start(PRES_HOST_PATH, arguments);
@@ -37,6 +41,7 @@ HostRun RunHost(const QStringList& arguments) {
   }
   run.exit_code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
   run.output = QString::fromUtf8(process.readAllStandardOutput());
+  run.errors = QString::fromUtf8(process.readAllStandardError());
   return run;
 }
 
@@ -201,6 +206,14 @@ TEST(SampleHostEndToEndTest, ThePromptRunsEveryLineItHasRead) {
   const qsizetype third = output.indexOf("[page 1 console] third\n");
   EXPECT_TRUE(0 <= first && first < second && second < third) << output.toStdString();
   EXPECT_EQ(process.exitCode(), 0) << output.toStdString();
+}
+
+// Started without a runtime folder (as a service or a container starts
+// it), the host makes its own rather than have the platform complain.
+TEST(SampleHostEndToEndTest, AHostWithoutARuntimeFolderMakesItsOwn) {
+  const HostRun run = RunHost({"--list"}, {"XDG_RUNTIME_DIR"});
+  ASSERT_EQ(run.exit_code, 0) << run.output.toStdString();
+  EXPECT_FALSE(run.errors.contains("XDG_RUNTIME_DIR")) << run.errors.toStdString();
 }
 
 TEST(SampleHostEndToEndTest, AnUnknownOptionIsRefused) {
