@@ -29,8 +29,8 @@ std::optional<QByteArray> ReadShmBlock(const QString& name);
 // Makes the block |name| holding |bytes|. Fails (false) when a mapping of
 // that name exists already, leaving it untouched, when |name| is not a
 // block name, when there are more than kLargestShmBlockBytes bytes, or when
-// the memory cannot be had. The new block stays open until the process ends, so that
-// the host can open it by name at any later time.
+// the memory cannot be had. The new block stays open until the process
+// ends, so that the host can open it by name at any later time.
 bool CreateShmBlockNamed(const QString& name, const QByteArray& bytes);
 
 // Makes a block holding |bytes| under a new name drawn from the system's
