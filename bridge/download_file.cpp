@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 // The value of a header parameter that starts at |from|: a quoted string
@@ -20,9 +22,17 @@ QString ParameterValue(const QString& header, qsizetype from) {
   return header.mid(from, end < 0 ? -1 : end - from).trimmed();
 }
 
+// |name| up to its first control character (NUL, CR, LF, ...): the host
+// reads a name only that far, so the type is checked on that part.
+QString UpToControlCharacter(const QString& name) {
+  const auto control = std::find_if(name.begin(), name.end(),
+                                    [](QChar c) { return c.category() == QChar::Other_Control; });
+  return name.left(control - name.begin());
+}
+
 // A percent-encoded name made into a plain base name.
 QString PlainBaseName(const QString& encoded) {
-  QString name = QString::fromUtf8(QByteArray::fromPercentEncoding(encoded.toUtf8()));
+  QString name = UpToControlCharacter(QString::fromUtf8(QByteArray::fromPercentEncoding(encoded.toUtf8())));
   name = name.mid(qMax(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\')) + 1);
   name.remove(u'"');
   name = name.trimmed();

@@ -8,9 +8,10 @@
 
 // The file's name: the "filename=" parameter of |content_disposition| when
 // it gives one, else the last segment of |url|'s path; percent-decoded as
-// UTF-8 and reduced to a plain base name (no quotes, no further parameters,
-// no folders; "." and ".." give nothing). The header is read as 8-bit text,
-// one character per byte. Empty when neither gives a name.
+// UTF-8, cut at its first control character (NUL, CR, LF, ...) and reduced
+// to a plain base name (no quotes, no further parameters, no folders; "."
+// and ".." give nothing). The header is read as 8-bit text, one character
+// per byte. Empty when neither gives a name.
 QString DownloadFileName(const QByteArray& content_disposition, const QUrl& url);
 
 // The part of |file_name| after its last '.', or the whole name when it has

@@ -20,6 +20,14 @@ const char ZHttpRequest::kUserAgent[] =
     "Mozilla/5.0 (Windows NT 6.1; WOW64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/47.0.2526.111 "
     "Safari/537.36 tarn/pc-orb";
 
+namespace {
+
+qint64 largest_download = kLargestShmBlockBytes;
+
+}  // namespace
+
+void ZHttpRequest::SetLargestDownload(qint64 bytes) { largest_download = bytes; }
+
 bool ZHttpRequest::StartUploadFromShm(const QString& file_name, const QString& block_name, const QString& url,
                                       const QString& field_name, int browser_id, const QString& on_success,
                                       const QString& on_error) {
@@ -83,6 +91,8 @@ QString ZHttpRequest::DownloadToShm(const QString& url, int browser_id, const QS
   QNetworkRequest request{QUrl(url)};
   request.setRawHeader("User-Agent", kUserAgent);
   QNetworkReply* reply = manager->get(request);
+  connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] { CheckDeclaredLength(reply); });
+  connect(reply, &QIODevice::readyRead, this, [this, reply] { ReceiveBody(reply); });
 
   // The reply's end closes the dialog and, in the same pass, runs
   // DownloadToShmFinished. Closing the dialog first (Escape) leaves the
@@ -95,25 +105,47 @@ QString ZHttpRequest::DownloadToShm(const QString& url, int browser_id, const QS
   return block_name_;
 }
 
+void ZHttpRequest::CheckDeclaredLength(QNetworkReply* reply) {
+  const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+  if (length.isValid() && length.toLongLong() > largest_download) StopTooLargeDownload(reply);
+}
+
+void ZHttpRequest::ReceiveBody(QNetworkReply* reply) {
+  if (download_too_large_) return;
+  download_body_ += reply->readAll();
+  if (download_body_.size() > largest_download) StopTooLargeDownload(reply);
+}
+
+void ZHttpRequest::StopTooLargeDownload(QNetworkReply* reply) {
+  download_too_large_ = true;
+  download_body_ = QByteArray();
+  // Aborting finishes the reply, which runs DownloadToShmFinished.
+  reply->abort();
+}
+
 void ZHttpRequest::DownloadToShmFinished(QNetworkReply* reply) {
+  ReceiveBody(reply);
   file_name_ = DownloadFileName(reply->rawHeader("Content-Disposition"), reply->url());
   const QString extension = FileExtension(file_name_);
   if (!IsAcceptedFileType(zrt::appName(), extension)) {
     RunInPage(CallWithTextScript(error_callback_, UnsupportedFileTypeText(extension)));
     return;
   }
-  if (reply->error() != QNetworkReply::NoError) {
-    RunInPage(CallWithTextScript(error_callback_, ReplyToJson(reply)));
+  if (download_too_large_ || reply->error() != QNetworkReply::NoError) {
+    RunInPage(CallWithTextScript(error_callback_, ::ReplyToJson(reply->rawHeaderPairs(), download_body_)));
     return;
   }
-  WriteReplyToShm(reply);
-  // The body has been read into the block: the text holds the headers only.
-  RunInPage(DownloadSuccessScript(success_callback_, block_name_, ReplyToJson(reply)));
+  WriteReplyToShm();
+  // The body is in the block: the text holds the headers only.
+  RunInPage(DownloadSuccessScript(success_callback_, block_name_, ::ReplyToJson(reply->rawHeaderPairs(), {})));
   // The request lives on its caller's stack and ends with the call; it is
   // not scheduled for deletion here.
 }
 
-void ZHttpRequest::WriteReplyToShm(QNetworkReply* reply) { block_name_ = CreateShmBlock(reply->readAll()); }
+void ZHttpRequest::WriteReplyToShm() {
+  block_name_ = CreateShmBlock(download_body_);
+  download_body_ = QByteArray();
+}
 
 void ZHttpRequest::RunInPage(const std::optional<QString>& script) const {
   ZJSApiService* service = GetService();

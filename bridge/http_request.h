@@ -45,6 +45,11 @@ class ZHttpRequest : public QObject {
   // is left of its body, which this reads.
   static QString ReplyToJson(QNetworkReply* reply);
 
+  // The most bytes a download may bring: a reply that says it is larger, or
+  // whose body grows past it, is stopped and reported to the error
+  // function. kLargestShmBlockBytes unless a test lowers it.
+  static void SetLargestDownload(qint64 bytes);
+
  private:
   ZHttpRequest() = default;
 
@@ -55,13 +60,22 @@ class ZHttpRequest : public QObject {
                         QString& file_name);
   void UploadFromShmFinished(QNetworkReply* reply);
   void DownloadToShmFinished(QNetworkReply* reply);
-  void WriteReplyToShm(QNetworkReply* reply);
+  // Stops |reply| when its Content-Length is more than a download may bring.
+  void CheckDeclaredLength(QNetworkReply* reply);
+  // Takes what has arrived of |reply|'s body, and stops the reply once the
+  // body is more than a download may bring.
+  void ReceiveBody(QNetworkReply* reply);
+  void StopTooLargeDownload(QNetworkReply* reply);
+  void WriteReplyToShm();
   // Hands |script| to the page, queued behind the run in progress; nothing
   // when there is no script.
   void RunInPage(const std::optional<QString>& script) const;
 
   QString block_name_;
   QByteArray upload_body_;
+  // The body of a download, taken as it arrives.
+  QByteArray download_body_;
+  bool download_too_large_ = false;
   int browser_id_ = 0;
   QString success_callback_;
   QString error_callback_;

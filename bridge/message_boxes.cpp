@@ -12,12 +12,19 @@ ZxMainWindow* CurrentMainWindow() {
   return application ? application->currentMainWindow() : nullptr;
 }
 
+void ShowNamedWarningBox(const QString& text, const QString& object_name) {
+  ZxMainWindow* window = CurrentMainWindow();
+  QMessageBox box(QMessageBox::Warning, window ? window->caption() : QString(), text, QMessageBox::Ok, window);
+  box.setDefaultButton(QMessageBox::Ok);
+  box.setObjectName(object_name);
+  box.exec();
+}
+
 }  // namespace
 
-void ShowWarningMessageBox(const QString& text) {
-  ZxMainWindow* window = CurrentMainWindow();
-  QMessageBox::warning(window, window ? window->caption() : QString(), text, QMessageBox::Ok, QMessageBox::Ok);
-}
+void ShowWarningMessageBox(const QString& text) { ShowNamedWarningBox(text, QString()); }
+
+void ShowAlertMessageBox(const QString& text) { ShowNamedWarningBox(text, QString::fromLatin1(kAlertBoxName)); }
 
 bool ShowConfirmMessageBox(const QString& text) {
   ZxMainWindow* window = CurrentMainWindow();

@@ -69,9 +69,7 @@ std::optional<QByteArray> ReadShmBlock(const QString& name) {
 bool CreateShmBlockNamed(const QString& name, const QByteArray& bytes) {
   const std::optional<QString> block_name = BlockNameFromText(name);
   if (!block_name || *block_name != name) return false;
-  if (static_cast<std::uint64_t>(bytes.size()) > std::numeric_limits<std::uint32_t>::max() - kCountBytes) {
-    return false;
-  }
+  if (bytes.size() > kLargestShmBlockBytes) return false;
   const auto size = static_cast<DWORD>(kCountBytes + static_cast<std::uint64_t>(bytes.size()));
   const HANDLE mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, size, Wide(name));
   if (mapping == nullptr) return false;

@@ -5,10 +5,16 @@
 // the mapping is at least count + 4 bytes long.
 #pragma once
 
+#include <cstdint>
+#include <limits>
 #include <optional>
 
 #include <QByteArray>
 #include <QString>
+
+// The most bytes a block can hold: the count and the bytes together fit a
+// 32-bit mapping size.
+constexpr qint64 kLargestShmBlockBytes = std::numeric_limits<std::uint32_t>::max() - sizeof(std::uint32_t);
 
 // The name of the block that |text| names: |text| read as a decimal
 // non-negative int, written back in decimal ("007" gives "7"); nothing when
@@ -22,9 +28,9 @@ std::optional<QByteArray> ReadShmBlock(const QString& name);
 
 // Makes the block |name| holding |bytes|. Fails (false) when a mapping of
 // that name exists already, leaving it untouched, when |name| is not a
-// block name, when the bytes do not fit a 32-bit count, or when the memory
-// cannot be had. The new block stays open until the process ends, so that
-// the host can open it by name at any later time.
+// block name, when there are more than kLargestShmBlockBytes bytes, or when
+// the memory cannot be had. The new block stays open until the process
+// ends, so that the host can open it by name at any later time.
 bool CreateShmBlockNamed(const QString& name, const QByteArray& bytes);
 
 // Makes a block holding |bytes| under a new name drawn from the system's

@@ -169,7 +169,7 @@ void ShowExceptionError(ZJSCommonGlobal&, std::vector<VARIANT>& args, VARIANT*, 
 }
 
 void Alert(ZJSCommonGlobal&, std::vector<VARIANT>& args, VARIANT*, CefString&) {
-  ShowWarningMessageBox(StringArgument(args[0]));
+  ShowAlertMessageBox(StringArgument(args[0]));
 }
 
 void Confirm(ZJSCommonGlobal&, std::vector<VARIANT>& args, VARIANT* result, CefString&) {

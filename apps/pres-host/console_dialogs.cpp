@@ -4,24 +4,11 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
-#include <QRegularExpression>
 
 #include "apps/pres-host/host_log.h"
+#include "bridge/message_boxes.h"
 
 namespace preshost {
-
-bool IsScriptErrorText(const QString& text) {
-  static const QRegularExpression error_name(QStringLiteral("^\\w*(Error|Exception)\\b"));
-  static const char* const kBridgeErrorTexts[] = {
-      "\"The arguments are incorrect!\"",
-      "\"If you execute a function that call orb api",
-      "The object must have the property named INNERJSAPIBASE!",
-  };
-  for (const char* bridge_text : kBridgeErrorTexts) {
-    if (text.startsWith(QLatin1String(bridge_text))) return true;
-  }
-  return text.contains(QLatin1String("\n    at ")) || error_name.match(text).hasMatch();
-}
 
 ConsoleDialogs::ConsoleDialogs(bool answer_ok, bool answer_for_user)
     : answer_ok_(answer_ok), answer_for_user_(answer_for_user) {
@@ -36,8 +23,8 @@ void ConsoleDialogs::Watch() {
   if (auto* box = qobject_cast<QMessageBox*>(modal)) {
     if (modal != last_seen_) {
       last_seen_ = modal;
-      const bool is_warning = box->icon() == QMessageBox::Warning;
-      if (is_warning && IsScriptErrorText(box->text())) ++script_errors_;
+      const bool is_alert = box->objectName() == QLatin1String(kAlertBoxName);
+      if (box->icon() == QMessageBox::Warning && !is_alert) ++script_errors_;
       Log(QStringLiteral("message box"), QStringLiteral("%1: %2").arg(box->windowTitle(), box->text()));
     }
     if (!answer_for_user_) return;

@@ -3,9 +3,9 @@
 // minimal platform), each is also answered: OK or Cancel as the command line
 // chose, or accepted / rejected for a dialog that is not a message box.
 //
-// A warning box that carries a script's error (the stack text of an
-// exception, or one of the bridge's error texts) is counted, so that the
-// host can end with a failure status.
+// Every warning box but a page's alert carries a script's error (what
+// ShowExceptionError shows, a text that does not compile) and is counted, so
+// that the host can end with a failure status.
 #pragma once
 
 #include <QObject>
@@ -15,11 +15,6 @@
 #include <QWidget>
 
 namespace preshost {
-
-// Whether a warning box's text reports a script error rather than an
-// alert: V8 stack texts start with "<Name>Error: " or hold "\n    at ",
-// and the bridge has a few error texts of its own.
-bool IsScriptErrorText(const QString& text);
 
 class ConsoleDialogs : public QObject {
  public:

@@ -1,29 +1,16 @@
 #include "apps/pres-host/host_actions.h"
 
 #include <QEventLoop>
-#include <QSocketNotifier>
-#include <QTextStream>
 #include <QTimer>
 
 #include <cstdio>
 
 #include "apps/pres-host/host_log.h"
 #include "apps/pres-host/model/bstr_text.h"
+#include "apps/pres-host/prompt_input.h"
 #include "bridge/izjs_api_service.h"
 
 namespace preshost {
-namespace {
-
-// Waits for standard input with the event loop running, so that pages,
-// windows and message boxes are served meanwhile.
-void WaitForInput() {
-  QSocketNotifier notifier(0, QSocketNotifier::Read);
-  QEventLoop loop;
-  QObject::connect(&notifier, &QSocketNotifier::activated, &loop, &QEventLoop::quit);
-  loop.exec();
-}
-
-}  // namespace
 
 void LetPagesSettle(int milliseconds) {
   QEventLoop loop;
@@ -97,17 +84,16 @@ bool HostActions::Carry(const HostAction& action) {
 }
 
 void HostActions::Prompt() {
-  QTextStream input(stdin);
+  PromptInput input;
   for (;;) {
     std::printf("pres-host> ");
     std::fflush(stdout);
-    WaitForInput();
-    const QString line = input.readLine();
-    if (line.isNull()) return;
-    if (line.trimmed().isEmpty()) continue;
+    const std::optional<QString> line = input.NextLine();
+    if (!line) return;
+    if (line->trimmed().isEmpty()) continue;
     HostAction action;
     QString error;
-    if (!ParsePromptCommand(line, &action, &error)) {
+    if (!ParsePromptCommand(*line, &action, &error)) {
       Log(QStringLiteral("host"), error);
       continue;
     }

@@ -4,11 +4,15 @@
 // command line (pressing ribbon controls, running page scripts, saving,
 // closing) and prints what happened and the presentation it ends with.
 //
-// It exits with 1 when a script error reached the error box, 2 for a
-// command line it does not understand, 0 otherwise.
+// Its last line tells how many script errors reached an error box; it exits
+// with 1 when there were any, 2 for a command line it does not understand, 0
+// otherwise.
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <cstdio>
+#include <optional>
 
 #include "apps/pres-host/addin_ribbons.h"
 #include "apps/pres-host/console_dialogs.h"
@@ -93,7 +97,7 @@ int Run(ZxApplication& framework) {
   host.Close();
   CefEngineSetConsoleListener(nullptr);
   const int script_errors = dialogs.script_errors();
-  if (script_errors > 0) Log(QStringLiteral("host"), QStringLiteral("%1 script error(s)").arg(script_errors));
+  Log(QStringLiteral("host"), QStringLiteral("%1 script error(s)").arg(script_errors));
   return script_errors > 0 ? 1 : 0;
 }
 
@@ -106,6 +110,14 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
       qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+  // A session without a runtime folder (a service, a container) gets one
+  // of its own for this run: private to its user, as the platform wants it,
+  // and removed at exit.
+  std::optional<QTemporaryDir> runtime_folder;
+  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+    runtime_folder.emplace(QDir::tempPath() + QStringLiteral("/pres-host-runtime-XXXXXX"));
+    if (runtime_folder->isValid()) qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_folder->path()));
   }
   ZxApplication framework(argc, argv);
   return preshost::Run(framework);

@@ -79,6 +79,9 @@ class World {
 
  private:
   World() {
+    // The benchmarks show nothing: without a platform named, Qt's offscreen
+    // one, so that they run with or without a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     bridge_test::Application();
     host = new testhost::TestHost();
     service = static_cast<ZJSApiService*>(CreateJSApiService(host));

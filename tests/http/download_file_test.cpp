@@ -37,7 +37,17 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"attachment; filename=\"\"", "http://h/a/b.ppt", "b.ppt"},
         NameCase{"attachment; filename=..", "http://h/a/..%2F", ""},
         NameCase{"inline; filename*=UTF-8''x.pptx", "http://h/y.ppt", "y.ppt"},
-        NameCase{"", "http://h/", ""}));
+        NameCase{"", "http://h/", ""},
+        // The name ends at its first control character, so the type checked
+        // is the type the host opens.
+        NameCase{"attachment; filename=evil.exe%00.pptx", "http://h/d", "evil.exe"},
+        NameCase{"attachment; filename=\"evil.exe%0D%0A.pptx\"", "http://h/d", "evil.exe"},
+        NameCase{"attachment; filename=x.ppt%0Ax", "http://h/d", "x.ppt"},
+        NameCase{"attachment; filename=a%09b.pptx", "http://h/d", "a"},
+        NameCase{"attachment; filename=a%7Fb.pptx", "http://h/d", "a"},
+        NameCase{"attachment; filename=a%C2%85b.pptx", "http://h/d", "a"},
+        NameCase{"attachment; filename=%00.pptx", "http://h/d.ppt", "d.ppt"},
+        NameCase{"", "http://h/files/evil.exe%00.pptx", "evil.exe"}));
 
 TEST(FileExtensionTest, IsWhatFollowsTheLastDotOrTheWholeName) {
   EXPECT_EQ(FileExtension("x.pptx"), "pptx");

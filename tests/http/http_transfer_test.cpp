@@ -168,7 +168,10 @@ INSTANTIATE_TEST_SUITE_P(
         // A name made to end the script's string literal reaches the page
         // as text.
         RefusedCase{"pres", "attachment; filename=x.%27%29%3Bt.Record(%27pwned%27)%3B(%27", "/d",
-                    "x.');t.Record('pwned');('", "failed|Record('pwned');('文件暂不支持"}));
+                    "x.');t.Record('pwned');('", "failed|Record('pwned');('文件暂不支持"},
+        // The name the host would open ends at the zero byte: its type is
+        // the one checked.
+        RefusedCase{"pres", "attachment; filename=evil.exe%00.pptx", "/d", "evil.exe", "failed|exe文件暂不支持"}));
 
 TEST_F(HttpTransferTest, AServerErrorCallsTheErrorFunctionWithTheReply) {
   LocalHttpServer server([](const ReceivedRequest&) { return Reply(404, "Not Found", {{"X-Why", "gone"}}, "missing"); });
@@ -193,6 +196,63 @@ TEST_F(HttpTransferTest, AServerThatCannotBeReachedCallsTheErrorFunctionWithAnEm
   QString file_name;
   EXPECT_EQ(Download(url, file_name), "");
   EXPECT_EQ(Records(), (std::vector<QString>{"run end", "failed|{\"Headers\": {}}"}));
+}
+
+// A reply too large for a block is stopped as soon as it says so or its
+// body grows past the limit: the server keeps the connection open, so the
+// download ends only because the host hung up.
+struct TooLargeCase {
+  qint64 largest_download;
+  const char* declared_length;  // a Content-Length header, or none
+  qsizetype body_bytes;
+};
+
+void PrintTo(const TooLargeCase& c, std::ostream* out) { *out << c.largest_download << " " << c.body_bytes; }
+
+class TooLargeDownloadTest : public HttpTransferTest, public ::testing::WithParamInterface<TooLargeCase> {
+ protected:
+  void TearDown() override {
+    ZHttpRequest::SetLargestDownload(kLargestShmBlockBytes);
+    HttpTransferTest::TearDown();
+  }
+};
+
+TEST_P(TooLargeDownloadTest, IsStoppedAndCallsTheErrorFunctionWithTheHeaders) {
+  const TooLargeCase& c = GetParam();
+  ZHttpRequest::SetLargestDownload(c.largest_download);
+  LocalHttpServer server([&](const ReceivedRequest&) {
+    CannedReply reply = Reply(200, "OK", {{"X-Deck", "big"}}, QByteArray(c.body_bytes, 'd'));
+    if (*c.declared_length) reply.headers.append(qMakePair(QByteArray("Content-Length"), QByteArray(c.declared_length)));
+    reply.send_length = false;
+    reply.hold_open = true;
+    return reply;
+  });
+  QString file_name;
+  EXPECT_EQ(Download(server.Url("/deck.pptx"), file_name), "");
+  EXPECT_EQ(file_name, "deck.pptx");
+
+  const std::vector<QString> records = Records();
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0], "run end");
+  ASSERT_TRUE(records[1].startsWith("failed|")) << records[1].toStdString();
+  const QJsonObject reply = ParseObject(records[1].mid(7));
+  EXPECT_EQ(DecodedHeaders(reply)["X-Deck"], "big");
+  EXPECT_FALSE(reply.contains("Body"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, TooLargeDownloadTest,
+                         ::testing::Values(TooLargeCase{kLargestShmBlockBytes, "4294967292", 4},
+                                           TooLargeCase{100, "101", 4}, TooLargeCase{100, "", 101},
+                                           TooLargeCase{100, "", 64 * 1024}));
+
+TEST_F(HttpTransferTest, ADownloadOfTheLargestSizeFillsABlock) {
+  ZHttpRequest::SetLargestDownload(100);
+  const QByteArray document(100, 'd');
+  LocalHttpServer server([&](const ReceivedRequest&) { return Reply(200, "OK", {}, document); });
+  QString file_name;
+  const QString block = Download(server.Url("/deck.pptx"), file_name);
+  ZHttpRequest::SetLargestDownload(kLargestShmBlockBytes);
+  EXPECT_EQ(ReadShmBlock(block), document);
 }
 
 TEST_F(HttpTransferTest, CallbackNamesThatAreNotPlainIdentifiersRunNothing) {

@@ -57,6 +57,7 @@ void WriteReply(QTcpSocket& socket, const CannedReply& reply) {
   socket.write(data);
   while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(kStallMilliseconds)) {
   }
+  if (reply.hold_open) socket.waitForDisconnected(kStallMilliseconds);
   socket.disconnectFromHost();
   if (socket.state() != QAbstractSocket::UnconnectedState) socket.waitForDisconnected(kStallMilliseconds);
 }

@@ -39,6 +39,8 @@ struct CannedReply {
   QByteArray body;
   // Without a length the body ends when the connection closes.
   bool send_length = true;
+  // After the reply the connection stays open until the client closes it.
+  bool hold_open = false;
 };
 
 class LocalHttpServer {

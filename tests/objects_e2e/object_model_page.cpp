@@ -109,6 +109,8 @@ ObjectModel::ObjectModel() {
   pres->SetObject("get_BuiltInDocumentProperties", properties.unknown());
   pres->SetObject("get_DocumentInspectors", inspectors.unknown());
   inspectors->SetObject("Item", inspector.unknown());
+  pres->SetObject("get_ContentTypeProperties", meta_properties.unknown());
+  meta_properties->SetObject("Item", meta_property.unknown());
   properties->SetObject("Item", property.unknown());
   slides->SetObject("Item", slide.unknown());
   slide->SetObject("get_Shapes", shapes.unknown());
@@ -157,7 +159,9 @@ std::vector<ObjectModel::NamedDouble> ObjectModel::ModelDoubles() const {
           Entry("commandBars", command_bars),
           Entry("comAddIns", com_add_ins),
           Entry("inspectors", inspectors),
-          Entry("inspector", inspector)};
+          Entry("inspector", inspector),
+          Entry("metaProperties", meta_properties),
+          Entry("metaProperty", meta_property)};
 }
 
 std::string ObjectModel::NameOf(const IUnknown* object) const {

@@ -64,6 +64,9 @@ struct ObjectModel {
   // Reached by scripts through pres.DocumentInspectors.Item(n).
   DoubleRef<hostom::office::DocumentInspectorsDouble> inspectors;
   DoubleRef<hostom::office::DocumentInspectorDouble> inspector;  // IUnknown-based
+  // Reached by scripts through pres.ContentTypeProperties.Item(n).
+  DoubleRef<hostom::office::MetaPropertiesDouble> meta_properties;
+  DoubleRef<hostom::office::MetaPropertyDouble> meta_property;
 
   struct NamedDouble {
     std::string name;  // its page variable's name, where it has one

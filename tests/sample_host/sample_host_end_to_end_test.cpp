@@ -3,22 +3,32 @@
 // line and checks what it printed and how it ended.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+
+#include <ostream>
+#include <string>
 
 namespace {
 
 struct HostRun {
   int exit_code = -1;
   QString output;
+  QString errors;  // what it wrote to standard error
 };
 
-HostRun RunHost(const QStringList& arguments) {
+// Runs the program on Qt's offscreen platform, with the variables
+// |unset| removed from its environment.
+HostRun RunHost(const QStringList& arguments, const QStringList& unset = {}) {
   QProcess process;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert("QT_QPA_PLATFORM", "offscreen");
+  for (const QString& name : unset) environment.remove(name);
   process.setProcessEnvironment(environment);
   process.setProcessChannelMode(QProcess::SeparateChannels);
   process.start(PRES_HOST_PATH, arguments);
@@ -31,6 +41,7 @@ HostRun RunHost(const QStringList& arguments) {
   }
   run.exit_code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
   run.output = QString::fromUtf8(process.readAllStandardOutput());
+  run.errors = QString::fromUtf8(process.readAllStandardError());
   return run;
 }
 
@@ -62,6 +73,10 @@ TEST(SampleHostEndToEndTest, TheMainJobBuildsTheAgendaAndSavesIt) {
   EXPECT_TRUE(run.output.contains(kBuiltPresentation)) << run.output.toStdString();
   EXPECT_TRUE(run.output.contains("Presentation1: 6 slide(s), 12 shape(s)")) << run.output.toStdString();
   EXPECT_TRUE(run.output.contains("[host] saved \"Presentation1\"")) << run.output.toStdString();
+  // The agenda's alert is a page's message, not an error.
+  EXPECT_TRUE(run.output.contains("[message box] Presentation Host: Presentation1: 6 slide(s)"))
+      << run.output.toStdString();
+  EXPECT_TRUE(run.output.endsWith("[host] 0 script error(s)\n")) << run.output.toStdString();
 }
 
 // The reviewer add-in's listener asks before every save; the answer decides.
@@ -116,10 +131,89 @@ TEST(SampleHostEndToEndTest, APageScriptReadsAndChangesTextRanges) {
       << run.output.toStdString();
 }
 
-TEST(SampleHostEndToEndTest, AScriptErrorEndsWithAFailureStatus) {
-  const HostRun run = RunHost({SAMPLE_ADDINS_DIR "/agenda", "--script", "agenda:noSuchFunction()"});
+// An add-in folder whose page touches the object model while it loads,
+// outside any script run.
+QString OutOfRunAddin(const QTemporaryDir& folder) {
+  QDir(folder.path()).mkdir("outofrun");
+  QFile page(folder.filePath("outofrun/index.html"));
+  if (!page.open(QIODevice::WriteOnly)) return QString();
+  page.write("<!DOCTYPE html><html><body><script>"
+             "try { PresApplication().ActivePresentation; } catch (e) { console.log('refused at load'); }"
+             "</script></body></html>");
+  return folder.filePath("outofrun");
+}
+
+// Every error box counts, whatever its text: an exception's stack, the
+// bridge's refusal of a call outside a run (shown without quotes), a text
+// that does not compile.
+struct ScriptErrorCase {
+  const char* name;
+  bool out_of_run_addin;  // load OutOfRunAddin rather than the agenda
+  const char* script;     // a --script for the agenda, or none
+  const char* shown;
+};
+
+void PrintTo(const ScriptErrorCase& c, std::ostream* out) { *out << c.name; }
+
+class ScriptErrorStatus : public ::testing::TestWithParam<ScriptErrorCase> {};
+
+TEST_P(ScriptErrorStatus, EndsWithAFailureStatusAndTheCount) {
+  const ScriptErrorCase& c = GetParam();
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  QStringList arguments = {c.out_of_run_addin ? OutOfRunAddin(folder) : QString(SAMPLE_ADDINS_DIR "/agenda")};
+  if (*c.script) arguments << "--script" << QString("agenda:") + c.script;
+  const HostRun run = RunHost(arguments);
   EXPECT_EQ(run.exit_code, 1) << run.output.toStdString();
-  EXPECT_TRUE(run.output.contains("noSuchFunction is not defined")) << run.output.toStdString();
+  EXPECT_TRUE(run.output.contains(QString("[message box] Presentation Host: ") + c.shown)) << run.output.toStdString();
+  EXPECT_TRUE(run.output.endsWith("[host] 1 script error(s)\n")) << run.output.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SampleHostEndToEndTest, ScriptErrorStatus,
+    ::testing::Values(ScriptErrorCase{"exception", false, "noSuchFunction()", "ReferenceError: noSuchFunction is not defined"},
+                      ScriptErrorCase{"compile_error", false, "function (", "Uncaught SyntaxError: "},
+                      ScriptErrorCase{"out_of_run_refusal", true, "",
+                                      "If you execute a function that call orb api, please execute"}),
+    [](const ::testing::TestParamInfo<ScriptErrorCase>& info) { return std::string(info.param.name); });
+
+// Lines that reach the prompt together are each run before it waits for
+// more: the test waits for the last one's output with the input still open.
+TEST(SampleHostEndToEndTest, ThePromptRunsEveryLineItHasRead) {
+  QProcess process;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("QT_QPA_PLATFORM", "offscreen");
+  process.setProcessEnvironment(environment);
+  process.start(PRES_HOST_PATH, {SAMPLE_ADDINS_DIR "/agenda", "--prompt"});
+  ASSERT_TRUE(process.waitForStarted());
+  process.write("script agenda:console.log('first')\n"
+                "script agenda:console.log('second')\n"
+                "script agenda:console.log('third')\n");
+  QString output;
+  // A safety net against a host that never prints the line, not a measure.
+  constexpr int kGiveUpMilliseconds = 30000;
+  while (!output.contains("[page 1 console] third\n") && process.waitForReadyRead(kGiveUpMilliseconds)) {
+    output += QString::fromUtf8(process.readAllStandardOutput());
+  }
+  const bool all_ran_before_more_input = output.contains("[page 1 console] third\n");
+  process.write("quit\n");
+  process.closeWriteChannel();
+  if (!process.waitForFinished(90000)) process.kill();
+  output += QString::fromUtf8(process.readAllStandardOutput());
+  EXPECT_TRUE(all_ran_before_more_input) << output.toStdString();
+  const qsizetype first = output.indexOf("[page 1 console] first\n");
+  const qsizetype second = output.indexOf("[page 1 console] second\n");
+  const qsizetype third = output.indexOf("[page 1 console] third\n");
+  EXPECT_TRUE(0 <= first && first < second && second < third) << output.toStdString();
+  EXPECT_EQ(process.exitCode(), 0) << output.toStdString();
+}
+
+// Started without a runtime folder (as a service or a container starts
+// it), the host makes its own rather than have the platform complain.
+TEST(SampleHostEndToEndTest, AHostWithoutARuntimeFolderMakesItsOwn) {
+  const HostRun run = RunHost({"--list"}, {"XDG_RUNTIME_DIR"});
+  ASSERT_EQ(run.exit_code, 0) << run.output.toStdString();
+  EXPECT_FALSE(run.errors.contains("XDG_RUNTIME_DIR")) << run.errors.toStdString();
 }
 
 TEST(SampleHostEndToEndTest, AnUnknownOptionIsRefused) {

@@ -1,9 +1,7 @@
 // The sample host's parts on their own: its command line, the reading of
-// custom UI, the telling of script errors from alerts, and the printed
-// presentation.
+// custom UI and the printed presentation.
 #include <gtest/gtest.h>
 
-#include "apps/pres-host/console_dialogs.h"
 #include "apps/pres-host/host_options.h"
 #include "apps/pres-host/model/application.h"
 #include "apps/pres-host/model/bstr_text.h"
@@ -87,22 +85,6 @@ TEST(SampleHostRibbonLayoutTest, ControlsComeInDocumentOrderWithTheirCallbacks) 
 
 TEST(SampleHostRibbonLayoutTest, BrokenTextIsReported) {
   EXPECT_FALSE(ReadRibbonLayout("<customUI><ribbon>").error.isEmpty());
-}
-
-TEST(SampleHostDialogsTest, ScriptErrorsAreToldFromAlerts) {
-  const struct {
-    const char* text;
-    bool is_error;
-  } cases[] = {
-      {"TypeError: x is not a function\n    at f (file:///a.js:1:2)", true},
-      {"Error: arguments error\n    at <anonymous>:1:40", true},
-      {"ReferenceError: y is not defined", true},
-      {"\"The arguments are incorrect!\"", true},
-      {"\"Deck\" was saved (1 time(s) in this session).", false},
-      {"Deck: 6 slide(s), 11 shape(s)", false},
-      {"No Errors here", false},
-  };
-  for (const auto& c : cases) EXPECT_EQ(IsScriptErrorText(c.text), c.is_error) << c.text;
 }
 
 class SilentEvents : public presmodel::ModelEvents {

@@ -276,6 +276,12 @@ def check_member(member, where):
         low, high = member.count
         if low > high:
             raise DescriptionError(where, "count low..high with low > high")
+        required = sum(1 for p in scripts if not p.optional)
+        if low < required:
+            # The generated code reads every required position: a call with
+            # fewer arguments would read past the end of the argument list.
+            raise DescriptionError(
+                where, f"count allows {low} arguments, fewer than the {required} required positions")
         if high < len(scripts):
             raise DescriptionError(where, "count allows fewer arguments than the list has")
 
