@@ -221,16 +221,16 @@ class RefusedDescriptions(unittest.TestCase):
                 self.assertRefused(text, words)
 
     def test_a_count_below_the_required_positions_is_refused_naming_its_line(self):
-        head = "model presentation\nclass ZjPresA : A {33333333-0000-0000-0000-000000000001}\n"
         for row in ("  X | method | I4, BSTR | none | count 1..2\n",
                     "  X | method | I4, [BSTR = \"\"] | none | count 0..2\n",
                     "  X | method | I4 | none | count 0\n"):
             with self.subTest(row=row):
                 with self.assertRaises(DescriptionError) as refusal:
-                    parse_description("objects/test/a.om", head + "  W | get | none | I4\n" + row)
-                self.assertIn("objects/test/a.om:4:", str(refusal.exception))
+                    parse_description("objects/test/a.om", self.HEAD + "  W | get | none | I4\n" + row)
+                self.assertIn("objects/test/a.om:5:", str(refusal.exception))
                 self.assertIn("required positions", str(refusal.exception))
-        model = parse_description("objects/test/a.om", head + "  X | method | I4, [BSTR = \"\"] | none | count 1..3\n")
+        model = parse_description("objects/test/a.om",
+                                  self.HEAD + "  X | method | I4, [BSTR = \"\"] | none | count 1..3\n")
         self.assertEqual(model.classes[0].members[0].count_rule(), (1, 3))
 
 
