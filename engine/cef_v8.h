@@ -114,6 +114,8 @@ class CefV8Value : public virtual CefBase {
   // a reference to the handler until it is collected.
   static CefRefPtr<CefV8Value> CreateFunction(const CefString& name, CefRefPtr<CefV8Handler> handler);
 
+  // False off the renderer thread and once the context the value was made
+  // in has been released.
   virtual bool IsValid() = 0;
   virtual bool IsUndefined() = 0;
   virtual bool IsNull() = 0;

@@ -337,9 +337,9 @@ TEST_P(NumberTest, NumberTypesFollowTheValueRange) {
 INSTANTIATE_TEST_SUITE_P(Numbers, NumberTest,
                          ::testing::Values(NumberCase{"5", true, true, true, 5, 5, 5},
                                            NumberCase{"10 / 2", true, true, true, 5, 5, 5},
-                                           NumberCase{"-5", true, false, true, -5, 4294967291u, -5},
-                                           NumberCase{"2147483648", false, true, true, -2147483647 - 1,
-                                                      2147483648u, 2147483648.0},
+                                           NumberCase{"-5", true, false, true, -5, 0, -5},
+                                           NumberCase{"2147483648", false, true, true, 0, 2147483648u,
+                                                      2147483648.0},
                                            NumberCase{"4294967296", false, false, true, 0, 0, 4294967296.0},
                                            NumberCase{"2.5", false, false, true, 0, 0, 2.5},
                                            NumberCase{"'5'", false, false, false, 0, 0, 0}),
@@ -354,12 +354,18 @@ INSTANTIATE_TEST_SUITE_P(Numbers, NumberTest,
 TEST_F(ScriptTest, CreatedNumbersKeepTheirRange) {
   Load();
   InPage([](CefRefPtr<CefV8Context>) {
-    CefRefPtr<CefV8Value> big = CefV8Value::CreateUInt(3000000000u);
+    CefRefPtr<CefV8Value> big = CefV8Value::CreateUInt(2147483648u);
     EXPECT_FALSE(big->IsInt());
     EXPECT_TRUE(big->IsUInt());
-    CefRefPtr<CefV8Value> negative = CefV8Value::CreateInt(-1);
+    EXPECT_EQ(big->GetIntValue(), 0) << "no int, so no int value";
+    EXPECT_EQ(big->GetUIntValue(), 2147483648u);
+    CefRefPtr<CefV8Value> negative = CefV8Value::CreateInt(-12);
     EXPECT_TRUE(negative->IsInt());
     EXPECT_FALSE(negative->IsUInt());
+    EXPECT_EQ(negative->GetUIntValue(), 0u) << "no uint, so no uint value";
+    EXPECT_EQ(negative->GetIntValue(), -12);
+    EXPECT_EQ(CefV8Value::CreateUInt(5)->GetIntValue(), 5);
+    EXPECT_EQ(CefV8Value::CreateInt(12)->GetUIntValue(), 12u);
     EXPECT_FALSE(CefV8Value::CreateDouble(5)->IsInt());
   });
   EXPECT_EQ(CefV8Value::CreateInt(1), nullptr) << "values are made on the renderer thread only";
@@ -451,6 +457,31 @@ TEST_F(ScriptTest, AReleasedContextIsNoLongerValid) {
     EXPECT_EQ(old_context->GetFrame(), nullptr);
     EXPECT_TRUE(frame->GetV8Context()->IsValid());
     old_context = nullptr;
+  });
+}
+
+TEST_F(ScriptTest, ValuesMadeInAReleasedContextAreNoLongerValid) {
+  Load();
+  CefRefPtr<CefFrame> frame = client_->browser()->GetMainFrame();
+  std::vector<CefRefPtr<CefV8Value>> old_values;
+  InPage([&](CefRefPtr<CefV8Context> context) {
+    CefRefPtr<CefV8Value> evaluated;
+    CefRefPtr<CefV8Exception> exception;
+    ASSERT_TRUE(context->Eval("({ a: 1 })", evaluated, exception));
+    old_values = {CefV8Value::CreateInt(1), CefV8Value::CreateString("s"), CefV8Value::CreateObject(nullptr),
+                  evaluated, context->GetGlobal()};
+    for (const auto& value : old_values) EXPECT_TRUE(value->IsValid());
+  });
+  frame->LoadURL(WritePage("next.html", "<html></html>"));
+  log_.WaitFor("not-loading");
+  InPage([&](CefRefPtr<CefV8Context> context) {
+    for (const auto& value : old_values) EXPECT_FALSE(value->IsValid());
+    EXPECT_TRUE(CefV8Value::CreateInt(1)->IsValid());
+    EXPECT_TRUE(context->GetGlobal()->IsValid());
+  });
+  RunOn(TID_RENDERER, [&] {
+    EXPECT_TRUE(CefV8Value::CreateInt(1)->IsValid()) << "made outside any context";
+    old_values.clear();
   });
 }
 
