@@ -291,9 +291,14 @@ CefRefPtr<CefV8Value> V8ValueImpl::GetValue(int index) {
 bool V8ValueImpl::SetValue(const CefString& key, CefRefPtr<CefV8Value> value, PropertyAttribute attribute) {
   WITH_OBJECT(false);
   if (!value) return false;
-  bool result = object
-                    ->DefineOwnProperty(context, ToV8Key(isolate, key), ToV8Value(isolate, value),
-                                        static_cast<v8::PropertyAttribute>(attribute))
+  const v8::Local<v8::String> name = ToV8Key(isolate, key);
+  const v8::Local<v8::Value> new_value = ToV8Value(isolate, value);
+  // An accessor property is written through its accessor; any other key
+  // becomes a data property.
+  const std::optional<bool> written = WriteAccessorProperty(context, object, name, new_value);
+  const bool result =
+      written ? *written
+              : object->DefineOwnProperty(context, name, new_value, static_cast<v8::PropertyAttribute>(attribute))
                     .FromMaybe(false);
   return !Caught(context, try_catch) && result;
 }

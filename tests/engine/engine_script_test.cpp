@@ -133,9 +133,60 @@ TEST_F(ScriptTest, AccessorPropertiesRoundTripThroughTheAccessor) {
   Run("report(obj.name); obj.name = 'first'; report(obj.name); report(obj.unhandled);"
       "try { obj.fails; } catch (e) { report(e instanceof Error, e.message); }"
       "try { obj.fails = 1; } catch (e) { report(e.message); }"
-      "obj.fixed = 'changed'; report(obj.fixed);");
+      "obj.fixed = 'changed'; report(obj.fixed);"
+      "(function () { 'use strict'; obj.fixed = 'strict'; })(); report(obj.fixed);");
+  // Writes of the read-only property reach the accessor too, in sloppy and
+  // strict code alike: refusing them is the accessor's business.
   EXPECT_THAT(ran_, ElementsAre("report initial", "set name", "report first", "report undefined",
-                                "report true read refused", "report write refused", "report initial"));
+                                "report true read refused", "report write refused", "set fixed", "report changed",
+                                "set fixed", "report strict"));
+}
+
+// Logs every call of its accessor properties; "throws" throws on reads,
+// "refuses" on writes.
+class LoggingAccessor : public CefV8Accessor {
+ public:
+  explicit LoggingAccessor(EventLog& log) : log_(log) {}
+
+  bool Get(const CefString& name, const CefRefPtr<CefV8Value>, CefRefPtr<CefV8Value>&,
+           CefString& exception) override {
+    log_.Add("get " + name.ToString());
+    if (name == CefString("throws")) exception = "read refused";
+    return true;
+  }
+
+  bool Set(const CefString& name, const CefRefPtr<CefV8Value>, const CefRefPtr<CefV8Value> value,
+           CefString& exception) override {
+    log_.Add("set " + name.ToString() + " " + value->GetStringValue().ToString());
+    if (name == CefString("refuses")) exception = "write refused";
+    return true;
+  }
+
+ private:
+  EventLog& log_;
+  IMPLEMENT_REFCOUNTING(LoggingAccessor);
+};
+
+TEST_F(ScriptTest, NativeWritesOfAccessorPropertiesCallSetAloneAndSkipReadOnlyOnes) {
+  Load();
+  InPage([&](CefRefPtr<CefV8Context>) {
+    CefRefPtr<CefV8Value> object = CefV8Value::CreateObject(new LoggingAccessor(log_));
+    for (const char* name : {"plain", "throws", "refuses"}) {
+      ASSERT_TRUE(object->SetValue(name, V8_ACCESS_CONTROL_DEFAULT, V8_PROPERTY_ATTRIBUTE_NONE));
+    }
+    ASSERT_TRUE(object->SetValue("fixed", V8_ACCESS_CONTROL_DEFAULT, V8_PROPERTY_ATTRIBUTE_READONLY));
+
+    EXPECT_TRUE(object->SetValue("plain", CefV8Value::CreateString("a"), V8_PROPERTY_ATTRIBUTE_NONE));
+    EXPECT_TRUE(object->SetValue("throws", CefV8Value::CreateString("b"), V8_PROPERTY_ATTRIBUTE_NONE));
+    EXPECT_FALSE(object->HasException());
+    EXPECT_TRUE(object->SetValue("fixed", CefV8Value::CreateString("c"), V8_PROPERTY_ATTRIBUTE_NONE));
+    EXPECT_FALSE(object->SetValue("refuses", CefV8Value::CreateString("d"), V8_PROPERTY_ATTRIBUTE_NONE));
+    ASSERT_TRUE(object->HasException());
+    EXPECT_THAT(object->GetException()->GetMessage().ToString(), HasSubstr("write refused"));
+    // The properties are still the accessor's.
+    EXPECT_TRUE(object->GetValue("plain")->IsUndefined());
+  });
+  EXPECT_THAT(log_.Events(), ElementsAre("set plain a", "set throws b", "set refuses d", "get plain"));
 }
 
 TEST_F(ScriptTest, AccessorPropertiesNeedAnObjectWithAnAccessor) {
@@ -247,7 +298,8 @@ INSTANTIATE_TEST_SUITE_P(
         AttributeCase{"PlainReadOnlyDontDelete", V8_PROPERTY_ATTRIBUTE_READONLY | V8_PROPERTY_ATTRIBUTE_DONTDELETE,
                       false, false, true, false},
         AttributeCase{"Accessor", V8_PROPERTY_ATTRIBUTE_NONE, true, true, true, true},
-        AttributeCase{"AccessorReadOnly", V8_PROPERTY_ATTRIBUTE_READONLY, true, false, true, true},
+        // The accessor takes script writes of its read-only properties.
+        AttributeCase{"AccessorReadOnly", V8_PROPERTY_ATTRIBUTE_READONLY, true, true, true, true},
         AttributeCase{"AccessorDontEnum", V8_PROPERTY_ATTRIBUTE_DONTENUM, true, true, false, true},
         AttributeCase{"AccessorDontDelete", V8_PROPERTY_ATTRIBUTE_DONTDELETE, true, true, true, false}),
     [](const ::testing::TestParamInfo<AttributeCase>& info) { return std::string(info.param.label); });
