@@ -56,10 +56,16 @@ TEST_F(WrapperBaseTest, RefusedArgumentsThrowTheArgumentTextAndReachNoHost) {
   EXPECT_EQ(object_->host_calls(), 4);
 }
 
-TEST_F(WrapperBaseTest, AWriteOfAReadOnlyPropertyReachesNoHost) {
-  // The engine keeps a read-only accessor property from being written at all.
-  EXPECT_EQ(Execute(page_, "t.Name = 'other';"), 0);
-  EXPECT_EQ(object_->host_calls(), 0);
+TEST_F(WrapperBaseTest, AWriteOfAReadOnlyPropertyThrowsTheArgumentTextAndReachesNoHost) {
+  EXPECT_EQ(Execute(page_,
+                    "function tryIt(f) { try { f(); t.Record('no error'); } catch (e) { t.Record(e.message); } }"
+                    "tryIt(function () { t.Name = 'other'; });"
+                    "tryIt(function () { 'use strict'; t.Name = 'other'; });"),
+            0);
+  const std::string text = kArgumentsIncorrectText;
+  EXPECT_EQ(Records(*object_), text + "," + text);
+  // Only the Record calls reached the host.
+  EXPECT_EQ(object_->host_calls(), 2);
   EXPECT_EQ(object_->name().toStdString(), "test");
 }
 
