@@ -25,8 +25,11 @@
 #pragma once
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "bridge/js_api_base.h"
 #include "bridge/member_table.h"
@@ -70,8 +73,12 @@ struct ObjectModel {
     HostDouble* host_double;
     const IUnknown* unknown;
   };
-  // Every double, in a fixed order.
+  // Doubles a test adds for its own page variables; Named() lists them last.
+  std::vector<NamedDouble> added;
+  // Every double, in a fixed order: the wired ones, then the added ones.
   std::vector<NamedDouble> Named() const;
+  // The doubles above, wired to one another.
+  std::vector<NamedDouble> Wired() const;
   // The name of the double that |object| is, or "object" for any other.
   std::string NameOf(const IUnknown* object) const;
   // The calls every double received since the last ClearCalls, as
@@ -85,6 +92,22 @@ struct ObjectModel {
 // "EMPTY", an object's name or "null"; "&" before a value the host got by
 // address.
 std::string ArgumentText(const hostom::testing::RecordedArg& arg, const ObjectModel& model);
+
+// One case of a table of member rules: how |Doubles| are programmed, the
+// expression a page evaluates and what it should show and leave at the host.
+template <class Doubles>
+struct ModelCase {
+  const char* name;
+  void (*program)(Doubles& doubles);  // null: the doubles as wired
+  const char* expression;             // evaluated in a run, with the page variables
+  const char* host_calls;             // ObjectModel::Calls() afterwards
+  const char* seen;                   // ObjectModelTest::Seen()
+};
+
+template <class Doubles>
+void PrintTo(const ModelCase<Doubles>& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ObjectModelTest : public bridge_test::BridgeTest {
  protected:
@@ -107,6 +130,15 @@ class ObjectModelTest : public bridge_test::BridgeTest {
   // What the page saw of |expression|: show() of its value, or "refused"
   // when it threw the argument text, or "throws:<message>".
   std::string Seen(const std::string& expression);
+
+  // Programs |doubles| as |c| says, then checks what the page saw of its
+  // expression and what reached the host.
+  template <class Doubles>
+  void ExpectCase(const ModelCase<Doubles>& c, Doubles& doubles) {
+    if (c.program) c.program(doubles);
+    EXPECT_EQ(Seen(c.expression), c.seen);
+    EXPECT_EQ(model_.Calls(), c.host_calls);
+  }
 
   ObjectModel model_;
   int page_ = -1;
