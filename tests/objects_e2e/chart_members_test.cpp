@@ -1,12 +1,14 @@
-// The chart classes end to end: a page script reaches a chart shape's chart,
-// and each case states what reached the host doubles and what the script saw.
-// The cases cover the chart's particular rows: the locale 0, positions
-// checked but not passed, host out-values that become the result,
-// query-first results, the chart-group chooser and members without a host
-// case.
+// The chart classes of both object models end to end: a page script reaches a
+// chart shape's chart (presentation) and a shared-office chart, and each case
+// states what reached the host doubles and what the script saw. The cases
+// cover the chart's particular rows: the locale 0 and the trailing 0, the
+// first argument passed by address, positions checked but not passed, host
+// out-values that become the result, query-first results, the chart-group
+// chooser, the presentation selection of a shared chart and null results.
 #include <gtest/gtest.h>
 
 #include "objects/all_classes.h"
+#include "objects/families/office_factories.h"
 #include "tests/objects_e2e/object_model_page.h"
 
 namespace objects_e2e {
@@ -16,7 +18,8 @@ namespace pres = hostom::pres;
 namespace office = hostom::office;
 
 // The chart doubles, wired as a host would hand them out; the page reaches
-// them through `chart` (shape.Chart).
+// them through `chart` (shape.Chart) and `officeChart` (a shared chart, made
+// by the wrap factory that the shared shapes' Chart members store).
 struct ChartDoubles {
   explicit ChartDoubles(ObjectModel& the_model) : model(the_model) {
     model.shape->SetObject("get_Chart", chart.unknown());
@@ -26,6 +29,16 @@ struct ChartDoubles {
     title->SetObject("get_Font", font.unknown());
     group->SetObject("get_RadarAxisLabels", tick_labels.unknown());
     format->SetObject("get_Glow", glow.unknown());
+
+    office_chart->SetObject("get_ChartTitle", office_title.unknown());
+    office_chart->SetObject("ChartGroups", office_groups.unknown());
+    office_chart->SetObject("get_Bar3DGroup", office_group.unknown());
+    office_chart->SetObject("get_ChartArea", chart_area.unknown());
+    office_chart->SetObject("get_DataTable", data_table.unknown());
+    office_chart->SetObject("get_ChartData", chart_data.unknown());
+    office_title->SetObject("Characters", characters.unknown());
+    office_groups->SetObject("Item", office_group.unknown());
+    office_group->SetObject("CategoryCollection", categories.unknown());
   }
 
   template <class Double>
@@ -42,7 +55,17 @@ struct ChartDoubles {
             Named("tickLabels", tick_labels),
             Named("chartFormat", format),
             Named("glow", glow),
-            Named("axis", axis)};
+            Named("axis", axis),
+            Named("officeChart", office_chart),
+            Named("officeTitle", office_title),
+            Named("officeGroups", office_groups),
+            Named("officeGroup", office_group),
+            Named("categories", categories),
+            Named("chartArea", chart_area),
+            Named("dataTable", data_table),
+            Named("chartData", chart_data),
+            Named("characters", characters),
+            Named("selection", selection)};
   }
 
   ObjectModel& model;  // the page's model, which hands out `chart`
@@ -55,6 +78,16 @@ struct ChartDoubles {
   DoubleRef<pres::ChartFormatDouble> format;
   DoubleRef<office::GlowFormatDouble> glow;
   DoubleRef<pres::AxisDouble> axis;
+  DoubleRef<office::MsoChartDouble> office_chart;
+  DoubleRef<office::MsoChartTitleDouble> office_title;
+  DoubleRef<office::ChartGroupsDouble> office_groups;
+  DoubleRef<office::MsoChartGroupDouble> office_group;
+  DoubleRef<office::CategoryCollectionDouble> categories;
+  DoubleRef<office::MsoChartAreaDouble> chart_area;
+  DoubleRef<office::MsoDataTableDouble> data_table;
+  DoubleRef<office::MsoChartDataDouble> chart_data;
+  DoubleRef<office::MsoCharactersDouble> characters;
+  DoubleRef<pres::SelectionDouble> selection;
 };
 
 using ChartCase = ModelCase<ChartDoubles>;
@@ -64,6 +97,7 @@ class ChartMemberTest : public ObjectModelTest, public ::testing::WithParamInter
   void SetUp() override {
     ObjectModelTest::SetUp();
     model_.added = charts_.All();
+    WrapInPage(page_, "officeChart", &WrapFactory<ZjVelMsoChart>, charts_.office_chart.unknown());
     Run(page_, "window.chart = shape.Chart;");
     model_.ClearCalls();
   }
@@ -148,6 +182,83 @@ const ChartCase kPresentationChart[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Presentation, ChartMemberTest, ::testing::ValuesIn(kPresentationChart), CaseName);
+
+// The shared-office chart, its parts, groups and category collections.
+const ChartCase kSharedOfficeChart[] = {
+    {"ChainToTheTitleText", nullptr, "void (officeChart.ChartTitle.Text = 'x')",
+     "officeChart.get_ChartTitle() officeTitle.put_Text(BSTR:'x')", "undefined"},
+    {"TrailingZeroAfterTheArguments", nullptr, "officeChart.CopyPicture(2)",
+     "officeChart.CopyPicture(INT:2,INT:-4147,INT:2,I4:0)", "null"},
+    {"TrailingZeroOfAGroupRead", [](ChartDoubles& c) { c.office_group->SetLong("get_Index", 3); },
+     "officeChart.Bar3DGroup.Index", "officeChart.get_Bar3DGroup(I4:0) officeGroup.get_Index()", "number:3"},
+    {"ChartGroupsTakesTheFirstByAddress",
+     [](ChartDoubles& c) { c.office_group->SetLong("get_Index", 2); },
+     "officeChart.ChartGroups(1).Item(2).Index",
+     "officeChart.ChartGroups(&I4:1,ERROR:80020004,I4:0) officeGroups.Item(I4:2) officeGroup.get_Index()",
+     "number:2"},
+    {"ChartGroupsOfASingleGroupGivesNull",
+     [](ChartDoubles& c) { c.office_chart->SetObject("ChartGroups", c.office_group.unknown()); },
+     "officeChart.ChartGroups()", "officeChart.ChartGroups(&ERROR:80020004,ERROR:80020004,I4:0)", "null"},
+    {"ChartElementGivesTheFirstOutValue",
+     [](ChartDoubles& c) { c.office_chart->SetLong("GetChartElement", 9); },
+     "officeChart.GetChartElement(10, 20, chart, chart, chart)", "officeChart.GetChartElement(I4:10,I4:20)",
+     "number:9"},
+    {"ChartElementTwoRefused", nullptr, "officeChart.GetChartElement(10, 20)", "", "refused"},
+    {"ChartElementThirdNumberRefused", nullptr, "officeChart.GetChartElement(10, 20, 1, chart, chart)", "",
+     "refused"},
+    {"EvaluateGivesTheOutValue", [](ChartDoubles& c) { c.office_chart->SetLong("Evaluate", 4); },
+     "officeChart.Evaluate('x', 1, chart)", "officeChart.Evaluate(BSTR:'x',I4:1)", "number:4"},
+    {"HasAxisMakesNoHostCall", nullptr, "officeChart.HasAxis(1, 1, true)", "", "null"},
+    {"HasAxisWithoutArgumentsRefused", nullptr, "officeChart.HasAxis()", "", "refused"},
+    {"HasAxisFourRefused", nullptr, "officeChart.HasAxis(1, 1, true, 1)", "", "refused"},
+    {"WriteOnlyPropertyRead", nullptr, "officeChart.ProtectChartSheetFormatting", "", "null"},
+    {"WriteOnlyPropertyWritten", nullptr, "void (officeChart.ProtectChartSheetFormatting = true)",
+     "officeChart.put_ProtectChartSheetFormatting(BOOL:-1)", "undefined"},
+    {"WallsOmittedIsTrue", nullptr, "officeChart.Walls()", "officeChart.Walls(BOOL:-1)", "null"},
+    {"WallsGivenFalse", nullptr, "officeChart.Walls(false)", "officeChart.Walls(BOOL:0)", "null"},
+    {"GroupCollectionGivesNull",
+     [](ChartDoubles& c) { c.office_chart->SetObject("BarGroups", c.office_groups.unknown()); },
+     "officeChart.BarGroups()", "officeChart.BarGroups(ERROR:80020004,I4:0)", "null"},
+    {"SelectionOfThePresentation",
+     [](ChartDoubles& c) {
+       c.office_chart->SetObject("get_Selection", c.selection.unknown());
+       c.selection->SetLong("get_Type", 2);
+     },
+     "officeChart.Selection.Type", "officeChart.get_Selection() selection.get_Type()", "number:2"},
+    {"SelectionOfAnotherObjectGivesNull",
+     [](ChartDoubles& c) { c.office_chart->SetObject("get_Selection", c.model.slide.unknown()); },
+     "officeChart.Selection", "officeChart.get_Selection()", "null"},
+    {"DataTableSelectGivesNull", [](ChartDoubles& c) { c.data_table->SetLong("Select", 1); },
+     "officeChart.DataTable.Select()",
+     "officeChart.get_DataTable() dataTable.Select()", "null"},
+    {"ChartAreaSelectGivesTheHostsValue", [](ChartDoubles& c) { c.chart_area->SetLong("Select", 1); },
+     "officeChart.ChartArea.Select()", "officeChart.get_ChartArea() chartArea.Select()", "number:1"},
+    {"WorkbookGivesNull",
+     [](ChartDoubles& c) { c.chart_data->SetObject("get_Workbook", c.model.slide.unknown()); },
+     "officeChart.ChartData.Workbook", "officeChart.get_ChartData() chartData.get_Workbook()", "null"},
+    {"CharactersOmittedAndInsertFromANumber", nullptr, "officeChart.ChartTitle.Characters().Insert(5)",
+     "officeChart.get_ChartTitle() officeTitle.Characters(ERROR:80020004,ERROR:80020004) "
+     "characters.Insert(BSTR:'5')",
+     "null"},
+    {"CharactersThreeRefused", nullptr, "officeChart.ChartTitle.Characters(1, 5, 7)", "officeChart.get_ChartTitle()",
+     "refused"},
+    {"TitleHeightWriteMakesNoHostCall", nullptr, "void (officeChart.ChartTitle.Height = 1)",
+     "officeChart.get_ChartTitle()", "undefined"},
+    {"CategoryDefaultAndItemReachTwoSlots", nullptr,
+     "[officeChart.Bar3DGroup.CategoryCollection()._Default(2), officeChart.Bar3DGroup.CategoryCollection().Item(2)]",
+     "officeChart.get_Bar3DGroup(I4:0) officeChart.get_Bar3DGroup(I4:0) "
+     "officeGroup.CategoryCollection(ERROR:80020004) officeGroup.CategoryCollection(ERROR:80020004) "
+     "categories._Default(I4:2) categories.Item(I4:2)",
+     "object"},
+    {"GroupsHaveNoDefault", nullptr, "officeChart.ChartGroups()._Default",
+     "officeChart.ChartGroups(&ERROR:80020004,ERROR:80020004,I4:0)", "undefined"},
+    {"RadarAxisLabelsGiveNull",
+     [](ChartDoubles& c) { c.office_group->SetObject("get_RadarAxisLabels", c.tick_labels.unknown()); },
+     "officeChart.Bar3DGroup.RadarAxisLabels", "officeChart.get_Bar3DGroup(I4:0) officeGroup.get_RadarAxisLabels()",
+     "null"},
+};
+
+INSTANTIATE_TEST_SUITE_P(SharedOffice, ChartMemberTest, ::testing::ValuesIn(kSharedOfficeChart), CaseName);
 
 }  // namespace
 }  // namespace objects_e2e
