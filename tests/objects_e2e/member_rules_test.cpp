@@ -10,26 +10,11 @@
 namespace objects_e2e {
 namespace {
 
-using ProgramFn = void (*)(ObjectModel& model);
-
-struct MemberCase {
-  const char* name;
-  ProgramFn program;       // null: the model as wired
-  const char* expression;  // evaluated in a run, with the page variables
-  const char* host_calls;  // ObjectModel::Calls() afterwards
-  const char* seen;        // ObjectModelTest::Seen()
-};
-
-void PrintTo(const MemberCase& c, std::ostream* os) { *os << c.name; }
+using MemberCase = ModelCase<ObjectModel>;
 
 class MemberRuleTest : public ObjectModelTest, public ::testing::WithParamInterface<MemberCase> {};
 
-TEST_P(MemberRuleTest, ReachesTheHostAsItsRowSays) {
-  const MemberCase& c = GetParam();
-  if (c.program) c.program(model_);
-  EXPECT_EQ(Seen(c.expression), c.seen);
-  EXPECT_EQ(model_.Calls(), c.host_calls);
-}
+TEST_P(MemberRuleTest, ReachesTheHostAsItsRowSays) { ExpectCase(GetParam(), model_); }
 
 std::string CaseName(const ::testing::TestParamInfo<MemberCase>& info) { return info.param.name; }
 
