@@ -8,7 +8,7 @@ import glob
 import os
 import unittest
 
-from omgen.calls import host_ops, slot_layout
+from omgen.calls import host_ops, signature, slot_layout
 from omgen.emit_factories import family_factories
 from omgen.generate import generate, load
 from omgen.model import DescriptionError
@@ -39,6 +39,7 @@ class ZjPresCards : Cards {11111111-0000-0000-0000-000000000002}
   Owner     | get     | none |
                 ZjVelBox via CrossWrapFactory<ZjVelBox>
   Choose    | get     | none | ZjPresDeck via WrapFactory<ZjPresDeck, ZjPresCards>
+  Deck      | method  | none | ZjPresDeck
 factory cross ZjVelBox
 factory chooser ZjPresDeck ZjPresCards
 """
@@ -153,6 +154,14 @@ class ReadModel(unittest.TestCase):
         self.assertIsNone(self.deck["Pick"].result.interface)    # queried first: any object
         self.assertIsNone(self.deck["Hidden"].result.interface)
         self.assertEqual(self.cards["Owner"].result.interface.model, "office")
+
+    def test_host_declarations_qualify_every_interface_name(self):
+        # Within Cards, a method named Deck hides the bare name of the interface.
+        cards = {op.name: op for op in host_ops(self.universe.classes["ZjPresCards"])}
+        self.assertEqual(signature(cards["Deck"]), "hostom::pres::Deck**")
+        self.assertEqual(signature(cards["get_Owner"]), "hostom::office::Box**")
+        deck = {op.name: op for op in host_ops(self.universe.classes["ZjPresDeck"])}
+        self.assertEqual(signature(deck["Merge"]), "LONG, hostom::pres::Deck*")
 
     def test_families_instantiate_the_factories_the_classes_have(self):
         pres = family_factories(self.universe, "presentation")

@@ -107,16 +107,12 @@ class CallBuilder:
             return f"value->{field}"
         return f"args[{param.position}].{field}"
 
-    def iface(self, interface):
-        return interface.cpp_name(self.model) if interface.model != self.model \
-            else f"{HOST_NAMESPACE}::{interface.namespace}::{interface.name}"
-
     def script_argument(self, param):
         where = self.member.where
         name = f"arg{param.position}"
         t = param.type
         if param.interface is not None:
-            holder = f"QueriedArgument<{self.iface(param.interface)}>"
+            holder = f"QueriedArgument<{param.interface.cpp_name()}>"
             source = "*value" if self.source == "value" else f"args, {param.position}"
             self.prepare.append(f"{holder} {name}({source});")
             return f"{name}.get()"
@@ -176,7 +172,7 @@ class CallBuilder:
         result = self.member.result
         if result.kind == "object":
             if result.interface is not None:
-                t = self.iface(result.interface) + "*"
+                t = result.interface.cpp_name() + "*"
             else:
                 t = "IUnknown*" if result.as_unknown else "IDispatch*"
             self.locals.append(f"{t} out = nullptr;")
