@@ -40,6 +40,7 @@ class ZjPresCards : Cards {11111111-0000-0000-0000-000000000002}
                 ZjVelBox via CrossWrapFactory<ZjVelBox>
   Choose    | get     | none | ZjPresDeck via WrapFactory<ZjPresDeck, ZjPresCards>
   Deck      | method  | none | ZjPresDeck
+  ClassName | get     | none | BSTR
 factory cross ZjVelBox
 factory chooser ZjPresDeck ZjPresCards
 """
@@ -163,6 +164,11 @@ class ReadModel(unittest.TestCase):
         deck = {op.name: op for op in host_ops(self.universe.classes["ZjPresDeck"])}
         self.assertEqual(signature(deck["Merge"]), "LONG, hostom::pres::Deck*")
 
+    def test_a_member_named_class_name_keeps_its_enumerator_beside_the_class_constant(self):
+        header = generate(parse(PRESENTATION, OFFICE))["objects/test/theme0.h"]
+        self.assertIn("    kClassName = 4,", header)
+        self.assertIn('  static constexpr char kWrapperClassName[] = "ZjPresCards";', header)
+
     def test_families_instantiate_the_factories_the_classes_have(self):
         pres = family_factories(self.universe, "presentation")
         self.assertEqual(pres, ["WrapFactory<ZjPresCards>", "WrapFactory<ZjPresDeck>",
@@ -214,6 +220,8 @@ class RefusedDescriptions(unittest.TestCase):
             (self.HEAD.replace("}\n", "} members=2\n") + "  X | method | none | none\n",
              "members=2"),
             (self.HEAD + "  X | method | - | none\n", "written none"),
+            (self.HEAD + "  WrapperClassName | get | none | BSTR\n", "clash"),
+            (self.HEAD + "  X | get | none | BSTR\n  x | get | none | BSTR\n", "clash"),
             (self.HEAD + "  X | method | none | -\n", "written none"),
             (self.HEAD + "  X | method | I4, " + "I4, " * 30 + "I4 | none\n", "100 characters"),
             (self.HEAD + "  X | method | I4,\n", "continues"),
