@@ -41,6 +41,9 @@ class ZjPresCards : Cards {11111111-0000-0000-0000-000000000002}
   Choose    | get     | none | ZjPresDeck via WrapFactory<ZjPresDeck, ZjPresCards>
   Deck      | method  | none | ZjPresDeck
   ClassName | get     | none | BSTR
+  Track     | method  | DISPATCH:{11111111-0000-0000-0000-000000000003},
+                        [VARIANT = missing] byref | none
+interface Tracker {11111111-0000-0000-0000-000000000003}
 factory cross ZjVelBox
 factory chooser ZjPresDeck ZjPresCards
 """
@@ -128,6 +131,13 @@ class ReadModel(unittest.TestCase):
                          ("Deck", "Deck", "null"))
         layout = self.box["Layout"].script_positions()[0]
         self.assertEqual(layout.interface.name, "Layout")
+
+    def test_positions_by_address_and_objects_queried_by_iid_alone(self):
+        tracker, copy = self.cards["Track"].script_positions()
+        self.assertEqual((tracker.interface.name, tracker.interface.cls), ("Tracker", None))
+        self.assertEqual((copy.optional, copy.default.kind, copy.byref), (True, "missing", True))
+        ops = {op.name: op for op in host_ops(self.universe.classes["ZjPresCards"])}
+        self.assertEqual(signature(ops["Track"]), "hostom::pres::Tracker*, VARIANT*")
 
     def test_host_calls_take_the_items_in_order_without_unpassed_positions(self):
         ops = {op.name: op for op in host_ops(self.universe.classes["ZjPresDeck"])}
