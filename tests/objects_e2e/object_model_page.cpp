@@ -132,6 +132,12 @@ ObjectModel::NamedDouble Entry(const char* name, const DoubleRef<Double>& ref) {
 }  // namespace
 
 std::vector<ObjectModel::NamedDouble> ObjectModel::Named() const {
+  std::vector<NamedDouble> named = Wired();
+  named.insert(named.end(), extra.begin(), extra.end());
+  return named;
+}
+
+std::vector<ObjectModel::NamedDouble> ObjectModel::Wired() const {
   return {Entry("app", app),
           Entry("pres", pres),
           Entry("presentations", presentations),

@@ -70,8 +70,11 @@ struct ObjectModel {
     HostDouble* host_double;
     const IUnknown* unknown;
   };
-  // Every double, in a fixed order.
+  // Doubles a test wires in beside these, listed after them.
+  std::vector<NamedDouble> extra;
+  // Every double, in a fixed order: the model's own, then the extra ones.
   std::vector<NamedDouble> Named() const;
+  std::vector<NamedDouble> Wired() const;
   // The name of the double that |object| is, or "object" for any other.
   std::string NameOf(const IUnknown* object) const;
   // The calls every double received since the last ClearCalls, as
