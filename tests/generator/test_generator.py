@@ -8,7 +8,7 @@ import glob
 import os
 import unittest
 
-from omgen.calls import host_ops, slot_layout
+from omgen.calls import host_ops, signature, slot_layout
 from omgen.emit_factories import family_factories
 from omgen.generate import generate, load
 from omgen.model import DescriptionError
@@ -39,6 +39,11 @@ class ZjPresCards : Cards {11111111-0000-0000-0000-000000000002}
   Owner     | get     | none |
                 ZjVelBox via CrossWrapFactory<ZjVelBox>
   Choose    | get     | none | ZjPresDeck via WrapFactory<ZjPresDeck, ZjPresCards>
+  Deck      | method  | none | ZjPresDeck
+  ClassName | get     | none | BSTR
+  Track     | method  | DISPATCH:{11111111-0000-0000-0000-000000000003},
+                        [VARIANT = missing] byref | none
+interface Tracker {11111111-0000-0000-0000-000000000003}
 factory cross ZjVelBox
 factory chooser ZjPresDeck ZjPresCards
 """
@@ -127,6 +132,13 @@ class ReadModel(unittest.TestCase):
         layout = self.box["Layout"].script_positions()[0]
         self.assertEqual(layout.interface.name, "Layout")
 
+    def test_positions_by_address_and_objects_queried_by_iid_alone(self):
+        tracker, copy = self.cards["Track"].script_positions()
+        self.assertEqual((tracker.interface.name, tracker.interface.cls), ("Tracker", None))
+        self.assertEqual((copy.optional, copy.default.kind, copy.byref), (True, "missing", True))
+        ops = {op.name: op for op in host_ops(self.universe.classes["ZjPresCards"])}
+        self.assertEqual(signature(ops["Track"]), "hostom::pres::Tracker*, VARIANT*")
+
     def test_host_calls_take_the_items_in_order_without_unpassed_positions(self):
         ops = {op.name: op for op in host_ops(self.universe.classes["ZjPresDeck"])}
         self.assertEqual([p.role for p in ops["Section"].params], ["script", "script", "result"])
@@ -153,6 +165,19 @@ class ReadModel(unittest.TestCase):
         self.assertIsNone(self.deck["Pick"].result.interface)    # queried first: any object
         self.assertIsNone(self.deck["Hidden"].result.interface)
         self.assertEqual(self.cards["Owner"].result.interface.model, "office")
+
+    def test_host_declarations_qualify_every_interface_name(self):
+        # Within Cards, a method named Deck hides the bare name of the interface.
+        cards = {op.name: op for op in host_ops(self.universe.classes["ZjPresCards"])}
+        self.assertEqual(signature(cards["Deck"]), "hostom::pres::Deck**")
+        self.assertEqual(signature(cards["get_Owner"]), "hostom::office::Box**")
+        deck = {op.name: op for op in host_ops(self.universe.classes["ZjPresDeck"])}
+        self.assertEqual(signature(deck["Merge"]), "LONG, hostom::pres::Deck*")
+
+    def test_a_member_named_class_name_keeps_its_enumerator_beside_the_class_constant(self):
+        header = generate(parse(PRESENTATION, OFFICE))["objects/test/theme0.h"]
+        self.assertIn("    kClassName = 4,", header)
+        self.assertIn('  static constexpr char kWrapperClassName[] = "ZjPresCards";', header)
 
     def test_families_instantiate_the_factories_the_classes_have(self):
         pres = family_factories(self.universe, "presentation")
@@ -205,6 +230,8 @@ class RefusedDescriptions(unittest.TestCase):
             (self.HEAD.replace("}\n", "} members=2\n") + "  X | method | none | none\n",
              "members=2"),
             (self.HEAD + "  X | method | - | none\n", "written none"),
+            (self.HEAD + "  WrapperClassName | get | none | BSTR\n", "clash"),
+            (self.HEAD + "  X | get | none | BSTR\n  x | get | none | BSTR\n", "clash"),
             (self.HEAD + "  X | method | none | -\n", "written none"),
             (self.HEAD + "  X | method | I4, " + "I4, " * 30 + "I4 | none\n", "100 characters"),
             (self.HEAD + "  X | method | I4,\n", "continues"),

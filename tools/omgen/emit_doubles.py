@@ -41,7 +41,7 @@ def declaration(iface, cls, model):
             if op is None:
                 lines.append(f"  STDMETHOD(ReservedSlot{slot})() override {{ return E_NOTIMPL; }}")
             else:
-                params = ", ".join(f"{param_cpp_type(p, op.member, model)} a{i}"
+                params = ", ".join(f"{param_cpp_type(p, op.member)} a{i}"
                                    for i, p in enumerate(op.params))
                 lines.append(f"  STDMETHOD({op.name})({params}) override;")
     lines.append("};")
@@ -53,7 +53,7 @@ def definitions(iface, cls, model):
         return []
     out = []
     for op in filter(None, slot_layout(cls)):
-        params = ", ".join(f"{param_cpp_type(p, op.member, model)} a{i}"
+        params = ", ".join(f"{param_cpp_type(p, op.member)} a{i}"
                            for i, p in enumerate(op.params))
         received = [record_expression(p, f"a{i}") for i, p in enumerate(op.params)
                     if p.role not in ("result", "scratch")]
