@@ -50,7 +50,7 @@ BrowserGroupKey ZJSBrowsersSession::CurrentGroup() {
   for (const auto& [group, browsers] : groups_) {
     if (browsers.count(current_browser_id_) > 0) return group;
   }
-  return nullptr;
+  return kNoBrowserGroup;
 }
 
 int ZJSBrowsersSession::GetCurrentBrowserId() {

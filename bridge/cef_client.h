@@ -27,7 +27,7 @@ class ZCefClient : public CefClient,
                    public CefJSDialogHandler,
                    public CefLoadHandler {
  public:
-  // |group| (not owned, may be null) is the add-in under which this client
+  // |group| (may be kNoBrowserGroup) is the add-in under which this client
   // registers its browsers.
   explicit ZCefClient(BrowserGroupKey group);
   ZCefClient(const ZCefClient&) = delete;

@@ -14,11 +14,9 @@
 
 namespace {
 
-// Group keys are compared by address only; any distinct addresses will do.
-char g_group_a;
-char g_group_b;
-BrowserGroupKey GroupA() { return reinterpret_cast<BrowserGroupKey>(&g_group_a); }
-BrowserGroupKey GroupB() { return reinterpret_cast<BrowserGroupKey>(&g_group_b); }
+// Any two distinct keys other than kNoBrowserGroup will do.
+BrowserGroupKey GroupA() { return 7; }
+BrowserGroupKey GroupB() { return 8; }
 
 class BrowsersSessionTest : public ::testing::Test {
  protected:
@@ -137,7 +135,7 @@ TEST_F(BrowsersSessionTest, RemoveBrowserErasesTheEntryAndDropsItsState) {
 TEST_F(BrowsersSessionTest, CurrentGroupIsTheGroupOfTheCurrentBrowser) {
   RegisterAll();
   EXPECT_EQ(session_->GetCurrentBrowserId(), -1);
-  EXPECT_EQ(session_->CurrentGroup(), nullptr);
+  EXPECT_EQ(session_->CurrentGroup(), kNoBrowserGroup);
   {
     CurrentBrowserScope scope(session_.get(), 12);  // a dialog of add-in A
     EXPECT_EQ(session_->CurrentGroup(), GroupA());
@@ -148,11 +146,11 @@ TEST_F(BrowsersSessionTest, CurrentGroupIsTheGroupOfTheCurrentBrowser) {
     // The group of an id that is no longer registered is none, even when
     // the group has no browsers left.
     session_->RemoveBrowser(other_);
-    EXPECT_EQ(session_->CurrentGroup(), nullptr);
+    EXPECT_EQ(session_->CurrentGroup(), kNoBrowserGroup);
   }
   {
     CurrentBrowserScope scope(session_.get(), 99);
-    EXPECT_EQ(session_->CurrentGroup(), nullptr);
+    EXPECT_EQ(session_->CurrentGroup(), kNoBrowserGroup);
   }
 }
 

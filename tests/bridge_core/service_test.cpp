@@ -111,7 +111,7 @@ TEST_F(ServiceTest, CreateRibbonReturnsItsOwnPageWhileOtherBrowsersRegister) {
   // Another page registers again and again while the second add-in loads.
   QTimer other_registrations;
   QObject::connect(&other_registrations, &QTimer::timeout,
-                   [&] { session->AddBrowser(first_ribbon, first_browser); });
+                   [&] { session->AddBrowser(first_ribbon->group_key(), first_browser); });
   other_registrations.start(0);
   const int second = OpenAddin("second", "var end = Date.now() + 30; while (Date.now() < end) {}");
   other_registrations.stop();

@@ -258,6 +258,30 @@ TEST_F(RibbonTest, TheRibbonUIGoesWithTheRibbonsLastReference) {
   EXPECT_TRUE(ui_.calls().empty());
 }
 
+TEST_F(RibbonTest, APageWhoseRibbonIsGoneJoinsNoAddinOpenedAfterIt) {
+  ribbons_.clear();
+  ribbon_->Release();
+  // The next ribbon is made where the released one was, as the host's
+  // allocator usually does; it must not take in the old add-in's page.
+  IDispatch* next_ribbon = nullptr;
+  const int next = OpenAddinWithRibbon("next", kPageScript, kRibbonXml, &next_ribbon);
+  ASSERT_GT(next, 0);
+  ASSERT_EQ(Callback(next_ribbon, QStringLiteral("onLoad"), &ui_, &result_), S_OK);
+  ASSERT_EQ(Execute(next, "PluginStorage.setItem('owner', 'next');"), 0);
+
+  ASSERT_EQ(Execute(page_,
+                    "try { UpdateRibbon(); record('updated'); } catch (e) { record(e.message); }"
+                    "try { ActivateTab('tab1'); record('activated'); } catch (e) { record(e.message); }"
+                    "record(String(PluginStorage.getItem('owner')));"
+                    "record(String(PluginStorage.setItem('owner', 'old')));"
+                    "record(String(PluginStorage.length));"),
+            0);
+  ASSERT_EQ(Execute(next, "record(PluginStorage.getItem('owner'));"), 0);
+  EXPECT_EQ(Records(*object_),
+            "onLoad:,GetCurrentJSContext return NULL.,GetCurrentJSContext return NULL.,null,null,null,next");
+  EXPECT_TRUE(ui_.calls().empty());
+}
+
 TEST_F(RibbonTest, ADialogPageReachesTheRibbonOfItsAddin) {
   Load();
   const std::string dialog = WriteAddinFile("demo/dialog.html", "");

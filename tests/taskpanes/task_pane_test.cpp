@@ -192,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
         MemberCase{"pane.Delete(1);", "\"The arguments are incorrect!\""}));
 
 TEST(TaskPaneSink, CallsBeforeAnyBrowserDoNothing) {
-  CefRefPtr<ZTPCefHandler> sink = new ZTPCefHandler(nullptr);
+  CefRefPtr<ZTPCefHandler> sink = new ZTPCefHandler(kNoBrowserGroup);
   EXPECT_EQ(sink->Resize(10, 10), S_OK);
   EXPECT_EQ(sink->Navigate(u"/page.html"), S_OK);
   EXPECT_EQ(sink->Close(), S_OK);
