@@ -59,7 +59,7 @@ class ZJSBrowsersSession : public virtual CefBase {
   void AddBrowser(BrowserGroupKey group, CefRefPtr<CefBrowser> browser);
   // Drops the browser's use count or closing mark, then erases it from the
   // first group (in key order) that holds it and drops its script state.
-  // An unregistered browser only has its state dropped. Engine UI thread.
+  // An unregistered browser changes nothing. Engine UI thread.
   void RemoveBrowser(CefRefPtr<CefBrowser> browser);
   // The registered browser of that id, or null.
   CefRefPtr<CefBrowser> GetBrowser(int browser_id);

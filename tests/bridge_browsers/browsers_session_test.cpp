@@ -127,9 +127,21 @@ TEST_F(BrowsersSessionTest, RemoveBrowserErasesTheEntryAndDropsItsState) {
   EXPECT_EQ(dropped_, std::vector<int>{11});
   EXPECT_EQ(session_->GetBrowser(12).get(), dialog_.get());
 
-  // An unregistered browser only has its state dropped.
+}
+
+TEST_F(BrowsersSessionTest, RemoveBrowserOfAnUnregisteredBrowserDoesNothing) {
+  RegisterAll();
   session_->RemoveBrowser(page_);
-  EXPECT_EQ(dropped_, (std::vector<int>{11, 11}));
+  dropped_.clear();
+  CefRefPtr<FakeBrowser> never_added = new FakeBrowser(31);
+  ASSERT_TRUE(session_->MarkClosing(31, true));
+  ASSERT_TRUE(session_->MarkClosing(11, true));
+  for (CefRefPtr<FakeBrowser> unregistered : {never_added, page_}) session_->RemoveBrowser(unregistered);
+  EXPECT_TRUE(dropped_.empty());
+  // The marks stay.
+  EXPECT_TRUE(session_->MarkClosing(31, false));
+  EXPECT_TRUE(session_->MarkClosing(11, false));
+  EXPECT_EQ(session_->GetBrowser(12).get(), dialog_.get());
 }
 
 TEST_F(BrowsersSessionTest, CurrentGroupIsTheGroupOfTheCurrentBrowser) {
