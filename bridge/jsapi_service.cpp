@@ -179,6 +179,9 @@ int ZJSApiService::Shutdown() {
   if (browsers_session_) browsers_session_->CloseAllBrowsers(true);
   host_ = nullptr;
   CefShutdown();
+  // The member tables cache function objects of the script engine that has
+  // just stopped; a later start makes its own.
+  DropAllMemberTables();
   // What still refers to the host's objects is given back now, while the
   // host is there: at unload its application and panes may be gone. The
   // event service disconnects its sink as it goes.
@@ -257,8 +260,26 @@ ZJSTPService* ZJSApiService::GetTPService() {
   return task_pane_service_.get();
 }
 
+namespace {
+
+// Emptying a table breaks the cycle between it and its function objects.
+void ClearTables(ZJSApiService::MemberTables& tables) {
+  for (auto& [name, table] : tables) table->Clear();
+}
+
+}  // namespace
+
+void ZJSApiService::DropAllMemberTables() {
+  std::map<int, MemberTables> dropped;
+  {
+    base::AutoLock guard(member_tables_lock_);
+    dropped.swap(member_tables_);
+  }
+  for (auto& [browser_id, tables] : dropped) ClearTables(tables);
+}
+
 void ZJSApiService::DropBrowserState(int browser_id) {
-  std::unordered_map<std::string, CefRefPtr<ZJSCefV8Handler>> dropped;
+  MemberTables dropped;
   {
     base::AutoLock guard(member_tables_lock_);
     const auto it = member_tables_.find(browser_id);
@@ -267,8 +288,7 @@ void ZJSApiService::DropBrowserState(int browser_id) {
       member_tables_.erase(it);
     }
   }
-  // Emptying a table breaks the cycle between it and its function objects.
-  for (auto& [name, table] : dropped) table->Clear();
+  ClearTables(dropped);
   std::shared_ptr<ZJSApiEvent> events;
   {
     std::lock_guard guard(api_event_service_lock_);

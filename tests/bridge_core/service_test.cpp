@@ -1,7 +1,7 @@
-// The service: creation and start-up, the application function's name,
-// CreateRibbon's paths and wait, the window's functions and objects, the
-// binary layout of the host-facing interfaces and of the task record, and
-// the message boxes of the window functions.
+// The service: creation, start-up, shut-down and a second start, the
+// application function's name, CreateRibbon's paths and wait, the window's
+// functions and objects, the binary layout of the host-facing interfaces and
+// of the task record, and the message boxes of the window functions.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -12,8 +12,11 @@
 
 #include "bridge/browsers_session.h"
 #include "bridge/js_ribbon.h"
+#include "bridge/render_session.h"
 #include "bridge/script_call_task.h"
 #include "engine/cef_browser.h"
+#include "engine/cef_frame.h"
+#include "host/vel/fast_alloc.h"
 #include "tests/bridge_core/bridge_test_support.h"
 
 namespace bridge_test {
@@ -121,6 +124,52 @@ TEST_F(ServiceTest, CreateRibbonReturnsItsOwnPageWhileOtherBrowsersRegister) {
   ASSERT_TRUE(second_browser);
   EXPECT_FALSE(second_browser->IsLoading());
   EXPECT_NE(second_browser->GetMainFrame()->GetURL().ToString().find("/second/index.html"), std::string::npos);
+}
+
+// Renderer thread, outside any run and any page set-up: puts a new wrapper
+// of |object| on the page as |name|; its class table is the one kept for no
+// browser.
+void PutWrapperMadeForNoPage(int page, const std::string& name, TestObject* object) {
+  OnRenderer([&] {
+    CefRefPtr<CefBrowser> browser = GetService()->GetRenderSession()->GetBrowser(page);
+    ASSERT_TRUE(browser);
+    CefRefPtr<CefV8Context> context = browser->GetMainFrame()->GetV8Context();
+    ASSERT_TRUE(context && context->Enter());
+    CefRefPtr<CefV8Value> value;
+    WrapTestObject(value, object);
+    context->GetGlobal()->SetValue(name, value, V8_PROPERTY_ATTRIBUTE_NONE);
+    context->Exit();
+  });
+}
+
+TEST_F(ServiceTest, AStartAfterAShutdownIsAsCleanAsTheFirst) {
+  for (const std::string addin : {"first", "second"}) {
+    if (addin == "second") {
+      service_->Shutdown();
+      StartService();
+    }
+    const int page = OpenAddin(addin, "");
+    ASSERT_GT(page, 0);
+    PutWrapperMadeForNoPage(page, "u", object_);
+    EXPECT_EQ(Execute(page, "u.Record(u.Add(1, 2)); t.Record('" + addin + "');"), 0);
+  }
+  EXPECT_EQ(Records(*object_), "3,first,3,second");
+}
+
+TEST_F(ServiceTest, AfterShutdownNoScriptRunsAndNoRibbonIsMade) {
+  const int page = OpenAddin("demo", "");
+  ASSERT_GT(page, 0);
+  service_->Shutdown();
+  EXPECT_EQ(Execute(page, "t.Record('ran');"), 1);
+  EXPECT_EQ(Records(*object_), "");
+  // The engine makes no browser now: the new ribbon is released again and
+  // the out-value keeps what it held.
+  const int blocks = XFastLiveBlocks();
+  IDispatch* ribbon = reinterpret_cast<IDispatch*>(object_);
+  const QString folder = QString::fromStdString(addins_folder());
+  EXPECT_EQ(service_->CreateRibbon(reinterpret_cast<LPCWSTR>(folder.utf16()), u"demo", &ribbon), -1);
+  EXPECT_EQ(ribbon, reinterpret_cast<IDispatch*>(object_));
+  EXPECT_EQ(XFastLiveBlocks(), blocks);
 }
 
 TEST_F(ServiceTest, EveryPageGetsTheWindowFunctionsAndObjectsReadOnly) {
