@@ -7,6 +7,8 @@
 // operations run on the engine's UI thread.
 #pragma once
 
+#include <atomic>
+
 #include "bridge/browsers_session.h"
 #include "engine/cef_browser.h"
 #include "engine/cef_client.h"
@@ -53,8 +55,13 @@ class ZCefClient : public CefClient,
   void OnLoadingStateChange(CefRefPtr<CefBrowser> browser, bool isLoading, bool canGoBack,
                             bool canGoForward) override;
 
+  // The browser's id once it has been registered with its load ended; -1
+  // before that and while a later load runs. Any thread.
+  int LoadedBrowserId() const { return loaded_browser_id_.load(std::memory_order_acquire); }
+
  private:
   BrowserGroupKey group_;
+  std::atomic<int> loaded_browser_id_{-1};
 
   IMPLEMENT_REFCOUNTING(ZCefClient);
 };

@@ -4,9 +4,12 @@
 // of the task record, and the message boxes of the window functions.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 
 #include <QTimer>
 
@@ -14,10 +17,13 @@
 #include "bridge/js_ribbon.h"
 #include "bridge/render_session.h"
 #include "bridge/script_call_task.h"
+#include "engine/base/bind.h"
 #include "engine/cef_browser.h"
+#include "engine/cef_closure_task.h"
 #include "engine/cef_frame.h"
 #include "host/vel/fast_alloc.h"
 #include "tests/bridge_core/bridge_test_support.h"
+#include "tests/bridge_core/host_window.h"
 
 namespace bridge_test {
 namespace {
@@ -170,6 +176,76 @@ TEST_F(ServiceTest, AfterShutdownNoScriptRunsAndNoRibbonIsMade) {
   EXPECT_EQ(service_->CreateRibbon(reinterpret_cast<LPCWSTR>(folder.utf16()), u"demo", &ribbon), -1);
   EXPECT_EQ(ribbon, reinterpret_cast<IDispatch*>(object_));
   EXPECT_EQ(XFastLiveBlocks(), blocks);
+}
+
+// A host whose answers to the engine's UI thread can be held. While armed,
+// the UI thread, before each answer, has the host thread serve two messages
+// of a window of the host thread one after the other and waits until the
+// second has been served: the host thread goes round whatever loop it is in
+// at least once while the UI thread stands still at that point.
+class HoldingHost : public testhost::TestHost {
+ public:
+  HoldingHost() {
+    window_.set_procedure([this](UINT message, WPARAM, LPARAM) {
+      if (message == kFirstMessage) {
+        PostMessageW(window_.handle(), kSecondMessage, 0, 0);
+        return;
+      }
+      std::lock_guard lock(mutex_);
+      ++rounds_served_;
+      served_.notify_all();
+    });
+  }
+
+  IZJSApiService* STDMETHODCALLTYPE GetJSApiService(int which) override {
+    if (armed_ && CefCurrentlyOn(TID_UI)) {
+      std::unique_lock lock(mutex_);
+      const int round = ++rounds_asked_;
+      PostMessageW(window_.handle(), kFirstMessage, 0, 0);
+      served_.wait(lock, [&] { return rounds_served_ >= round; });
+    }
+    return TestHost::GetJSApiService(which);
+  }
+
+  void set_armed(bool armed) { armed_ = armed; }
+  // True once every answer held so far has been let go.
+  bool AllLetGo() {
+    std::lock_guard lock(mutex_);
+    return rounds_served_ == rounds_asked_;
+  }
+
+ private:
+  static constexpr UINT kFirstMessage = WM_USER;
+  static constexpr UINT kSecondMessage = WM_USER + 1;
+
+  HostWindow window_;
+  std::atomic<bool> armed_{false};
+  std::mutex mutex_;
+  std::condition_variable served_;
+  int rounds_asked_ = 0;
+  int rounds_served_ = 0;
+};
+
+TEST_F(ServiceTest, CreateRibbonConsumesThePagesLastRegistration) {
+  service_->Shutdown();
+  auto holding = std::make_unique<HoldingHost>();
+  HoldingHost* host = holding.get();
+  host_ = std::move(holding);
+  StartService();
+  // Each registration of the page waits until the host thread has gone
+  // round its wait once: a wait that ends when the page no longer loads
+  // would return before the page's last registration is made.
+  host->set_armed(true);
+  const int page = OpenAddin("demo", "");
+  host->set_armed(false);
+  ASSERT_GT(page, 0);
+  PumpUntil([&] { return host->AllLetGo(); }, "the held registrations");
+  // Whatever the UI thread had begun is over once a later task of its own
+  // has run.
+  std::atomic<bool> ui_done{false};
+  CefPostTask(TID_UI, base::Bind(+[](std::atomic<bool>* done) { *done = true; }, &ui_done));
+  PumpUntil([&] { return ui_done.load(); }, "the UI thread");
+  EXPECT_EQ(service_->GetBrowsersSession()->TakeLastAddedBrowserId(), -1);
 }
 
 TEST_F(ServiceTest, EveryPageGetsTheWindowFunctionsAndObjectsReadOnly) {
