@@ -17,10 +17,9 @@
 #include "bridge/js_ribbon.h"
 #include "bridge/render_session.h"
 #include "bridge/script_call_task.h"
-#include "engine/base/bind.h"
 #include "engine/cef_browser.h"
-#include "engine/cef_closure_task.h"
 #include "engine/cef_frame.h"
+#include "engine/cef_task.h"
 #include "host/vel/fast_alloc.h"
 #include "tests/bridge_core/bridge_test_support.h"
 #include "tests/bridge_core/host_window.h"
@@ -240,11 +239,7 @@ TEST_F(ServiceTest, CreateRibbonConsumesThePagesLastRegistration) {
   host->set_armed(false);
   ASSERT_GT(page, 0);
   PumpUntil([&] { return host->AllLetGo(); }, "the held registrations");
-  // Whatever the UI thread had begun is over once a later task of its own
-  // has run.
-  std::atomic<bool> ui_done{false};
-  CefPostTask(TID_UI, base::Bind(+[](std::atomic<bool>* done) { *done = true; }, &ui_done));
-  PumpUntil([&] { return ui_done.load(); }, "the UI thread");
+  WaitForUiThread();
   EXPECT_EQ(service_->GetBrowsersSession()->TakeLastAddedBrowserId(), -1);
 }
 
