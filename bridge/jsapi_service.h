@@ -72,6 +72,9 @@ class ZJSApiService : public IZJSApiService {
   // The office-automation add-in's object, or null (renderer thread).
   IDockAide* LoadDockAide();
 
+  // One page's member tables, by class name.
+  using MemberTables = std::unordered_map<std::string, CefRefPtr<ZJSCefV8Handler>>;
+
   // The member table of |class_name| for the current browser id, made empty
   // on first use. Returns |out|.
   CefRefPtr<ZJSCefV8Handler>& FindOrCreateMemberTable(CefRefPtr<ZJSCefV8Handler>& out,
@@ -149,6 +152,8 @@ class ZJSApiService : public IZJSApiService {
   // Step of the nested loop when a message was sent to the host thread.
   void ServeSentMessages();
   void DrainQueuedScripts();
+  // Forgets every page's member tables (the script engine has stopped).
+  void DropAllMemberTables();
   CefRefPtr<ZJSCefV8Handler>& FindOrCreateTable(CefRefPtr<ZJSCefV8Handler>& out, const std::string& class_name,
                                                 MemberTableMaker make);
 
@@ -167,7 +172,7 @@ class ZJSApiService : public IZJSApiService {
   std::mutex level_events_lock_;
   HANDLE task_ready_event_ = nullptr;
   CefRefPtr<ZJSBrowsersSession> browsers_session_;
-  std::map<int, std::unordered_map<std::string, CefRefPtr<ZJSCefV8Handler>>> member_tables_;
+  std::map<int, MemberTables> member_tables_;
   base::Lock member_tables_lock_;
   int closing_ = 0;
   base::Lock closing_lock_;

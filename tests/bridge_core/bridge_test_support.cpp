@@ -1,5 +1,6 @@
 #include "tests/bridge_core/bridge_test_support.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -94,6 +95,12 @@ void PumpUntil(const std::function<bool()>& done, const char* what) {
       MsgWaitForMultipleObjects(0, nullptr, FALSE, 2, QS_ALLINPUT);
     }
   }
+}
+
+void WaitForUiThread() {
+  std::atomic<bool> ran{false};
+  ASSERT_TRUE(CefPostTask(TID_UI, new FunctionTask([&] { ran = true; })));
+  PumpUntil([&] { return ran.load(); }, "the UI thread");
 }
 
 void BridgeTest::SetUp() {

@@ -34,6 +34,10 @@ void OnRenderer(const std::function<void()>& work);
 // the test after a generous safety limit, so that a hang shows as a failure.
 void PumpUntil(const std::function<bool()>& done, const char* what = "condition");
 
+// Pumps the host thread until a task posted now to the engine's UI thread
+// has run: whatever the UI thread had begun before is over.
+void WaitForUiThread();
+
 // A native function for pages: its calls run |body| on the renderer thread.
 using NativeBody = std::function<void(const CefV8ValueList& arguments, CefRefPtr<CefV8Value>& result)>;
 

@@ -245,6 +245,15 @@ TEST_F(WrapperBaseTest, TwoPagesHaveTablesOfTheirOwnAndDroppingOneKeepsTheOther)
   EXPECT_NE(table_of(page_).get(), first_table.get());
 }
 
+TEST_F(WrapperBaseTest, MethodsCannotBeReplaced) {
+  EXPECT_EQ(Execute(page_,
+                    "var add = t.Add; try { t.Add = function () { return 0; }; } catch (e) {}"
+                    "t.Record(t.Add === add); t.Record(Object.getOwnPropertyDescriptor(t, 'Add').writable);"
+                    "t.Record(t.Add(1, 2));"),
+            0);
+  EXPECT_EQ(Records(*object_), "True,False,3");
+}
+
 TEST(MemberTableTest, ASecondRegistrationReplacesKindIndexAndFactory) {
   CefRefPtr<ZJSCefV8Handler> table = new ZJSCefV8Handler();
   table->SetMember("Item", MemberKind::kMethod, 3, nullptr);
