@@ -8,7 +8,7 @@ import glob
 import os
 import unittest
 
-from omgen.calls import host_ops, slot_layout
+from omgen.calls import host_ops, signature, slot_layout
 from omgen.emit_factories import family_factories
 from omgen.generate import generate, load
 from omgen.model import DescriptionError
@@ -39,6 +39,7 @@ class ZjPresCards : Cards {11111111-0000-0000-0000-000000000002}
   Owner     | get     | none |
                 ZjVelBox via CrossWrapFactory<ZjVelBox>
   Choose    | get     | none | ZjPresDeck via WrapFactory<ZjPresDeck, ZjPresCards>
+  Deck      | method  | DISPATCH:Deck | ZjPresDeck
 factory cross ZjVelBox
 factory chooser ZjPresDeck ZjPresCards
 """
@@ -147,6 +148,14 @@ class ReadModel(unittest.TestCase):
                           "get_Name", None, "Label", "Add", "get_Layout", "put_Layout"])
         self.assertEqual(op_names(self.universe.classes["ZjVelProbe"]), ["Inspect"])
         self.assertFalse(self.box["Color"].get_case)
+
+    def test_host_signatures_name_interfaces_with_their_namespace(self):
+        # In the double, which derives from Cards, the bare name Deck would
+        # mean the operation Deck, not the interface.
+        cards = {op.name: op for op in host_ops(self.universe.classes["ZjPresCards"])}
+        self.assertEqual(signature(cards["Deck"]), "hostom::pres::Deck*, hostom::pres::Deck**")
+        box = {op.name: op for op in host_ops(self.universe.classes["ZjVelBox"])}
+        self.assertEqual(signature(box["get_Layout"]), "hostom::office::Layout**")
 
     def test_results_that_trust_the_declared_type_know_their_interface(self):
         self.assertEqual(self.deck["Cards"].result.interface.name, "Cards")
