@@ -132,26 +132,33 @@ ObjectModel::NamedDouble Entry(const char* name, const DoubleRef<Double>& ref) {
 }  // namespace
 
 std::vector<ObjectModel::NamedDouble> ObjectModel::Named() const {
-  return {Entry("app", app),
-          Entry("pres", pres),
-          Entry("presentations", presentations),
-          Entry("docWindow", doc_window),
-          Entry("slides", slides),
-          Entry("slide", slide),
-          Entry("shapes", shapes),
-          Entry("shape", shape),
-          Entry("range", range),
-          Entry("design", design),
-          Entry("adjustments", adjustments),
-          Entry("script", script),
-          Entry("scripts", scripts),
-          Entry("officeShape", office_shape),
-          Entry("properties", properties),
-          Entry("property", property),
-          Entry("commandBars", command_bars),
-          Entry("comAddIns", com_add_ins),
-          Entry("inspectors", inspectors),
-          Entry("inspector", inspector)};
+  std::vector<NamedDouble> named = {
+      Entry("app", app),
+      Entry("pres", pres),
+      Entry("presentations", presentations),
+      Entry("docWindow", doc_window),
+      Entry("slides", slides),
+      Entry("slide", slide),
+      Entry("shapes", shapes),
+      Entry("shape", shape),
+      Entry("range", range),
+      Entry("design", design),
+      Entry("adjustments", adjustments),
+      Entry("script", script),
+      Entry("scripts", scripts),
+      Entry("officeShape", office_shape),
+      Entry("properties", properties),
+      Entry("property", property),
+      Entry("commandBars", command_bars),
+      Entry("comAddIns", com_add_ins),
+      Entry("inspectors", inspectors),
+      Entry("inspector", inspector)};
+  named.insert(named.end(), added_.begin(), added_.end());
+  return named;
+}
+
+void ObjectModel::Add(const std::string& name, HostDouble* host_double, const IUnknown* unknown) {
+  added_.push_back({name, host_double, unknown});
 }
 
 std::string ObjectModel::NameOf(const IUnknown* object) const {

@@ -70,14 +70,19 @@ struct ObjectModel {
     HostDouble* host_double;
     const IUnknown* unknown;
   };
-  // Every double, in a fixed order.
+  // Every double, in a fixed order: the model's, then those added.
   std::vector<NamedDouble> Named() const;
+  // Adds a double of a test's own (which keeps it alive) to Named().
+  void Add(const std::string& name, HostDouble* host_double, const IUnknown* unknown);
   // The name of the double that |object| is, or "object" for any other.
   std::string NameOf(const IUnknown* object) const;
   // The calls every double received since the last ClearCalls, as
   // "name.Operation(arg,arg)" joined by " ", in the order of Named().
   std::string Calls() const;
   void ClearCalls();
+
+ private:
+  std::vector<NamedDouble> added_;
 };
 
 // The text of one recorded argument: "I4:7", "INT:7", "UI4:7", "R4:2.5",
