@@ -269,5 +269,86 @@ const ChainCase kTables[] = {
 
 INSTANTIATE_TEST_SUITE_P(TablesAndDiagrams, DrawingChainTest, ::testing::ValuesIn(kTables), CaseName);
 
+// The shared-office text, fonts, paragraph formats and bullets.
+const ChainCase kSharedText[] = {
+    {"FontFillOfTheSharedText", nullptr, "script.Shape.TextFrame2.TextRange.Font.Fill",
+     "script.get_Shape() officeShape.get_TextFrame2() officeFrame2.get_TextRange() range2.get_Font() font2.get_Fill()",
+     "object"},
+    {"TextFrameMarginWritten", nullptr, "void (script.Shape.TextFrame.MarginLeft = 3)",
+     "script.get_Shape() officeShape.get_TextFrame() officeFrame.put_MarginLeft(R4:3)", "undefined"},
+    {"WordArtformatInItsOwnCase", [](Drawing& d) { d.office_frame2->SetLong("get_WordArtformat", 4); },
+     "script.Shape.TextFrame2.WordArtformat", "script.get_Shape() officeShape.get_TextFrame2() officeFrame2.get_WordArtformat()",
+     "number:4"},
+    {"WordArtFormatNotRegistered", nullptr, "script.Shape.TextFrame2.WordArtFormat",
+     "script.get_Shape() officeShape.get_TextFrame2()", "undefined"},
+    {"FontAllcapsInItsOwnCase", nullptr, "void (script.Shape.TextFrame2.TextRange.Font.Allcaps = 1)",
+     "script.get_Shape() officeShape.get_TextFrame2() officeFrame2.get_TextRange() range2.get_Font() "
+     "font2.put_Allcaps(I4:1)",
+     "undefined"},
+    {"FontSoftEdgeFormatIsANumber", nullptr, "void (script.Shape.TextFrame2.TextRange.Font.SoftEdgeFormat = 2)",
+     "script.get_Shape() officeShape.get_TextFrame2() officeFrame2.get_TextRange() range2.get_Font() "
+     "font2.put_SoftEdgeFormat(I4:2)",
+     "undefined"},
+    {"FontFillWriteIgnored", nullptr, "void (script.Shape.TextFrame2.TextRange.Font.Fill = 1)",
+     "script.get_Shape() officeShape.get_TextFrame2() officeFrame2.get_TextRange() range2.get_Font()", "undefined"},
+    {"SharedBulletCharacterAsInt", nullptr, "void (script.Shape.TextFrame2.TextRange.ParagraphFormat.Bullet.Character = '42')",
+     "script.get_Shape() officeShape.get_TextFrame2() officeFrame2.get_TextRange() range2.get_ParagraphFormat() "
+     "paragraph2.get_Bullet() bullet2.put_Character(INT:42)",
+     "undefined"},
+    {"SharedTabStopAddWithOneRefused", nullptr, "script.Shape.TextFrame2.TextRange.ParagraphFormat.TabStops.Add(1)",
+     "script.get_Shape() officeShape.get_TextFrame2() officeFrame2.get_TextRange() range2.get_ParagraphFormat() "
+     "paragraph2.get_TabStops()",
+     "refused"},
+};
+
+INSTANTIATE_TEST_SUITE_P(SharedText, DrawingChainTest, ::testing::ValuesIn(kSharedText), CaseName);
+
+// The shared-office shape, shape range, collections, nodes, builders and
+// diagrams.
+const ChainCase kSharedShapes[] = {
+    {"RtfReadMakesNoHostCall", nullptr, "script.Shape.RTF", "script.get_Shape()", "null"},
+    {"RtfWritten", nullptr, "void (script.Shape.RTF = 'x')", "script.get_Shape() officeShape.put_RTF(BSTR:'x')",
+     "undefined"},
+    {"SelectWithoutArgumentPassesMissing", nullptr, "script.Shape.Select()",
+     "script.get_Shape() officeShape.Select(ERROR:80020004)", "null"},
+    {"ScaleHeightWithTwo", nullptr, "script.Shape.ScaleHeight(2, 1)",
+     "script.get_Shape() officeShape.ScaleHeight(R4:2,I4:1,I4:0)", "null"},
+    {"ConvertTextToSmartArtWithoutALayoutPassesNull", nullptr, "script.Shape.ConvertTextToSmartArt(script)",
+     "script.get_Shape() officeShape.ConvertTextToSmartArt(null)", "null"},
+    {"MergeShapesWithOne", nullptr, "script.Shape.Ungroup().MergeShapes(1)",
+     "script.get_Shape() officeShape.Ungroup() officeRange.MergeShapes(I4:1,null)", "null"},
+    {"MergeShapesWithAShape", nullptr, "(window.os = script.Shape).Ungroup().MergeShapes(1, os)",
+     "script.get_Shape() officeShape.Ungroup() officeRange.MergeShapes(I4:1,officeShape)", "null"},
+    {"MergeShapesWithANumberRefused", nullptr, "script.Shape.Ungroup().MergeShapes(1, 2)",
+     "script.get_Shape() officeShape.Ungroup()", "refused"},
+    {"FreeformNodesAdded", nullptr, "script.Shape.CanvasItems.BuildFreeform(1, 2, 3).AddNodes(0, 1, 2, 3)",
+     "script.get_Shape() officeShape.get_CanvasItems() canvas.BuildFreeform(I4:1,R4:2,R4:3) "
+     "builder.AddNodes(I4:0,I4:1,R4:2,R4:3,R4:0,R4:0,R4:0,R4:0)",
+     "null"},
+    {"FreeformNodesWithThreeRefused", nullptr, "script.Shape.CanvasItems.BuildFreeform(1, 2, 3).AddNodes(0, 1, 2)",
+     "script.get_Shape() officeShape.get_CanvasItems() canvas.BuildFreeform(I4:1,R4:2,R4:3)", "refused"},
+    {"FreeformConvertedToAShape", [](Drawing& d) { d.model.office_shape->SetLong("get_Id", 9); },
+     "script.Shape.CanvasItems.BuildFreeform(1, 2, 3).ConvertToShape().Id",
+     "script.get_Shape() officeShape.get_CanvasItems() officeShape.get_Id() canvas.BuildFreeform(I4:1,R4:2,R4:3) "
+     "builder.ConvertToShape()",
+     "number:9"},
+    {"AdjustmentItemMakesNoHostCall", nullptr, "script.Shape.Adjustments.Item(1)",
+     "script.get_Shape() officeShape.get_Adjustments()", "null"},
+    {"NodePointsAsGiven", [](Drawing& d) { d.shape_node->SetLong("get_Points", 7); }, "script.Shape.Nodes.Item(1).Points",
+     "script.get_Shape() officeShape.get_Nodes() shapeNodes.Item(I4:1) shapeNode.get_Points()", "number:7"},
+    {"SharedChildNodeAddedWithItsDefaults", nullptr, "script.Shape.Diagram.Nodes.Item(1).Children.AddNode()",
+     "script.get_Shape() officeShape.get_Diagram() msoDiagram.get_Nodes() officeNodes.Item(I4:1) "
+     "officeNode.get_Children() officeChildren.AddNode(I4:-1,I4:1)",
+     "object"},
+    {"SharedNodeMovedOntoAShapePassesNull", nullptr, "(window.os = script.Shape).Diagram.Nodes.Item(1).MoveNode(os, 2)",
+     "script.get_Shape() officeShape.get_Diagram() msoDiagram.get_Nodes() officeNodes.Item(I4:1) "
+     "officeNode.MoveNode(null,I4:2)",
+     "null"},
+    {"SharedDiagramTypeWriteIgnored", nullptr, "void (script.Shape.Diagram.Type = 1)",
+     "script.get_Shape() officeShape.get_Diagram()", "undefined"},
+};
+
+INSTANTIATE_TEST_SUITE_P(SharedShapes, DrawingChainTest, ::testing::ValuesIn(kSharedShapes), CaseName);
+
 }  // namespace
 }  // namespace objects_e2e
