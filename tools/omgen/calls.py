@@ -89,7 +89,10 @@ def object_interface_type(result):
 
 
 def param_cpp_type(param, member):
-    """C++ type of one host parameter."""
+    """C++ type of one host parameter. Interfaces are named with their
+    namespace: an operation may bear the name of an interface (Table's Cell
+    gives a Cell), and in a class deriving from the interface the bare name
+    would mean the operation."""
     if param.role == "result":
         result = member.result
         if result.kind == "object":
