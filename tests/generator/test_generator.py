@@ -10,6 +10,8 @@ import unittest
 
 from omgen.calls import host_ops, signature, slot_layout
 from omgen.emit_factories import family_factories
+from omgen.emit_host import interfaces_of
+from omgen.emit_wrappers import check_rule
 from omgen.generate import generate, load
 from omgen.model import DescriptionError
 from omgen.parser import parse_description
@@ -45,6 +47,7 @@ class ZjPresCards : Cards {11111111-0000-0000-0000-000000000002}
                         [VARIANT = missing] byref | none
 interface Tracker {11111111-0000-0000-0000-000000000003}
 factory cross ZjVelBox
+factory cross ZjPresDeck
 factory chooser ZjPresDeck ZjPresCards
 """
 
@@ -62,6 +65,11 @@ class ZjVelLayout : Layout {22222222-0000-0000-0000-000000000002} pending
 class ZjVelProbe : Probe {22222222-0000-0000-0000-000000000003} unknown-based
   Inspect   | method @3       | DISPATCH, BSTR unpassed, +result, +out BSTR | I4
 class ZjVelLabel : Label
+class ZjVelFrame : Frame {22222222-0000-0000-0000-000000000004}
+  Image     | get/set @9/10   | DISPATCH:{22222222-0000-0000-0000-000000000009} | DISPATCH
+  Show      | method @11      | UNKNOWN | none
+  Deck      | get @12         | none | ZjPresDeck via CrossWrapFactory<ZjPresDeck>
+interface Snapshot {22222222-0000-0000-0000-000000000009}
 """
 
 
@@ -185,10 +193,37 @@ class ReadModel(unittest.TestCase):
                                 "QueryAndWrap<ZjPresDeck>",
                                 "QueryAndWrap<ZjPresDeck, ZjPresCards>",
                                 "WrapFactory<ZjPresDeck, ZjPresCards>",
-                                "CrossWrapFactory<ZjVelBox>"])
+                                "CrossWrapFactory<ZjVelBox>", "CrossWrapFactory<ZjPresDeck>"])
         office = family_factories(self.universe, "office")
         self.assertIn("WrapFactory<ZjVelLabel>", office)
         self.assertNotIn("QueryAndWrap<ZjVelBox>", office)
+        self.assertNotIn("CrossWrapFactory<ZjPresDeck>", office)
+
+    def test_an_interface_line_declares_an_interface_that_a_position_is_queried_for(self):
+        snapshot = self.universe.interface_by_iid("{22222222-0000-0000-0000-000000000009}")
+        self.assertEqual((snapshot.name, snapshot.model, snapshot.cls), ("Snapshot", "office", None))
+        desc = next(d for d in self.universe.descriptions if snapshot in d.interfaces)
+        self.assertIn((snapshot, None), interfaces_of(desc))
+        image = members_of(self.universe, "ZjVelFrame")["Image"]
+        self.assertIs(image.script_positions()[0].interface, snapshot)
+        ops = {op.name: op for op in host_ops(self.universe.classes["ZjVelFrame"])}
+        self.assertEqual(signature(ops["put_Image"], "office"), "Snapshot*")
+        self.assertEqual(signature(ops["get_Image"], "office"), "IDispatch**")
+
+    def test_an_unknown_position_reaches_the_host_as_its_iunknown_unqueried(self):
+        show = members_of(self.universe, "ZjVelFrame")["Show"]
+        position = show.script_positions()[0]
+        self.assertEqual((position.type, position.query, position.interface), ("UNKNOWN", None, None))
+        self.assertEqual(check_rule(show), "ArgsMatch(args, 1, 1, {VT_UNKNOWN})")
+        ops = {op.name: op for op in host_ops(self.universe.classes["ZjVelFrame"])}
+        self.assertEqual(signature(ops["Show"], "office"), "IUnknown*")
+
+    def test_an_office_result_may_come_from_a_presentation_cross_factory(self):
+        deck = members_of(self.universe, "ZjVelFrame")["Deck"]
+        self.assertEqual(deck.result.factory, "CrossWrapFactory<ZjPresDeck>")
+        self.assertEqual(deck.result.interface.model, "presentation")
+        ops = {op.name: op for op in host_ops(self.universe.classes["ZjVelFrame"])}
+        self.assertEqual(signature(ops["get_Deck"], "office"), "hostom::pres::Deck**")
 
     def test_a_continued_row_reads_as_the_same_row_on_one_line(self):
         joined = PRESENTATION.replace("I4,\n                        [DISPATCH", "I4, [DISPATCH")
