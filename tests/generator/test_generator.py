@@ -207,8 +207,8 @@ class ReadModel(unittest.TestCase):
         image = members_of(self.universe, "ZjVelFrame")["Image"]
         self.assertIs(image.script_positions()[0].interface, snapshot)
         ops = {op.name: op for op in host_ops(self.universe.classes["ZjVelFrame"])}
-        self.assertEqual(signature(ops["put_Image"], "office"), "Snapshot*")
-        self.assertEqual(signature(ops["get_Image"], "office"), "IDispatch**")
+        self.assertEqual(signature(ops["put_Image"]), "hostom::office::Snapshot*")
+        self.assertEqual(signature(ops["get_Image"]), "IDispatch**")
 
     def test_an_unknown_position_reaches_the_host_as_its_iunknown_unqueried(self):
         show = members_of(self.universe, "ZjVelFrame")["Show"]
@@ -216,14 +216,14 @@ class ReadModel(unittest.TestCase):
         self.assertEqual((position.type, position.query, position.interface), ("UNKNOWN", None, None))
         self.assertEqual(check_rule(show), "ArgsMatch(args, 1, 1, {VT_UNKNOWN})")
         ops = {op.name: op for op in host_ops(self.universe.classes["ZjVelFrame"])}
-        self.assertEqual(signature(ops["Show"], "office"), "IUnknown*")
+        self.assertEqual(signature(ops["Show"]), "IUnknown*")
 
     def test_an_office_result_may_come_from_a_presentation_cross_factory(self):
         deck = members_of(self.universe, "ZjVelFrame")["Deck"]
         self.assertEqual(deck.result.factory, "CrossWrapFactory<ZjPresDeck>")
         self.assertEqual(deck.result.interface.model, "presentation")
         ops = {op.name: op for op in host_ops(self.universe.classes["ZjVelFrame"])}
-        self.assertEqual(signature(ops["get_Deck"], "office"), "hostom::pres::Deck**")
+        self.assertEqual(signature(ops["get_Deck"]), "hostom::pres::Deck**")
 
     def test_a_continued_row_reads_as_the_same_row_on_one_line(self):
         joined = PRESENTATION.replace("I4,\n                        [DISPATCH", "I4, [DISPATCH")

@@ -176,7 +176,7 @@ const ServiceCase kCommandBarControls[] = {
     {"ReservedCallsItsSlot", nullptr, "control.Reserved7()", "control.Reserved7()", "null"},
     {"ReservedWithAnArgumentRefused", nullptr, "control.Reserved1(1)", "", "refused"},
     {"WidthWrittenAsInt", nullptr, "void (control.Width = '12')", "control.put_Width(INT:12)", "undefined"},
-    {"LeftWriteReachesNoHost", nullptr, "void (control.Left = 1)", "", "undefined"},
+    {"LeftWriteRefused", nullptr, "void (control.Left = 1)", "", "refused"},
     {"ControlsAddPassesFiveMissing", nullptr, "commandBars.FindControls().Add()",
      "commandBars.FindControls(ERROR:80020004,ERROR:80020004,ERROR:80020004,ERROR:80020004) "
      "controls.Add(ERROR:80020004,ERROR:80020004,ERROR:80020004,ERROR:80020004,ERROR:80020004)",
@@ -284,8 +284,8 @@ const ServiceCase kPermissions[] = {
      "undefined"},
     {"ExpirationDatePassedUncoerced", nullptr, "void (permission.Item(1).ExpirationDate = '2030-01-01')",
      "permission.Item(I4:1) user.put_ExpirationDate(BSTR:'2030-01-01')", "undefined"},
-    {"UserIdWriteReachesNoHost", nullptr, "void (permission.Item(1).UserId = 'x')", "permission.Item(I4:1)",
-     "undefined"},
+    {"UserIdWriteRefused", nullptr, "void (permission.Item(1).UserId = 'x')", "permission.Item(I4:1)",
+     "refused"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Permissions, DocumentServiceTest, ::testing::ValuesIn(kPermissions), CaseName);
@@ -300,8 +300,8 @@ const ServiceCase kSharedWorkspaces[] = {
      "workspace.get_Tasks() tasks.Add(BSTR:'t',BSTR:'ann',I4:1,BOOL:-1,R8:2.5,BSTR:'d')", "object"},
     {"TaskStatusFromANumericString", nullptr, "void (workspace.Tasks.Item(1).Status = '2')",
      "workspace.get_Tasks() tasks.Item(INT:1) task.put_Status(I4:2)", "undefined"},
-    {"TaskCountWriteReachesNoHost", nullptr, "void (workspace.Tasks.Count = 1)", "workspace.get_Tasks()",
-     "undefined"},
+    {"TaskCountWriteRefused", nullptr, "void (workspace.Tasks.Count = 1)", "workspace.get_Tasks()",
+     "refused"},
     {"MembersAddWithTwoRefused", nullptr, "workspace.Members.Add('a@b.test', 'b.test')", "workspace.get_Members()",
      "refused"},
     {"MembersAddWithThreePassesMissing", nullptr, "workspace.Members.Add('a@b.test', 'b.test', 'Ann')",
