@@ -102,12 +102,16 @@ bool ZJSApiBase::CallMethod(const CefString&, CefRefPtr<CefV8Value> object, std:
 }
 
 CefRefPtr<CefV8Value>& ZJSApiBase::CreateObject(CefRefPtr<CefV8Value>& out) {
-  out = CefV8Value::CreateObject(this);
-  if (!out) return out;
-  out->SetValue(kInnerJSApiBaseName, CefV8Value::CreateInt(identity_), V8_PROPERTY_ATTRIBUTE_READONLY);
   CefRefPtr<ZJSCefV8Handler> table;
   GetMemberTable(table);
-  if (table) table->DefineMembers(out);
+  if (table) {
+    // The table's layout holds "InnerJSApiBase" and the members: the engine
+    // makes the object with all of them at once.
+    out = CefEngineCreateObject(this, table->ObjectLayout(), {CefV8Value::CreateInt(identity_)});
+    return out;
+  }
+  out = CefV8Value::CreateObject(this);
+  if (out) out->SetValue(kInnerJSApiBaseName, CefV8Value::CreateInt(identity_), V8_PROPERTY_ATTRIBUTE_READONLY);
   return out;
 }
 

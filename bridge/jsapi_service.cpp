@@ -8,6 +8,7 @@
 #include "bridge/dock_aide.h"
 #include "bridge/event_arg_tokens.h"
 #include "bridge/js_ribbon.h"
+#include "bridge/member_table_cache.h"
 #include "bridge/render_session.h"
 #include "bridge/task_pane_service.h"
 #include "engine/cef_app.h"
@@ -209,34 +210,41 @@ ZJSCefV8Handler* MakeWindowTable() { return new ZJSCommonGlobalHandler(); }
 }  // namespace
 
 CefRefPtr<ZJSCefV8Handler>& ZJSApiService::FindOrCreateTable(CefRefPtr<ZJSCefV8Handler>& out,
-                                                            const std::string& class_name, MemberTableMaker make) {
+                                                            std::string_view class_name, MemberTableMaker make) {
   // The current id is read before the registry's lock is taken: a closing
   // browser drops its tables with the session's lock held.
   const int browser_id = browsers_session_ ? browsers_session_->GetCurrentBrowserId() : -1;
-  base::AutoLock guard(member_tables_lock_);
-  auto& tables = member_tables_[browser_id];
-  auto it = tables.find(class_name);
-  if (it == tables.end()) {
-    CefRefPtr<ZJSCefV8Handler> table = make();
-    it = tables.emplace(class_name, table).first;
+  const std::uint64_t generation = member_tables_generation_.load(std::memory_order_acquire);
+  out = member_table_cache::Find(generation, browser_id, class_name);
+  if (out) return out;
+  {
+    base::AutoLock guard(member_tables_lock_);
+    auto& tables = member_tables_[browser_id];
+    const std::string name(class_name);
+    auto it = tables.find(name);
+    if (it == tables.end()) {
+      CefRefPtr<ZJSCefV8Handler> table = make();
+      it = tables.emplace(name, table).first;
+    }
+    out = it->second;
   }
-  out = it->second;
+  member_table_cache::Store(generation, browser_id, class_name, out);
   return out;
 }
 
 CefRefPtr<ZJSCefV8Handler>& ZJSApiService::FindOrCreateMemberTable(CefRefPtr<ZJSCefV8Handler>& out,
-                                                                  const std::string& class_name) {
+                                                                  std::string_view class_name) {
   return FindOrCreateTable(out, class_name, MakePlainTable);
 }
 
 CefRefPtr<ZJSCefV8Handler>& ZJSApiService::FindOrCreateMemberTable(CefRefPtr<ZJSCefV8Handler>& out,
-                                                                  const std::string& class_name,
+                                                                  std::string_view class_name,
                                                                   MemberTableMaker make) {
   return FindOrCreateTable(out, class_name, make);
 }
 
 CefRefPtr<ZJSCefV8Handler>& ZJSApiService::FindOrCreateGlobalMemberTable(CefRefPtr<ZJSCefV8Handler>& out,
-                                                                        const std::string& class_name) {
+                                                                        std::string_view class_name) {
   return FindOrCreateTable(out, class_name, MakeWindowTable);
 }
 
@@ -272,6 +280,7 @@ void ZJSApiService::DropAllMemberTables() {
   {
     base::AutoLock guard(member_tables_lock_);
     dropped.swap(member_tables_);
+    member_tables_generation_.fetch_add(1, std::memory_order_acq_rel);
   }
   for (auto& [browser_id, tables] : dropped) ClearTables(tables);
 }
@@ -285,6 +294,7 @@ void ZJSApiService::DropBrowserState(int browser_id) {
       dropped.swap(it->second);
       member_tables_.erase(it);
     }
+    member_tables_generation_.fetch_add(1, std::memory_order_acq_rel);
   }
   ClearTables(dropped);
   std::shared_ptr<ZJSApiEvent> events;

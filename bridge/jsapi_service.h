@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -78,15 +79,15 @@ class ZJSApiService : public IZJSApiService {
   // The member table of |class_name| for the current browser id, made empty
   // on first use. Returns |out|.
   CefRefPtr<ZJSCefV8Handler>& FindOrCreateMemberTable(CefRefPtr<ZJSCefV8Handler>& out,
-                                                      const std::string& class_name);
+                                                      std::string_view class_name);
   // The same, but a missing table is made as the window's table.
   CefRefPtr<ZJSCefV8Handler>& FindOrCreateGlobalMemberTable(CefRefPtr<ZJSCefV8Handler>& out,
-                                                            const std::string& class_name);
+                                                            std::string_view class_name);
   // The same, but a missing table is made by |make| (a class whose table
   // serves some methods itself).
   using MemberTableMaker = ZJSCefV8Handler* (*)();
   CefRefPtr<ZJSCefV8Handler>& FindOrCreateMemberTable(CefRefPtr<ZJSCefV8Handler>& out,
-                                                      const std::string& class_name, MemberTableMaker make);
+                                                      std::string_view class_name, MemberTableMaker make);
 
   // The application-event service, made on first use (host thread: making
   // it connects its sink to the host's application).
@@ -154,7 +155,7 @@ class ZJSApiService : public IZJSApiService {
   void DrainQueuedScripts();
   // Forgets every page's member tables (the script engine has stopped).
   void DropAllMemberTables();
-  CefRefPtr<ZJSCefV8Handler>& FindOrCreateTable(CefRefPtr<ZJSCefV8Handler>& out, const std::string& class_name,
+  CefRefPtr<ZJSCefV8Handler>& FindOrCreateTable(CefRefPtr<ZJSCefV8Handler>& out, std::string_view class_name,
                                                 MemberTableMaker make);
 
   IZJSApiHost* host_ = nullptr;
@@ -174,6 +175,8 @@ class ZJSApiService : public IZJSApiService {
   CefRefPtr<ZJSBrowsersSession> browsers_session_;
   std::map<int, MemberTables> member_tables_;
   base::Lock member_tables_lock_;
+  // A new generation starts whenever tables are dropped (member_table_cache.h).
+  std::atomic<std::uint64_t> member_tables_generation_{1};
   int closing_ = 0;
   base::Lock closing_lock_;
   int render_script_browser_id_ = 0;

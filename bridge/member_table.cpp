@@ -24,6 +24,9 @@ bool ZJSCefV8Handler::HasOneRef() const { return ref_count_.load(std::memory_ord
 void ZJSCefV8Handler::SetMember(const std::string& name, MemberKind kind, int index, WrapFactoryFn factory) {
   std::lock_guard guard(lock_);
   members_[name] = MemberInfo{kind, index, factory};
+  member_count_.store(static_cast<int>(members_.size()), std::memory_order_release);
+  layout_ = nullptr;
+  ++version_;
 }
 
 int ZJSCefV8Handler::LookupIndex(const std::string& name) {
@@ -39,10 +42,7 @@ std::optional<MemberInfo> ZJSCefV8Handler::LookupMember(const std::string& name)
   return it->second;
 }
 
-int ZJSCefV8Handler::MemberCount() {
-  std::lock_guard guard(lock_);
-  return static_cast<int>(members_.size());
-}
+int ZJSCefV8Handler::MemberCount() { return member_count_.load(std::memory_order_acquire); }
 
 CefRefPtr<CefV8Value>& ZJSCefV8Handler::GetFunctionObject(CefRefPtr<CefV8Value>& out, const std::string& name) {
   {
@@ -61,7 +61,25 @@ CefRefPtr<CefV8Value>& ZJSCefV8Handler::GetFunctionObject(CefRefPtr<CefV8Value>&
   return out;
 }
 
-void ZJSCefV8Handler::DefineMembers(CefRefPtr<CefV8Value> object) {
+CefRefPtr<CefEngineObjectLayout> ZJSCefV8Handler::ObjectLayout() {
+  std::uint64_t version;
+  {
+    std::lock_guard guard(lock_);
+    if (layout_) return layout_;
+    version = version_;
+  }
+  // Made outside the lock: the function objects are made on the way.
+  CefRefPtr<CefEngineObjectLayout> layout = new CefEngineObjectLayout();
+  layout->AddOwnValue(kInnerJSApiBaseName, V8_PROPERTY_ATTRIBUTE_NONE);
+  DefineMembers(layout);
+  std::lock_guard guard(lock_);
+  // A table emptied meanwhile keeps no layout: its function objects would
+  // hold the table.
+  if (version_ == version) layout_ = layout;
+  return layout;
+}
+
+void ZJSCefV8Handler::DefineMembers(CefRefPtr<CefEngineObjectLayout> layout) {
   std::vector<std::pair<std::string, MemberKind>> members;
   {
     std::lock_guard guard(lock_);
@@ -73,14 +91,14 @@ void ZJSCefV8Handler::DefineMembers(CefRefPtr<CefV8Value> object) {
       case MemberKind::kMethod: {
         CefRefPtr<CefV8Value> function;
         GetFunctionObject(function, name);
-        object->SetValue(name, function, V8_PROPERTY_ATTRIBUTE_READONLY);
+        layout->AddValue(name, function, V8_PROPERTY_ATTRIBUTE_READONLY);
         break;
       }
       case MemberKind::kReadOnly:
-        object->SetValue(name, V8_ACCESS_CONTROL_DEFAULT, V8_PROPERTY_ATTRIBUTE_READONLY);
+        layout->AddAccessor(name, V8_ACCESS_CONTROL_DEFAULT, V8_PROPERTY_ATTRIBUTE_READONLY);
         break;
       case MemberKind::kReadWrite:
-        object->SetValue(name, V8_ACCESS_CONTROL_DEFAULT, V8_PROPERTY_ATTRIBUTE_NONE);
+        layout->AddAccessor(name, V8_ACCESS_CONTROL_DEFAULT, V8_PROPERTY_ATTRIBUTE_NONE);
         break;
     }
   }
@@ -115,10 +133,14 @@ void ZJSCefV8Handler::ConvertResult(VARIANT* result, const CefString& name, CefR
 void ZJSCefV8Handler::Clear() {
   std::unordered_map<std::string, MemberInfo> members;
   std::unordered_map<std::string, CefRefPtr<CefV8Value>> functions;
+  CefRefPtr<CefEngineObjectLayout> layout;
   {
     std::lock_guard guard(lock_);
     members.swap(members_);
+    member_count_.store(0, std::memory_order_release);
     functions.swap(functions_);
+    layout.swap(layout_);
+    ++version_;
   }
   // The function objects are dropped outside the lock.
 }

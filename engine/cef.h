@@ -38,3 +38,4 @@
 #include "engine/cef_values.h"
 #include "engine/cef_window_info.h"
 #include "engine/engine_console.h"
+#include "engine/engine_object_layout.h"

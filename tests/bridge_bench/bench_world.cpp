@@ -71,10 +71,21 @@ void World::InPage(const std::function<void(CefRefPtr<CefV8Context>)>& work) {
 }
 
 void World::InPageV8(const std::function<void(v8::Isolate*, v8::Local<v8::Context>)>& work) {
-  InPage([&](CefRefPtr<CefV8Context>) {
+  bridge_test::OnRenderer([&] {
     v8::Isolate* isolate = v8::Isolate::GetCurrent();
     v8::HandleScope scope(isolate);
-    work(isolate, isolate->GetCurrentContext());
+    // Entered as a page's script is: no CefV8Context is held meanwhile.
+    v8::Local<v8::Context> context;
+    {
+      CefRefPtr<CefV8Context> page_context =
+          service->GetRenderSession()->GetBrowser(page)->GetMainFrame()->GetV8Context();
+      page_context->Enter();
+      context = isolate->GetCurrentContext();
+      page_context->Exit();
+    }
+    v8::Context::Scope context_scope(context);
+    CurrentBrowserScope browser_scope(service->GetBrowsersSession(), page, true);
+    work(isolate, context);
   });
 }
 

@@ -25,7 +25,7 @@
 namespace bench {
 namespace {
 
-constexpr int kRounds = 7;
+constexpr int kRounds = 15;
 constexpr int kBatch = 1000;
 
 using MakeWrapper = void (*)(CefRefPtr<CefV8Value>& out, IUnknown* host);
@@ -58,10 +58,17 @@ std::vector<CefString> MemberNames(World& world, MakeWrapper make) {
   return names;
 }
 
+// An array of kBatch elements whose slots the objects are written into,
+// each write a store into an element that is already there.
+v8::Local<v8::Array> ReachableSlots(v8::Isolate* isolate) {
+  std::vector<v8::Local<v8::Value>> elements(kBatch, v8::Object::New(isolate));
+  return v8::Array::New(isolate, elements.data(), elements.size());
+}
+
 double WrapperBatchNanoseconds(World& world, MakeWrapper make) {
   double nanoseconds = 0;
   world.InPageV8([&](v8::Isolate* isolate, v8::Local<v8::Context> context) {
-    v8::Local<v8::Array> reachable = v8::Array::New(isolate, kBatch);
+    v8::Local<v8::Array> reachable = ReachableSlots(isolate);
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < kBatch; ++i) {
       CefRefPtr<CefV8Value> object;
@@ -82,7 +89,7 @@ double TemplateBatchNanoseconds(World& world, const std::vector<CefString>& name
     // The template's first object is made before the clock starts, as the
     // wrappers' first is.
     raw->NewInstance(context).ToLocalChecked();
-    v8::Local<v8::Array> reachable = v8::Array::New(isolate, kBatch);
+    v8::Local<v8::Array> reachable = ReachableSlots(isolate);
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < kBatch; ++i) {
       v8::Local<v8::Object> object = raw->NewInstance(context).ToLocalChecked();
