@@ -22,7 +22,7 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
 
-constexpr char kEatTheHeap[] = "var a = []; while (true) a.push(new Array(1e6).fill(1));";
+constexpr char kEatTheHeap[] = "(function () { var a = []; while (true) a.push(new Array(1e6).fill(1)); })();";
 
 std::string Page(const std::string& body) { return "<!DOCTYPE html><html><body>" + body + "</body></html>"; }
 
@@ -196,9 +196,10 @@ TEST_F(LimitsTest, TheCompileCheckNeedsALiveContext) {
 }
 
 // A script that never ends on its own, stopped on request, or one that
-// fills the heap. Each runs inside nested(code), a native function that runs
-// the code in the page and reports how it ended; unless the native function
-// takes the stop, the script that called it is stopped too.
+// fills the heap. Each runs inside nested(code, take), a native function
+// that runs the code in the page and, when it takes the stop, reports how
+// the code ended; unless it takes the stop, the script that called it is
+// stopped too. Either way the stop is over for the scripts that follow.
 struct StopCase {
   const char* label;
   const char* code;
@@ -226,16 +227,17 @@ const char* StopName(CefScriptStop stop) {
 TEST_P(StopTest, EndsTheScriptAndWhatIsBeneathItUnlessTaken) {
   const StopCase& c = GetParam();
   install = [&](CefRefPtr<CefV8Context> context) {
-    AddFunction(context, "nested", [this, &c](const CefV8ValueList& args, CefRefPtr<CefV8Value>&, CefString&) {
+    AddFunction(context, "nested", [this](const CefV8ValueList& args, CefRefPtr<CefV8Value>&, CefString&) {
       client_->browser()->GetMainFrame()->ExecuteJavaScript(args[0]->GetStringValue(), "", 0);
-      if (c.taken) log_.Add(std::string("nested ended: ") + StopName(CefEngineTakeScriptStop()));
+      if (args[1]->GetBoolValue()) log_.Add(std::string("nested ended: ") + StopName(CefEngineTakeScriptStop()));
       return true;
     });
   };
   CefRefPtr<CefFrame> frame = Load();
   std::atomic<int> confirmed{0};
-  frame->ExecuteJavaScript(std::string("try { nested(\"report('inner started');") + c.code +
-                               "\"); report('outer went on'); } finally { report('outer finally'); }",
+  frame->ExecuteJavaScript(std::string("try { nested(\"report('inner started');") + c.code + "\", " +
+                               (c.taken ? "true" : "false") +
+                               "); report('outer went on'); } finally { report('outer finally'); }",
                            "", 0);
   if (c.requested) {
     log_.WaitFor("report inner started");
@@ -244,8 +246,9 @@ TEST_P(StopTest, EndsTheScriptAndWhatIsBeneathItUnlessTaken) {
       return true;
     });
   }
-  frame->ExecuteJavaScript("report('next script ran')", "", 0);
-  log_.WaitFor("report next script ran");
+  // The next script runs, has the heap again, and is not stopped.
+  frame->ExecuteJavaScript("new Array(1e6).fill(2); nested(\"report('next script ran')\", true)", "", 0);
+  log_.WaitFor("nested ended: none");
   EXPECT_EQ(confirmed, c.requested ? 1 : 0);
   std::vector<std::string> expected = {"report inner started"};
   if (c.taken) {
@@ -254,6 +257,7 @@ TEST_P(StopTest, EndsTheScriptAndWhatIsBeneathItUnlessTaken) {
     expected.push_back("report outer finally");
   }
   expected.push_back("report next script ran");
+  expected.push_back("nested ended: none");
   EXPECT_EQ(log_.Events(), expected);
   const std::vector<std::string> console = ConsoleTexts();
   EXPECT_EQ(std::count(console.begin(), console.end(), c.console_text), 1) << ::testing::PrintToString(console);
@@ -289,14 +293,6 @@ TEST_F(LimitsTest, AScriptIsNotStoppedWhenTheRequestIsNotConfirmed) {
   log_.WaitFor("report went on");
   EXPECT_EQ(asked, 1);
   EXPECT_THAT(ConsoleTexts(), IsEmpty());
-}
-
-TEST_F(LimitsTest, ThePageUsesTheHeapAgainAfterItRanOut) {
-  CefRefPtr<CefFrame> frame = Load();
-  frame->ExecuteJavaScript(std::string("(function () {") + kEatTheHeap + "})();", "", 0);
-  frame->ExecuteJavaScript("report(new Array(1e6).fill(2).length)", "", 0);
-  log_.WaitFor("report 1000000");
-  EXPECT_THAT(ConsoleTexts(), ::testing::ElementsAre("Uncaught Error: Out of memory"));
 }
 
 }  // namespace
