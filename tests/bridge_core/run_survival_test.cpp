@@ -192,27 +192,47 @@ TEST_F(RunSurvivalTest, QueuedTextsKeepTheirOrderAcrossACompileErrorBox) {
 }
 
 // Scripts that never return: the host asks after the limit without a host
-// call; OK stops the script.
+// call; OK stops the script. The limit is short only from the script's
+// t.Host('short') until the host has asked |asks_| times, so that the runs
+// around the one that never returns have all the time they need.
 class RunawayTest : public RunSurvivalTest {
  protected:
   void SetUp() override {
     RunSurvivalTest::SetUp();
-    service_->SetUnresponsiveRunLimit(100ms);
+    OnHostCall([this](const QString& tag) { HostCall(tag); });
+    // Runs inside the boxes' own loops.
+    QObject::connect(&restore_, &QTimer::timeout, [this] {
+      if (static_cast<int>(boxes_->seen().size()) >= asks_) {
+        service_->SetUnresponsiveRunLimit(ZJSApiService::kDefaultUnresponsiveRunLimit);
+      }
+    });
+    restore_.start(0);
   }
   void TearDown() override {
+    restore_.stop();
     service_->SetUnresponsiveRunLimit(ZJSApiService::kDefaultUnresponsiveRunLimit);
     RunSurvivalTest::TearDown();
   }
+
+  void HostCall(const QString& tag) {
+    if (tag == "short") service_->SetUnresponsiveRunLimit(100ms);
+    if (on_host_call_) on_host_call_(tag);
+  }
+
+  QTimer restore_;
+  int asks_ = 1;
+  std::function<void(const QString&)> on_host_call_;
 };
 
 TEST_F(RunawayTest, ARunThatNeverEndsIsStoppedWhenTheUserSaysSoAndTheQueueGoesOn) {
   // Handed over while the question is open, and queued behind the run.
   PostRunScriptEvent(QStringLiteral("t.Record('queued')"), page_);
-  EXPECT_EQ(Execute(page_, "t.Record('before'); while (true) {}"), 0);
+  EXPECT_EQ(Execute(page_, "t.Record('before'); t.Host('short'); while (true) {}"), 0);
   EXPECT_FALSE(service_->IsInScript());
   EXPECT_EQ(Records(*object_), "before,queued");
   ASSERT_EQ(boxes_->seen().size(), 1u);
-  EXPECT_TRUE(boxes_->seen()[0].text.startsWith(QString::fromUtf8(kStopQuestionStart))) << boxes_->seen()[0].text.toStdString();
+  EXPECT_TRUE(boxes_->seen()[0].text.startsWith(QString::fromUtf8(kStopQuestionStart)))
+      << boxes_->seen()[0].text.toStdString();
   EXPECT_EQ(boxes_->seen()[0].icon, QMessageBox::Information);
   EXPECT_EQ(boxes_->seen()[0].parent, &host_->main_window());
   EXPECT_EQ(CountConsole("Uncaught Error: Script stopped"), 1);
@@ -222,6 +242,7 @@ TEST_F(RunawayTest, ARunThatNeverEndsIsStoppedWhenTheUserSaysSoAndTheQueueGoesOn
 
 TEST_F(RunawayTest, CancelLetsTheRunGoOnAndAsksAgain) {
   boxes_->set_answer(QMessageBox::Cancel);
+  asks_ = 2;
   std::atomic<bool> released{false};
   InjectNative(page_, "released",
                [&](const CefV8ValueList&, CefRefPtr<CefV8Value>& result) { result = CefV8Value::CreateBool(released); });
@@ -230,8 +251,8 @@ TEST_F(RunawayTest, CancelLetsTheRunGoOnAndAsksAgain) {
   QObject::connect(&watch, &QTimer::timeout, [&] {
     if (boxes_->seen().size() >= 2) released = true;
   });
-  watch.start(1);
-  EXPECT_EQ(Execute(page_, "while (!released()) {} t.Record('went on');"), 0);
+  watch.start(0);
+  EXPECT_EQ(Execute(page_, "t.Host('short'); while (!released()) {} t.Record('went on');"), 0);
   EXPECT_EQ(Records(*object_), "went on");
   EXPECT_GE(boxes_->seen().size(), 2u);
   EXPECT_EQ(CountBoxesStartingWith(kStopQuestionStart), static_cast<int>(boxes_->seen().size()));
@@ -239,19 +260,19 @@ TEST_F(RunawayTest, CancelLetsTheRunGoOnAndAsksAgain) {
 }
 
 TEST_F(RunawayTest, ALongRunThatKeepsCallingTheHostIsNeverAsked) {
-  service_->SetUnresponsiveRunLimit(300ms);
   // Each host call takes longer than the limit; the time in host calls does
   // not count.
-  OnHostCall([](const QString&) { std::this_thread::sleep_for(400ms); });
-  EXPECT_EQ(Execute(page_, "for (var i = 0; i < 3; ++i) t.Host('slow'); t.Record('done');"), 0);
+  service_->SetUnresponsiveRunLimit(200ms);
+  on_host_call_ = [](const QString&) { std::this_thread::sleep_for(300ms); };
+  EXPECT_EQ(Execute(page_, "for (var i = 0; i < 4; ++i) t.Host('slow'); t.Record('done');"), 0);
   EXPECT_EQ(Records(*object_), "done");
   EXPECT_TRUE(boxes_->seen().empty());
 }
 
 TEST_F(RunawayTest, AStoppedNestedRunEndsAloneAndTheOuterRunGoesOn) {
-  OnHostCall([&](const QString& tag) {
-    if (tag == "spawn") Execute(page_, "t.Record('inner'); while (true) {}", 1, 1);
-  });
+  on_host_call_ = [&](const QString& tag) {
+    if (tag == "spawn") Execute(page_, "t.Record('inner'); t.Host('short'); while (true) {}", 1, 1);
+  };
   EXPECT_EQ(Execute(page_, "t.Host('spawn'); t.Record('outer end');"), 0);
   EXPECT_EQ(Records(*object_), "inner,outer end");
   EXPECT_EQ(CountBoxesStartingWith(kStopQuestionStart), 1);
@@ -263,6 +284,8 @@ TEST_F(RunawayTest, AScriptOutsideAnyRunThatNeverEndsIsStoppedForTheNextRun) {
   InjectNative(page_, "looping", [&](const CefV8ValueList&, CefRefPtr<CefV8Value>&) { looping = true; });
   EvalInPage(page_, "setTimeout(function () { looping(); while (true) {} }, 0);");
   while (!looping) std::this_thread::yield();
+  // The run's start waits for the renderer thread, which never comes back.
+  service_->SetUnresponsiveRunLimit(100ms);
   EXPECT_EQ(Execute(page_, "t.Record('ran')"), 0);
   EXPECT_EQ(Records(*object_), "ran");
   EXPECT_EQ(CountBoxesStartingWith(kStopQuestionStart), 1);
@@ -272,6 +295,8 @@ TEST_F(RunawayTest, AScriptOutsideAnyRunThatNeverEndsIsStoppedForTheNextRun) {
 TEST_F(RunSurvivalTest, ARunThatUsesUpTheHeapIsStoppedWithAnErrorBoxAndOtherAddinsGoOn) {
   const int other = OpenAddin("other", "");
   ASSERT_GT(other, 0);
+  // However long filling the heap takes, the host does not ask to stop it.
+  service_->SetUnresponsiveRunLimit(std::chrono::hours(1));
   EXPECT_EQ(Execute(page_, std::string("t.Record('before'); ") + kEatTheHeap), 0);
   EXPECT_FALSE(service_->IsInScript());
   ASSERT_EQ(boxes_->seen().size(), 1u);
@@ -281,6 +306,7 @@ TEST_F(RunSurvivalTest, ARunThatUsesUpTheHeapIsStoppedWithAnErrorBoxAndOtherAddi
   EXPECT_EQ(Execute(other, "t.Record('other ran')"), 0);
   EXPECT_EQ(Execute(page_, "t.Record('again')"), 0);
   EXPECT_EQ(Records(*object_), "before,other ran,again");
+  service_->SetUnresponsiveRunLimit(ZJSApiService::kDefaultUnresponsiveRunLimit);
 }
 
 }  // namespace

@@ -124,8 +124,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SurvivalCase{"Eval", "eval(\"console.log('by eval')\")", 0, "console] by eval\n"},
                       SurvivalCase{"NewFunction", "new Function(\"console.log('by Function')\")()", 0,
                                    "console] by Function\n"},
-                      SurvivalCase{"OutOfMemory", "var a = []; while (true) a.push(new Array(1e6).fill(1))", 1,
-                                   "[message box] Presentation Host: Error: Out of memory."}),
+                      // It keeps calling the host, so that however long filling the heap takes, the
+                      // host does not ask to stop it first.
+                      SurvivalCase{"OutOfMemory",
+                                   "var a = []; while (true) { a.push(new Array(1e6).fill(1)); "
+                                   "PresApplication().ActivePresentation.Slides.Count; }",
+                                   1, "[message box] Presentation Host: Error: Out of memory."}),
     [](const ::testing::TestParamInfo<SurvivalCase>& info) { return std::string(info.param.label); });
 
 TEST(SampleHostEndToEndTest, APageScriptReadsAndChangesTextRanges) {
