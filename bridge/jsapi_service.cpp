@@ -194,7 +194,7 @@ int ZJSApiService::Shutdown() {
   return 0;
 }
 
-bool ZJSApiService::IsInScript() { return GetDepth() > 0; }
+bool ZJSApiService::IsInScript() { return GetDepth() > 0 || run_starting_; }
 
 ZJSBrowsersSession* ZJSApiService::GetBrowsersSession() { return browsers_session_.get(); }
 

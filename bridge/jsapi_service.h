@@ -10,11 +10,13 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -127,14 +129,22 @@ class ZJSApiService : public IZJSApiService {
   // A run's start, shared by the host thread and the renderer thread.
   struct RunStart;
   // Internal: ends the level of the run |serial| whose text can no longer
-  // reach its end (renderer thread).
-  void AbandonRun(std::uint64_t serial);
+  // reach its end (renderer thread); |out_of_memory| when the script was
+  // stopped for using up the script heap, which the host thread shows.
+  void AbandonRun(std::uint64_t serial, bool out_of_memory = false);
   bool IsRunOpen(std::uint64_t serial);
+
+  // How long a run may go on without a host call (and the renderer thread
+  // may take to start a run) before the user is asked whether to stop the
+  // script (host thread).
+  static constexpr std::chrono::milliseconds kDefaultUnresponsiveRunLimit{10000};
+  void SetUnresponsiveRunLimit(std::chrono::milliseconds limit) { unresponsive_run_limit_ = limit; }
 
  private:
   struct RunLevel {
     std::uint64_t serial = 0;
     bool abandoned = false;
+    bool out_of_memory = false;
   };
   struct RenderScript {
     int browser_id = 0;
@@ -145,10 +155,13 @@ class ZJSApiService : public IZJSApiService {
   void PostRenderScript(int browser_id, const CefString& text, std::shared_ptr<RunStart> start);
   RenderScript TakeRenderScript();
   HANDLE LevelEvent(int level);
-  bool IsInnermostRunAbandoned();
+  std::optional<RunLevel> InnermostRun();
   // Waits until |start| has been checked on the renderer thread, serving
   // the messages sent to the host thread meanwhile.
-  void WaitForRunCheck(RunStart& start);
+  void WaitForRunCheck(const std::shared_ptr<RunStart>& start);
+  // Asks the user whether to stop the innermost run's script, and asks the
+  // engine to stop it if so.
+  void OfferToStopInnermostRun();
   // Step of the nested loop when a message was sent to the host thread.
   void ServeSentMessages();
   void DrainQueuedScripts();
@@ -185,8 +198,9 @@ class ZJSApiService : public IZJSApiService {
   std::mutex runs_lock_;
   std::vector<RunLevel> open_runs_;
   std::uint64_t next_run_serial_ = 0;
-  // A run is between its check and its first level (host thread).
+  // A run is between its start and its first level (host thread).
   bool run_starting_ = false;
+  std::chrono::milliseconds unresponsive_run_limit_{kDefaultUnresponsiveRunLimit};
 };
 
 // The service, as the host object reports it (GetJSApiService(0)); null

@@ -82,6 +82,10 @@ void OnRenderer(const std::function<void()>& work) {
   finished.wait(lock, [&] { return done; });
 }
 
+void PostToRenderer(std::function<void()> work) {
+  ASSERT_TRUE(CefPostTask(TID_RENDERER, new FunctionTask(std::move(work))));
+}
+
 void PumpUntil(const std::function<bool()>& done, const char* what) {
   const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (!done()) {

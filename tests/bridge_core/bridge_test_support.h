@@ -29,6 +29,8 @@ ZxApplication& Application();
 // Runs |work| on the renderer thread and waits for it (no script run may
 // need the host thread meanwhile).
 void OnRenderer(const std::function<void()>& work);
+// Queues |work| on the renderer thread and returns at once.
+void PostToRenderer(std::function<void()> work);
 
 // Pumps the host thread's messages and Qt's events until |done| holds; fails
 // the test after a generous safety limit, so that a hang shows as a failure.
