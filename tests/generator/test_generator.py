@@ -240,6 +240,23 @@ class ReadModel(unittest.TestCase):
             self.assertIn(path, files)
 
 
+class ResultsWithoutAnInterface(unittest.TestCase):
+    TEXT = "model office\n" + COLUMNS + """
+class ZjVelAxis : Axis {44444444-0000-0000-0000-000000000001}
+  Title     | get @7          | none | ZjVelTitle
+class ZjVelTitle : Title members=0
+"""
+
+    def test_a_class_without_an_iid_reaches_the_host_as_a_plain_dispatch_pointer(self):
+        files = generate(parse(self.TEXT))
+        title = members_of(resolve(parse(self.TEXT)), "ZjVelAxis")["Title"]
+        self.assertEqual(title.result.factory, "WrapFactory<ZjVelTitle>")
+        self.assertIsNone(title.result.interface)
+        self.assertIn("STDMETHOD(get_Title)(IDispatch**) = 0;", files["host/om/test/theme0.h"])
+        self.assertNotIn("struct Title", files["host/om/test/theme0.h"])
+        self.assertIn("IDispatch* out = nullptr;", files["objects/test/theme0.cpp"])
+
+
 class RefusedDescriptions(unittest.TestCase):
     HEAD = "model presentation\n" + COLUMNS + \
         "class ZjPresA : A {33333333-0000-0000-0000-000000000001}\n"
