@@ -30,12 +30,13 @@ void SetVariantInt(VARIANT* variant, LONG value) {
 }
 
 // A script array as a SAFEARRAY of VARIANT indexed from 1; VT_EMPTY when the
-// array is too long for one.
+// array is longer than kLargestScriptArray (a page's `a.length = 1e9` would
+// otherwise make the host allocate and fill gigabytes).
 VARIANT ScriptArrayToVariant(const CefRefPtr<CefV8Value>& array) {
   VARIANT variant = EmptyVariant();
   // Lengths from 2^31 on read as negative numbers.
   const int length = array->GetArrayLength();
-  if (length < 0) return variant;
+  if (length < 0 || length > kLargestScriptArray) return variant;
   SAFEARRAY* elements = SafeArrayCreateVector(VT_VARIANT, 1, static_cast<ULONG>(length));
   if (elements == nullptr) return variant;
   VARIANT* data = nullptr;

@@ -30,7 +30,9 @@
 // one more kind of value each way, before the rows above:
 //   script array             VT_ARRAY|VT_VARIANT: one dimension, lower bound
 //                            1, each element converted as a single value (an
-//                            array inside it becomes VT_EMPTY)
+//                            array inside it becomes VT_EMPTY); an array of
+//                            more than kLargestScriptArray elements becomes
+//                            VT_EMPTY
 //   one-dimensional array    script array of the elements converted as single
 //     of any element type    values (an array inside it becomes null)
 // Other arrays (more dimensions, by reference) convert as the rows above say.
@@ -42,6 +44,9 @@
 
 #include "engine/cef_v8.h"
 #include "platform/com/variant.h"
+
+// The longest script array that crosses as a host array (16 MB of VARIANTs).
+constexpr int kLargestScriptArray = 1 << 20;
 
 // How a member's values cross: as single values, or with arrays as well.
 enum class ValueConversion : int {

@@ -327,6 +327,14 @@ TEST_F(ValueConversionTest, ScriptArraysBecomeVariantArraysOnlyWhenTheMemberCarr
     EXPECT_EQ(text[0].vt, VT_BSTR);
     VariantClear(&text[0]);
     EXPECT_EQ(ArgsToVariants(Eval("({length: 2})"), ValueConversion::kWithArrays)[0].vt, VT_EMPTY);
+    // A page's array length does not size a host allocation past the bound.
+    std::vector<VARIANT> longest = ArgsToVariants(Eval("var a = []; a.length = 1 << 20; a"),
+                                                  ValueConversion::kWithArrays);
+    EXPECT_EQ(longest[0].vt, VT_ARRAY | VT_VARIANT);
+    VariantClear(&longest[0]);
+    EXPECT_EQ(ArgsToVariants(Eval("var b = []; b.length = (1 << 20) + 1; b"), ValueConversion::kWithArrays)[0].vt,
+              VT_EMPTY);
+    EXPECT_EQ(ArgsToVariants(Eval("var c = []; c.length = 1e9; c"), ValueConversion::kWithArrays)[0].vt, VT_EMPTY);
     EXPECT_EQ(ArgsToVariants(nullptr, ValueConversion::kWithArrays)[0].vt, VT_EMPTY);
   });
 }
