@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 
-#include "bridge/izjs_api_service.h"
+#include "bridge/service/izjs_api_service.h"
 #include "host/zevent.h"
 #include "platform/win32/window.h"
 

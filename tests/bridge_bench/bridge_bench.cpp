@@ -16,11 +16,11 @@
 #include <fstream>
 #include <unistd.h>
 
-#include "bridge/browsers_session.h"
-#include "bridge/current_browser_scope.h"
-#include "bridge/jsapi_service.h"
-#include "bridge/render_session.h"
-#include "bridge/wrapper_identity.h"
+#include "bridge/browsers/browser_registry.h"
+#include "bridge/browsers/current_browser_scope.h"
+#include "bridge/service/js_api_service.h"
+#include "bridge/browsers/render_registry.h"
+#include "bridge/wrappers/wrapper_identity.h"
 #include "engine/cef_browser.h"
 #include "engine/cef_frame.h"
 #include "host/test_host.h"

@@ -1,4 +1,4 @@
-#include "bridge/browsers_session.h"
+#include "bridge/browsers/browser_registry.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <thread>
 #include <vector>
 
-#include "bridge/browser_lease.h"
-#include "bridge/current_browser_scope.h"
-#include "bridge/render_session.h"
+#include "bridge/browsers/browser_lease.h"
+#include "bridge/browsers/current_browser_scope.h"
+#include "bridge/browsers/render_registry.h"
 #include "tests/bridge_browsers/fake_browser.h"
 
 namespace {

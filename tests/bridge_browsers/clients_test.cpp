@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "bridge/browser_lease.h"
-#include "bridge/browsers_session.h"
-#include "bridge/cef_client.h"
-#include "bridge/current_browser_scope.h"
-#include "bridge/dialog_cef_client.h"
-#include "bridge/jsapi_service.h"
+#include "bridge/browsers/browser_lease.h"
+#include "bridge/browsers/browser_registry.h"
+#include "bridge/browsers/page_client.h"
+#include "bridge/browsers/current_browser_scope.h"
+#include "bridge/browsers/dialog_client.h"
+#include "bridge/service/js_api_service.h"
 #include "engine/cef_frame.h"
 #include "host/test_host.h"
 #include "host/vel/zx_application.h"

@@ -1,4 +1,4 @@
-#include "bridge/browsers_session.h"
+#include "bridge/browsers/browser_registry.h"
 
 #include <gtest/gtest.h>
 

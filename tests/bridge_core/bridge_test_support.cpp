@@ -7,9 +7,9 @@
 #include <fstream>
 #include <mutex>
 
-#include "bridge/browsers_session.h"
-#include "bridge/current_browser_scope.h"
-#include "bridge/render_session.h"
+#include "bridge/browsers/browser_registry.h"
+#include "bridge/browsers/current_browser_scope.h"
+#include "bridge/browsers/render_registry.h"
 #include "engine/cef_browser.h"
 #include "engine/cef_frame.h"
 #include "engine/cef_task.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "bridge/jsapi_service.h"
+#include "bridge/service/js_api_service.h"
 #include "engine/cef_v8.h"
 #include "host/message_box_driver.h"
 #include "host/test_host.h"

@@ -8,8 +8,8 @@
 #include <ostream>
 #include <string>
 
-#include "bridge/browsers_session.h"
-#include "bridge/message_texts.h"
+#include "bridge/browsers/browser_registry.h"
+#include "bridge/wrappers/message_texts.h"
 #include "engine/cef_browser.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/window.h"

@@ -14,8 +14,8 @@
 #include <string>
 #include <thread>
 
-#include "bridge/render_session.h"
-#include "bridge/run_script_event.h"
+#include "bridge/browsers/render_registry.h"
+#include "bridge/service/run_script_event.h"
 #include "engine/cef_browser.h"
 #include "engine/cef_frame.h"
 #include "engine/engine_console.h"

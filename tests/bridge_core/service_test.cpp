@@ -13,10 +13,10 @@
 
 #include <QTimer>
 
-#include "bridge/browsers_session.h"
-#include "bridge/js_ribbon.h"
-#include "bridge/render_session.h"
-#include "bridge/script_call_task.h"
+#include "bridge/browsers/browser_registry.h"
+#include "bridge/ribbon/ribbon_bridge.h"
+#include "bridge/browsers/render_registry.h"
+#include "bridge/wrappers/script_call_task.h"
 #include "engine/cef_browser.h"
 #include "engine/cef_frame.h"
 #include "engine/cef_task.h"

@@ -1,8 +1,8 @@
 #include "tests/bridge_core/test_object.h"
 
-#include "bridge/jsapi_service.h"
-#include "bridge/message_texts.h"
-#include "bridge/variant_helpers.h"
+#include "bridge/service/js_api_service.h"
+#include "bridge/wrappers/message_texts.h"
+#include "bridge/wrappers/variant_helpers.h"
 
 namespace bridge_test {
 namespace {

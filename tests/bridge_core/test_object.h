@@ -21,7 +21,7 @@
 #include <functional>
 #include <vector>
 
-#include "bridge/js_api_base.h"
+#include "bridge/wrappers/js_api_base.h"
 #include "platform/com/unknown.h"
 #include "platform/com/variant.h"
 

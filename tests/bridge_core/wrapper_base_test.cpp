@@ -3,11 +3,11 @@
 // results of failed host calls, the identity tokens and the member tables.
 #include <gtest/gtest.h>
 
-#include "bridge/current_browser_scope.h"
-#include "bridge/member_table.h"
-#include "bridge/message_texts.h"
-#include "bridge/variant_helpers.h"
-#include "bridge/wrapper_identity.h"
+#include "bridge/browsers/current_browser_scope.h"
+#include "bridge/wrappers/member_table.h"
+#include "bridge/wrappers/message_texts.h"
+#include "bridge/wrappers/variant_helpers.h"
+#include "bridge/wrappers/wrapper_identity.h"
 #include "engine/engine_testing.h"
 #include "tests/bridge_core/bridge_test_support.h"
 

@@ -1,4 +1,4 @@
-#include "bridge/value_conversion.h"
+#include "bridge/wrappers/value_conversion.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 #include <functional>
 #include <string>
 
-#include "bridge/js_api_base.h"
-#include "bridge/member_table.h"
-#include "bridge/variant_helpers.h"
-#include "bridge/wrapper_identity.h"
+#include "bridge/wrappers/js_api_base.h"
+#include "bridge/wrappers/member_table.h"
+#include "bridge/wrappers/variant_helpers.h"
+#include "bridge/wrappers/wrapper_identity.h"
 #include "engine/cef_frame.h"
 #include "engine/engine_testing.h"
 #include "platform/com/safearray.h"

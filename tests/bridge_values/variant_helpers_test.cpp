@@ -1,4 +1,4 @@
-#include "bridge/variant_helpers.h"
+#include "bridge/wrappers/variant_helpers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 // Application events end to end: the stand-in host raises its events on the
 // sink the runtime connected, listeners in add-in pages run with wrapper
 // arguments, and cancellable events carry the pages' answers back.
-#include "bridge/api_event.h"
+#include "bridge/events/api_event.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "bridge/app_event_sink.h"
-#include "bridge/event_arg_tokens.h"
+#include "bridge/events/app_event_sink.h"
+#include "bridge/events/event_arg_tokens.h"
 #include "host/event_interfaces.h"
 #include "host/doubles/presentation/documents/presentation.h"
 #include "host/doubles/presentation/documents/windows.h"

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "bridge/api_event.h"
-#include "bridge/event_arg_tokens.h"
-#include "bridge/script_identifier.h"
+#include "bridge/events/api_event.h"
+#include "bridge/events/event_arg_tokens.h"
+#include "bridge/service/script_identifier.h"
 #include "tests/bridge_values/counting_dispatch.h"
 
 namespace {

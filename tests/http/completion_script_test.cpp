@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "bridge/completion_script.h"
+#include "bridge/service/completion_script.h"
 
 namespace {
 

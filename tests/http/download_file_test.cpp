@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "bridge/download_file.h"
+#include "bridge/http/download_file.h"
 
 namespace {
 

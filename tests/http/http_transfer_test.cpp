@@ -21,10 +21,10 @@
 #include <string>
 #include <vector>
 
-#include "bridge/browsers_session.h"
-#include "bridge/http_request.h"
-#include "bridge/loading_dialog.h"
-#include "bridge/shm_block.h"
+#include "bridge/browsers/browser_registry.h"
+#include "bridge/http/http_request.h"
+#include "bridge/http/loading_dialog.h"
+#include "bridge/http/shm_block.h"
 #include "host/vel/zrt.h"
 #include "platform/win32/win32.h"
 #include "tests/bridge_core/bridge_test_support.h"

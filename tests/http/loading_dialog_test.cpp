@@ -9,7 +9,7 @@
 #include <memory>
 #include <tuple>
 
-#include "bridge/loading_dialog.h"
+#include "bridge/http/loading_dialog.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "bridge/reply_json.h"
+#include "bridge/http/reply_json.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <QRegularExpression>
 
-#include "bridge/upload_body.h"
+#include "bridge/http/upload_body.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // The argument check of the wrapper classes: count rules and in-place
 // coercion, as every generated CheckArgs applies them.
-#include "objects/common/argument_check.h"
+#include "bridge/wrappers/argument_check.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "bridge/variant_helpers.h"
+#include "bridge/wrappers/variant_helpers.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "host/doubles/all.h"
-#include "objects/common/host_arguments.h"
-#include "objects/common/host_results.h"
-#include "objects/common/typed_interface.h"
+#include "bridge/wrappers/host_arguments.h"
+#include "bridge/wrappers/host_results.h"
+#include "bridge/wrappers/typed_interface.h"
 #include "objects/families/office_factories.h"
 #include "objects/families/presentation_factories.h"
 

@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <memory>
 
-#include "bridge/current_browser_scope.h"
-#include "bridge/jsapi_service.h"
-#include "bridge/message_texts.h"
-#include "bridge/render_session.h"
-#include "bridge/wrapper_identity.h"
+#include "bridge/browsers/current_browser_scope.h"
+#include "bridge/service/js_api_service.h"
+#include "bridge/wrappers/message_texts.h"
+#include "bridge/browsers/render_registry.h"
+#include "bridge/wrappers/wrapper_identity.h"
 #include "engine/cef_browser.h"
 #include "engine/cef_frame.h"
 #include "engine/engine_testing.h"

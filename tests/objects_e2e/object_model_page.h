@@ -31,8 +31,8 @@
 
 #include <gtest/gtest.h>
 
-#include "bridge/js_api_base.h"
-#include "bridge/member_table.h"
+#include "bridge/wrappers/js_api_base.h"
+#include "bridge/wrappers/member_table.h"
 #include "host/doubles/all.h"
 #include "tests/bridge_core/bridge_test_support.h"
 

@@ -4,7 +4,7 @@
 // the chart-group chooser's order, and member registration per page.
 #include <gtest/gtest.h>
 
-#include "bridge/wrapper_identity.h"
+#include "bridge/wrappers/wrapper_identity.h"
 #include "objects/all_classes.h"
 #include "objects/families/presentation_factories.h"
 #include "tests/objects_e2e/object_model_page.h"

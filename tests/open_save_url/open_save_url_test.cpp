@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "bridge/current_browser_scope.h"
-#include "bridge/jsapi_service.h"
-#include "bridge/message_texts.h"
-#include "bridge/render_session.h"
-#include "bridge/shm_block.h"
+#include "bridge/browsers/current_browser_scope.h"
+#include "bridge/service/js_api_service.h"
+#include "bridge/wrappers/message_texts.h"
+#include "bridge/browsers/render_registry.h"
+#include "bridge/http/shm_block.h"
 #include "engine/cef_browser.h"
 #include "engine/cef_frame.h"
 #include "host/om/all.h"

@@ -6,11 +6,11 @@
 #include <QImage>
 #include <QTemporaryDir>
 
-#include "bridge/load_picture.h"
-#include "bridge/ribbon_callback_script.h"
-#include "bridge/ribbon_dispids.h"
-#include "bridge/ribbon_results.h"
-#include "bridge/variant_helpers.h"
+#include "bridge/window/load_picture.h"
+#include "bridge/ribbon/callback_script.h"
+#include "bridge/ribbon/callback_ids.h"
+#include "bridge/ribbon/ribbon_results.h"
+#include "bridge/wrappers/variant_helpers.h"
 #include "platform/win32/bitmap.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <thread>
 
-#include "bridge/ribbon_results.h"
-#include "bridge/variant_helpers.h"
+#include "bridge/ribbon/ribbon_results.h"
+#include "bridge/wrappers/variant_helpers.h"
 #include "host/ribbon_interfaces.h"
 #include "host/vel/fast_alloc.h"
 #include "platform/com/picture.h"

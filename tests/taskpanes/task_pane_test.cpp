@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "bridge/browsers_session.h"
-#include "bridge/current_browser_scope.h"
-#include "bridge/js_ribbon.h"
-#include "bridge/tp_cef_handler.h"
+#include "bridge/browsers/browser_registry.h"
+#include "bridge/browsers/current_browser_scope.h"
+#include "bridge/ribbon/ribbon_bridge.h"
+#include "bridge/task_panes/task_pane_client.h"
 #include "engine/cef_browser.h"
 #include "host/test_task_panes.h"
 #include "platform/win32/window.h"

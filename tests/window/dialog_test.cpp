@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "bridge/browsers_session.h"
+#include "bridge/browsers/browser_registry.h"
 #include "engine/cef_browser.h"
 #include "platform/win32/window.h"
 #include "tests/window/window_test_support.h"

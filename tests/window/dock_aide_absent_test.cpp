@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "bridge/dock_aide.h"
+#include "bridge/window/dock_aide.h"
 #include "platform/win32/libraries.h"
 #include "tests/window/window_test_support.h"
 

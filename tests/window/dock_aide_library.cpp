@@ -8,7 +8,7 @@
 #include <mutex>
 #include <vector>
 
-#include "bridge/dock_aide.h"
+#include "bridge/window/dock_aide.h"
 #include "host/izjs_api_host.h"
 
 namespace {

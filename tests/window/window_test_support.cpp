@@ -2,8 +2,8 @@
 
 #include <fstream>
 
-#include "bridge/browsers_session.h"
-#include "bridge/render_session.h"
+#include "bridge/browsers/browser_registry.h"
+#include "bridge/browsers/render_registry.h"
 #include "engine/cef_browser.h"
 #include "engine/cef_frame.h"
 
