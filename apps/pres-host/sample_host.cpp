@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 
 #include "bridge/service/izjs_api_service.h"
-#include "host/zevent.h"
+#include "host/interfaces/zevent.h"
 #include "platform/win32/window.h"
 
 namespace preshost {

@@ -3,7 +3,7 @@
 #include "bridge/browsers/dialog_client.h"
 #include "engine/cef_browser.h"
 #include "engine/cef_window_info.h"
-#include "host/izjs_api_host.h"
+#include "host/interfaces/izjs_api_host.h"
 #include "platform/com/bstr.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "bridge/events/api_event.h"
 #include "bridge/events/api_event_pres.h"
 #include "bridge/service/js_api_service.h"
-#include "host/event_interfaces.h"
+#include "host/interfaces/event_interfaces.h"
 #include "platform/com/connection_point.h"
 
 namespace {

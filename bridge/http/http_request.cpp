@@ -14,7 +14,7 @@
 #include "bridge/http/reply_json.h"
 #include "bridge/http/shm_block.h"
 #include "bridge/http/upload_body.h"
-#include "host/vel/zrt.h"
+#include "host/stand_ins/vel/zrt.h"
 
 const char ZHttpRequest::kUserAgent[] =
     "Mozilla/5.0 (Windows NT 6.1; WOW64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/47.0.2526.111 "

@@ -21,7 +21,7 @@
 #include "bridge/browsers/browser_registry.h"
 #include "bridge/browsers/page_client.h"
 #include "bridge/storage/plugin_storage.h"
-#include "host/ribbon_interfaces.h"
+#include "host/interfaces/ribbon_interfaces.h"
 
 class ZJSRibbon : public IRibbonExtensibility {
  public:

@@ -14,7 +14,7 @@
 #include "engine/cef_browser.h"
 #include "engine/cef_settings.h"
 #include "engine/cef_window_info.h"
-#include "host/izjs_api_host.h"
+#include "host/interfaces/izjs_api_host.h"
 #include "platform/com/dispatch.h"
 #include "platform/win32/events.h"
 #include "platform/win32/handles.h"

@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 
-#include "host/zevent.h"
+#include "host/interfaces/zevent.h"
 
 void PostRunScriptEvent(const QString& text, int browser_id) {
   QCoreApplication* application = QCoreApplication::instance();

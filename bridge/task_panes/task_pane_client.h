@@ -30,7 +30,7 @@
 #include "engine/cef_life_span_handler.h"
 #include "engine/cef_load_handler.h"
 #include "engine/cef_request_handler.h"
-#include "host/task_pane_interfaces.h"
+#include "host/interfaces/task_pane_interfaces.h"
 
 class ZTPCefHandler : public CefClient,
                       public CefDisplayHandler,

@@ -9,7 +9,7 @@
 
 #include <map>
 
-#include "host/task_pane_interfaces.h"
+#include "host/interfaces/task_pane_interfaces.h"
 
 class TaskPaneIds {
  public:

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "bridge/wrappers/js_api_base.h"
-#include "host/task_pane_interfaces.h"
+#include "host/interfaces/task_pane_interfaces.h"
 #include "bridge/wrappers/wrap_factories.h"
 
 class ZJSTaskPane : public ZJSApiBase {

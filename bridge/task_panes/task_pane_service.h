@@ -15,7 +15,7 @@
 #include "bridge/browsers/browser_registry.h"
 #include "bridge/task_panes/task_pane_ids.h"
 #include "engine/cef_ref_ptr.h"
-#include "host/task_pane_interfaces.h"
+#include "host/interfaces/task_pane_interfaces.h"
 
 class ZTPCefHandler;
 class ZxMainWindow;

@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QMessageBox>
 
-#include "host/vel/zx_application.h"
+#include "host/stand_ins/vel/zx_application.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "bridge/browsers/show_dialog.h"
 #include "bridge/task_panes/task_pane_window_functions.h"
 #include "bridge/wrappers/variant_helpers.h"
-#include "host/ribbon_interfaces.h"
+#include "host/interfaces/ribbon_interfaces.h"
 
 namespace {
 

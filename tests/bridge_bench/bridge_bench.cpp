@@ -23,7 +23,7 @@
 #include "bridge/wrappers/wrapper_identity.h"
 #include "engine/cef_browser.h"
 #include "engine/cef_frame.h"
-#include "host/test_host.h"
+#include "host/stand_ins/host_object.h"
 #include "tests/bridge_core/bridge_test_support.h"
 #include "tests/bridge_core/test_object.h"
 
@@ -72,7 +72,7 @@ class World {
     });
   }
 
-  testhost::TestHost* host;
+  stand_in::StandInHost* host;
   ZJSApiService* service;
   TestObject* object;
   int page = -1;
@@ -83,7 +83,7 @@ class World {
     // one, so that they run with or without a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     bridge_test::Application();
-    host = new testhost::TestHost();
+    host = new stand_in::StandInHost();
     service = static_cast<ZJSApiService*>(CreateJSApiService(host));
     host->set_service(service);
     char pattern[] = "/tmp/bridge_bench_XXXXXX";

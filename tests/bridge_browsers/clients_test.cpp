@@ -19,8 +19,8 @@
 #include "bridge/browsers/dialog_client.h"
 #include "bridge/service/js_api_service.h"
 #include "engine/cef_frame.h"
-#include "host/test_host.h"
-#include "host/vel/zx_application.h"
+#include "host/stand_ins/host_object.h"
+#include "host/stand_ins/vel/zx_application.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/window.h"
 #include "tests/bridge_browsers/engine_test_support.h"
@@ -129,7 +129,7 @@ class ClientsTest : public ::testing::Test {
     QPixmap icon(32, 32);
     icon.fill(Qt::darkBlue);
     QApplication::setWindowIcon(QIcon(icon));
-    host_ = std::make_unique<testhost::TestHost>();
+    host_ = std::make_unique<stand_in::StandInHost>();
     host_->set_service(&ZJSApiService::Instance());
     ASSERT_EQ(CreateJSApiService(host_.get()), &ZJSApiService::Instance());
     ASSERT_NE(GetService(), nullptr);
@@ -167,7 +167,7 @@ class ClientsTest : public ::testing::Test {
   char arg0_[5] = "test";
   char* argv_[2] = {arg0_, nullptr};
   std::unique_ptr<ZxApplication> application_;
-  std::unique_ptr<testhost::TestHost> host_;
+  std::unique_ptr<stand_in::StandInHost> host_;
   TestPages pages_;
   QString page_;
   QString second_page_;

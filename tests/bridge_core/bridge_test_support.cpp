@@ -13,7 +13,7 @@
 #include "engine/cef_browser.h"
 #include "engine/cef_frame.h"
 #include "engine/cef_task.h"
-#include "host/vel/zx_application.h"
+#include "host/stand_ins/vel/zx_application.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/waits.h"
 
@@ -112,7 +112,7 @@ void BridgeTest::SetUp() {
   char pattern[] = "/tmp/bridge_core_XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
   folder_ = pattern;
-  host_ = std::make_unique<testhost::TestHost>();
+  host_ = std::make_unique<stand_in::StandInHost>();
   boxes_ = std::make_unique<MessageBoxDriver>();
   object_ = new TestObject();
   StartService();

@@ -17,8 +17,8 @@
 
 #include "bridge/service/js_api_service.h"
 #include "engine/cef_v8.h"
-#include "host/message_box_driver.h"
-#include "host/test_host.h"
+#include "host/stand_ins/message_box_driver.h"
+#include "host/stand_ins/host_object.h"
 #include "tests/bridge_core/test_object.h"
 
 namespace bridge_test {
@@ -69,7 +69,7 @@ class BridgeTest : public ::testing::Test {
   // The records of |object| as one string, joined by ",".
   static std::string Records(const TestObject& object);
 
-  std::unique_ptr<testhost::TestHost> host_;
+  std::unique_ptr<stand_in::StandInHost> host_;
   ZJSApiService* service_ = nullptr;
   std::unique_ptr<MessageBoxDriver> boxes_;
   // The page object every add-in of OpenAddin gets as window.t.

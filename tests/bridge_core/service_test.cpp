@@ -20,7 +20,7 @@
 #include "engine/cef_browser.h"
 #include "engine/cef_frame.h"
 #include "engine/cef_task.h"
-#include "host/vel/fast_alloc.h"
+#include "host/stand_ins/vel/fast_alloc.h"
 #include "tests/bridge_core/bridge_test_support.h"
 #include "tests/bridge_core/host_window.h"
 
@@ -182,7 +182,7 @@ TEST_F(ServiceTest, AfterShutdownNoScriptRunsAndNoRibbonIsMade) {
 // of a window of the host thread one after the other and waits until the
 // second has been served: the host thread goes round whatever loop it is in
 // at least once while the UI thread stands still at that point.
-class HoldingHost : public testhost::TestHost {
+class HoldingHost : public stand_in::StandInHost {
  public:
   HoldingHost() {
     window_.set_procedure([this](UINT message, WPARAM, LPARAM) {
@@ -203,7 +203,7 @@ class HoldingHost : public testhost::TestHost {
       PostMessageW(window_.handle(), kFirstMessage, 0, 0);
       served_.wait(lock, [&] { return rounds_served_ >= round; });
     }
-    return TestHost::GetJSApiService(which);
+    return StandInHost::GetJSApiService(which);
   }
 
   void set_armed(bool armed) { armed_ = armed; }
@@ -291,7 +291,7 @@ TEST_F(ServiceTest, AlertShowsAWarningOverTheMainWindow) {
 
 TEST(HostObjectLayoutTest, OperationsSitAtTheirContractPositions) {
   Application();
-  testhost::TestHost host;
+  stand_in::StandInHost host;
   host.set_application_kind(0x800003DD);
   auto* service_marker = reinterpret_cast<IZJSApiService*>(&host);
   host.set_service(service_marker);

@@ -10,7 +10,7 @@
 
 #include "bridge/events/app_event_sink.h"
 #include "bridge/events/event_arg_tokens.h"
-#include "host/event_interfaces.h"
+#include "host/interfaces/event_interfaces.h"
 #include "host/doubles/presentation/documents/presentation.h"
 #include "host/doubles/presentation/documents/windows.h"
 #include "tests/window/window_test_support.h"
@@ -45,7 +45,7 @@ class ApiEventTest : public window_test::WindowTest {
     ASSERT_EQ(Execute(page, "ApiEvent.AddApiEventListener('" + event + "', " + listener + ");"), 0);
   }
 
-  testhost::TestApplicationEvents& events() { return host_->application().events(); }
+  stand_in::StandInApplicationEvents& events() { return host_->application().events(); }
   IDispatch* presentation() { return presentation_.get(); }
 
   DoubleRef<PresentationDouble> presentation_;

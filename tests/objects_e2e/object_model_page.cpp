@@ -19,7 +19,7 @@ namespace {
 
 // The host object of these tests: its application object is the model's
 // application double.
-class ModelHost : public testhost::TestHost {
+class ModelHost : public stand_in::StandInHost {
  public:
   explicit ModelHost(IUnknown* application) : application_(application) {}
   IUnknown* STDMETHODCALLTYPE GetApplicationObject(int) override { return application_; }

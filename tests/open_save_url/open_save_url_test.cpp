@@ -20,8 +20,8 @@
 #include "engine/cef_browser.h"
 #include "engine/cef_frame.h"
 #include "host/om/all.h"
-#include "host/test_document_store.h"
-#include "host/vel/zrt.h"
+#include "host/stand_ins/document_store.h"
+#include "host/stand_ins/vel/zrt.h"
 #include "objects/families/presentation_factories.h"
 #include "objects/presentation/documents/application.h"
 #include "objects/presentation/documents/presentation.h"
@@ -35,9 +35,9 @@ using http_test::CannedReply;
 using http_test::HeaderList;
 using http_test::LocalHttpServer;
 using http_test::ReceivedRequest;
-using testhost::TestDocument;
-using testhost::TestDocumentStore;
-using testhost::TestStoredPresentation;
+using stand_in::StandInDocument;
+using stand_in::StandInDocumentStore;
+using stand_in::StandInStoredPresentation;
 
 constexpr char kPageScript[] = R"(
 function done(block, reply) { t.Record('done|' + block); }
@@ -76,7 +76,7 @@ class OpenSaveUrlTest : public bridge_test::BridgeTest {
     zrt::setAppName("pres");
     page_ = OpenAddin("urls", kPageScript);
     ASSERT_GT(page_, 0);
-    store_ = new TestDocumentStore;
+    store_ = new StandInDocumentStore;
     WrapInPage("presentations", &WrapFactory<ZjPresPresentations>, store_);
   }
   void TearDown() override {
@@ -120,7 +120,7 @@ class OpenSaveUrlTest : public bridge_test::BridgeTest {
   }
 
   int page_ = -1;
-  TestDocumentStore* store_ = nullptr;
+  StandInDocumentStore* store_ = nullptr;
 };
 
 TEST_F(OpenSaveUrlTest, OpenFromUrlOpensTheDownloadedBlockAndNamesTheDocument) {
@@ -131,13 +131,13 @@ TEST_F(OpenSaveUrlTest, OpenFromUrlOpensTheDownloadedBlockAndNamesTheDocument) {
           2);
 
   ASSERT_EQ(store_->open_calls().size(), 1u);
-  const TestDocumentStore::OpenCall& call = store_->open_calls()[0];
+  const StandInDocumentStore::OpenCall& call = store_->open_calls()[0];
   EXPECT_TRUE(call.options_missing);
   EXPECT_EQ(call.read_only, 0);
   EXPECT_EQ(call.untitled, 0);
   EXPECT_EQ(call.with_window, -1);
   ASSERT_EQ(store_->opened().size(), 1u);
-  TestStoredPresentation* opened = store_->opened()[0];
+  StandInStoredPresentation* opened = store_->opened()[0];
   EXPECT_EQ(opened->bytes(), kDeck);
   EXPECT_EQ(opened->document()->file_name(), u"x.pptx");
 
@@ -223,7 +223,7 @@ TEST_P(HostOpenTest, TheScriptGetsThePresentationOnlyWhenTheHostOpenedItWithADoc
   LocalHttpServer server(ServeDeck);
   EXPECT_EQ(Seen("presentations.OpenFromUrl(" + Literal(server.Url("/d")) + ")"), c.seen);
   ASSERT_EQ(store_->opened().size(), 1u);
-  TestDocument* document = store_->opened()[0]->document();
+  StandInDocument* document = store_->opened()[0]->document();
   EXPECT_EQ(document == nullptr ? 0 : document->file_name_calls(), c.file_name_calls);
 }
 
@@ -237,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(OpenSaveUrlTest, APresentationsObjectWithoutTheOpenInterfaceGivesNothing) {
   LocalHttpServer server(ServeDeck);
-  auto* other = new TestDocument;  // answers none of the presentations' interfaces
+  auto* other = new StandInDocument;  // answers none of the presentations' interfaces
   WrapInPage("others", &WrapFactory<ZjPresPresentations>, other);
   EXPECT_EQ(Seen("others.OpenFromUrl(" + Literal(server.Url("/d")) + ")"), "undefined");
   other->Release();
@@ -254,7 +254,7 @@ class ArgumentCountTest : public OpenSaveUrlTest, public ::testing::WithParamInt
 
 TEST_P(ArgumentCountTest, IsRefusedBeforeAnyTransferOrHostCall) {
   LocalHttpServer server(ServeDeck);
-  auto* deck = new TestStoredPresentation(kDeck, nullptr);
+  auto* deck = new StandInStoredPresentation(kDeck, nullptr);
   WrapInPage("deck", &WrapFactory<ZjPresPresentation>, deck->unknown());
   const std::string url = Literal(server.Url("/d"));
   std::string expression = GetParam().expression;
@@ -311,7 +311,7 @@ TEST_F(OpenSaveUrlTest, APresentationOpenedFromAUrlIsSavedAndUploadedToAnother) 
 
 TEST_F(OpenSaveUrlTest, AnUploadTheServerRefusesCallsTheErrorFunctionAfterTheRun) {
   LocalHttpServer target([](const ReceivedRequest&) { return Reply(503, "Unavailable", {}, "busy"); });
-  auto* deck = new TestStoredPresentation(kDeck, nullptr);
+  auto* deck = new StandInStoredPresentation(kDeck, nullptr);
   WrapInPage("deck", &WrapFactory<ZjPresPresentation>, deck->unknown());
   const std::vector<QString> records =
       Run("t.Record('saved|' + show(deck.SaveAsUrl('x.pptx', " + Literal(target.Url("/up")) +
@@ -337,10 +337,10 @@ class UnsavedTest : public OpenSaveUrlTest, public ::testing::WithParamInterface
 TEST_P(UnsavedTest, GivesFalseAtOnceAndNeverUploadsOrCallsBack) {
   const UnsavedCase& c = GetParam();
   LocalHttpServer target(CheckUpload);
-  auto* deck = new TestStoredPresentation(kDeck, nullptr);
+  auto* deck = new StandInStoredPresentation(kDeck, nullptr);
   deck->set_save_result(c.save_result);
   // A document object answers none of a presentation's interfaces.
-  auto* document = new TestDocument;
+  auto* document = new StandInDocument;
   WrapInPage("deck", &WrapFactory<ZjPresPresentation>, c.answers_save ? deck->unknown() : document);
 
   EXPECT_EQ(Seen("deck.SaveAsUrl('x.pptx', " + Literal(target.Url("/up")) + ", 'file', 'uploaded', 'failed')"),

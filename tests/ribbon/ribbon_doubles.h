@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host/ribbon_interfaces.h"
+#include "host/interfaces/ribbon_interfaces.h"
 
 namespace ribbon_test {
 

@@ -10,8 +10,8 @@
 
 #include "bridge/ribbon/ribbon_results.h"
 #include "bridge/wrappers/variant_helpers.h"
-#include "host/ribbon_interfaces.h"
-#include "host/vel/fast_alloc.h"
+#include "host/interfaces/ribbon_interfaces.h"
+#include "host/stand_ins/vel/fast_alloc.h"
 #include "platform/com/picture.h"
 #include "platform/win32/messages.h"
 #include "tests/bridge_core/host_window.h"

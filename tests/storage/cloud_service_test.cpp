@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "host/test_account.h"
+#include "host/stand_ins/account.h"
 #include "tests/bridge_core/bridge_test_support.h"
 
 namespace storage_test {
@@ -46,7 +46,7 @@ class CloudServiceTest : public bridge_test::BridgeTest {
     return Records(*object_);
   }
 
-  testhost::TestAccount account_;
+  stand_in::StandInAccount account_;
   int page_ = -1;
 };
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "host/test_task_panes.h"
+#include "host/stand_ins/task_panes.h"
 #include "tests/window/window_test_support.h"
 
 namespace storage_test {
@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
         StorageCase{"t.Record(String(s.getItem('missing')));", "null"}));
 
 TEST_F(StorageTest, ThePagesOfOneAddinShareTheStoreAndNoOtherAddinSeesIt) {
-  testhost::TestTaskPaneFactory factory(host_->main_window_handle());
+  stand_in::StandInTaskPaneFactory factory(host_->main_window_handle());
   host_->main_window().setTaskPaneFactory(&factory);
   const std::string pane_page = WriteAddinFile("demo/pane.html", "");
   ASSERT_EQ(Execute(page_, "PluginStorage.setItem('shared', 'yes'); CreateTaskPane('" + pane_page + "');"), 0);

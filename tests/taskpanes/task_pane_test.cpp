@@ -11,21 +11,21 @@
 #include "bridge/ribbon/ribbon_bridge.h"
 #include "bridge/task_panes/task_pane_client.h"
 #include "engine/cef_browser.h"
-#include "host/test_task_panes.h"
+#include "host/stand_ins/task_panes.h"
 #include "platform/win32/window.h"
 #include "tests/window/window_test_support.h"
 
 namespace taskpanes_test {
 namespace {
 
-using testhost::TestTaskPane;
-using testhost::TestTaskPaneFactory;
+using stand_in::StandInTaskPane;
+using stand_in::StandInTaskPaneFactory;
 
 class TaskPaneTest : public window_test::WindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
-    factory_ = std::make_unique<TestTaskPaneFactory>(host_->main_window_handle());
+    factory_ = std::make_unique<StandInTaskPaneFactory>(host_->main_window_handle());
     host_->main_window().setTaskPaneFactory(factory_.get());
     first_ = WriteAddinFile("demo/first.html", "<script>var which = 'first';</script>");
     second_ = WriteAddinFile("demo/second.html", "<script>var which = 'second';</script>");
@@ -45,9 +45,9 @@ class TaskPaneTest : public window_test::WindowTest {
     return Records(*object_);
   }
 
-  TestTaskPane* LastPane() { return factory_->panes().empty() ? nullptr : factory_->panes().back(); }
+  StandInTaskPane* LastPane() { return factory_->panes().empty() ? nullptr : factory_->panes().back(); }
 
-  static ZTPCefHandler* SinkOf(TestTaskPane* pane) { return static_cast<ZTPCefHandler*>(pane->notify()); }
+  static ZTPCefHandler* SinkOf(StandInTaskPane* pane) { return static_cast<ZTPCefHandler*>(pane->notify()); }
 
   // The group a registered browser belongs to.
   BrowserGroupKey GroupOf(int browser_id) {
@@ -56,7 +56,7 @@ class TaskPaneTest : public window_test::WindowTest {
     return session->CurrentGroup();
   }
 
-  std::unique_ptr<TestTaskPaneFactory> factory_;
+  std::unique_ptr<StandInTaskPaneFactory> factory_;
   std::string first_;
   std::string second_;
   int page_ = -1;
@@ -65,7 +65,7 @@ class TaskPaneTest : public window_test::WindowTest {
 TEST_F(TaskPaneTest, APaneShowsItsPageInAChildBrowserOfTheOpenersAddin) {
   const std::string id = CreatePane(first_);
   EXPECT_GT(std::stoi(id), 0);
-  TestTaskPane* pane = LastPane();
+  StandInTaskPane* pane = LastPane();
   ASSERT_NE(pane, nullptr);
   EXPECT_EQ(pane->title(), QStringLiteral("Tools"));
   ASSERT_EQ(factory_->create_results().size(), 1u);
@@ -87,7 +87,7 @@ TEST_F(TaskPaneTest, APaneShowsItsPageInAChildBrowserOfTheOpenersAddin) {
 TEST_F(TaskPaneTest, ANavigationAfterTheBrowserExistsLoadsAtOnce) {
   factory_->set_navigate_on_create(false);
   CreatePane(first_);
-  TestTaskPane* pane = LastPane();
+  StandInTaskPane* pane = LastPane();
   ASSERT_NE(pane, nullptr);
   bridge_test::PumpUntil([&] { return SinkOf(pane)->browser() != nullptr; }, "the pane's browser");
   factory_->Navigate(pane, QString::fromStdString(first_));
@@ -104,7 +104,7 @@ TEST_F(TaskPaneTest, ANavigationAfterTheBrowserExistsLoadsAtOnce) {
 
 TEST_F(TaskPaneTest, AResizeMakesTheBrowserFillThePane) {
   CreatePane(first_);
-  TestTaskPane* pane = LastPane();
+  StandInTaskPane* pane = LastPane();
   const int browser = WaitForOpenedBrowser();
   factory_->Resize(pane, 240, 320);
   const HWND window = service_->GetBrowsersSession()->GetBrowser(browser)->GetHost()->GetWindowHandle();
@@ -120,7 +120,7 @@ TEST_F(TaskPaneTest, AResizeMakesTheBrowserFillThePane) {
 
 TEST_F(TaskPaneTest, APaneIsFoundByItsIdAndNoOtherValue) {
   const std::string id = CreatePane(first_);
-  TestTaskPane* pane = LastPane();
+  StandInTaskPane* pane = LastPane();
   ASSERT_EQ(Execute(page_,
                     "var found = GetTaskPane(pane.ID);"
                     "t.Record(found !== null && found.ID === pane.ID);"
@@ -142,7 +142,7 @@ TEST_F(TaskPaneTest, TheHostsFactoryIsAskedForOnce) {
 
 TEST_F(TaskPaneTest, AClosedPanesBrowserIsGoneAndItsSinkStillAnswers) {
   CreatePane(first_);
-  TestTaskPane* pane = LastPane();
+  StandInTaskPane* pane = LastPane();
   const int browser = WaitForOpenedBrowser();
   ZJSBrowsersSession* session = service_->GetBrowsersSession();
   factory_->ClosePane(pane);
@@ -157,7 +157,7 @@ TEST_F(TaskPaneTest, AClosedPanesBrowserIsGoneAndItsSinkStillAnswers) {
 
 TEST_F(TaskPaneTest, DeleteClosesThePaneAndForgetsIt) {
   const std::string id = CreatePane(first_);
-  TestTaskPane* pane = LastPane();
+  StandInTaskPane* pane = LastPane();
   const int browser = WaitForOpenedBrowser();
   ASSERT_EQ(Execute(page_, "var id = pane.ID; pane.Delete(); t.Record(GetTaskPane(id) === null);"), 0);
   EXPECT_EQ(Records(*object_), id + ",True");

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "bridge/window/dock_aide.h"
-#include "host/izjs_api_host.h"
+#include "host/interfaces/izjs_api_host.h"
 
 namespace {
 

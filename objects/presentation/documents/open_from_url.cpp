@@ -6,7 +6,7 @@
 // download; positions 4 to 6 are accepted and not used.
 #include "bridge/http/http_request.h"
 #include "bridge/wrappers/variant_helpers.h"
-#include "host/pres_private_interfaces.h"
+#include "host/interfaces/pres_private_interfaces.h"
 #include "bridge/wrappers/host_results.h"
 #include "bridge/wrappers/typed_interface.h"
 #include "objects/families/presentation_factories.h"

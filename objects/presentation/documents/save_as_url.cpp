@@ -6,7 +6,7 @@
 // with no upload and no callback, when the host cannot save.
 #include "bridge/http/http_request.h"
 #include "bridge/wrappers/variant_helpers.h"
-#include "host/pres_private_interfaces.h"
+#include "host/interfaces/pres_private_interfaces.h"
 #include "bridge/wrappers/typed_interface.h"
 #include "objects/families/presentation_factories.h"
 #include "objects/presentation/documents/presentation.h"

@@ -1,14 +1,14 @@
-#include "host/test_application_events.h"
+#include "host/stand_ins/application_events.h"
 
 #include <vector>
 
-#include "host/event_interfaces.h"
+#include "host/interfaces/event_interfaces.h"
 
-namespace testhost {
+namespace stand_in {
 
-class TestApplicationEvents::Container final : public IConnectionPointContainer {
+class StandInApplicationEvents::Container final : public IConnectionPointContainer {
  public:
-  explicit Container(TestApplicationEvents& events) : events_(events) {}
+  explicit Container(StandInApplicationEvents& events) : events_(events) {}
 
   STDMETHODIMP QueryInterface(REFIID riid, void** object) override {
     if (object == nullptr) return E_POINTER;
@@ -30,13 +30,13 @@ class TestApplicationEvents::Container final : public IConnectionPointContainer 
   STDMETHODIMP FindConnectionPoint(REFIID riid, IConnectionPoint** point) override;
 
  private:
-  TestApplicationEvents& events_;
+  StandInApplicationEvents& events_;
   std::atomic<ULONG> references_{0};
 };
 
-class TestApplicationEvents::Point final : public IConnectionPoint {
+class StandInApplicationEvents::Point final : public IConnectionPoint {
  public:
-  explicit Point(TestApplicationEvents& events) : events_(events) {}
+  explicit Point(StandInApplicationEvents& events) : events_(events) {}
 
   STDMETHODIMP QueryInterface(REFIID riid, void** object) override {
     if (object == nullptr) return E_POINTER;
@@ -86,11 +86,11 @@ class TestApplicationEvents::Point final : public IConnectionPoint {
   }
 
  private:
-  TestApplicationEvents& events_;
+  StandInApplicationEvents& events_;
   std::atomic<ULONG> references_{0};
 };
 
-STDMETHODIMP TestApplicationEvents::Container::FindConnectionPoint(REFIID riid, IConnectionPoint** point) {
+STDMETHODIMP StandInApplicationEvents::Container::FindConnectionPoint(REFIID riid, IConnectionPoint** point) {
   if (point == nullptr) return E_POINTER;
   if (riid != IID_PresentationApplicationEvents) {
     *point = nullptr;
@@ -101,41 +101,41 @@ STDMETHODIMP TestApplicationEvents::Container::FindConnectionPoint(REFIID riid, 
   return S_OK;
 }
 
-TestApplicationEvents::TestApplicationEvents() : container_(new Container(*this)), point_(new Point(*this)) {}
+StandInApplicationEvents::StandInApplicationEvents() : container_(new Container(*this)), point_(new Point(*this)) {}
 
-TestApplicationEvents::~TestApplicationEvents() {
+StandInApplicationEvents::~StandInApplicationEvents() {
   for (auto& [cookie, sink] : sinks_) sink->Release();
   delete point_;
   delete container_;
 }
 
-IConnectionPointContainer* TestApplicationEvents::container() { return container_; }
+IConnectionPointContainer* StandInApplicationEvents::container() { return container_; }
 
-void TestApplicationEvents::NewPresentation(IDispatch* presentation) {
+void StandInApplicationEvents::NewPresentation(IDispatch* presentation) {
   Raise(kDispIdNewPresentation, presentation, nullptr);
 }
 
-void TestApplicationEvents::PresentationOpen(IDispatch* presentation) {
+void StandInApplicationEvents::PresentationOpen(IDispatch* presentation) {
   Raise(kDispIdPresentationOpen, presentation, nullptr);
 }
 
-void TestApplicationEvents::PresentationSave(IDispatch* presentation) {
+void StandInApplicationEvents::PresentationSave(IDispatch* presentation) {
   Raise(kDispIdPresentationSave, presentation, nullptr);
 }
 
-void TestApplicationEvents::WindowActivate(IDispatch* presentation, IDispatch* window) {
+void StandInApplicationEvents::WindowActivate(IDispatch* presentation, IDispatch* window) {
   Raise(kDispIdWindowActivate, presentation, window);
 }
 
-bool TestApplicationEvents::PresentationBeforeClose(IDispatch* presentation, bool cancel) {
+bool StandInApplicationEvents::PresentationBeforeClose(IDispatch* presentation, bool cancel) {
   return RaiseCancellable(kDispIdPresentationBeforeClose, presentation, cancel);
 }
 
-bool TestApplicationEvents::PresentationBeforeSave(IDispatch* presentation, bool cancel) {
+bool StandInApplicationEvents::PresentationBeforeSave(IDispatch* presentation, bool cancel) {
   return RaiseCancellable(kDispIdPresentationBeforeSave, presentation, cancel);
 }
 
-void TestApplicationEvents::Raise(DISPID id, IDispatch* first, IDispatch* second) {
+void StandInApplicationEvents::Raise(DISPID id, IDispatch* first, IDispatch* second) {
   // Invoke takes the arguments last first.
   VARIANT arguments[2];
   UINT count = 0;
@@ -150,7 +150,7 @@ void TestApplicationEvents::Raise(DISPID id, IDispatch* first, IDispatch* second
   InvokeSinks(id, arguments, count);
 }
 
-bool TestApplicationEvents::RaiseCancellable(DISPID id, IDispatch* presentation, bool cancel) {
+bool StandInApplicationEvents::RaiseCancellable(DISPID id, IDispatch* presentation, bool cancel) {
   VARIANT_BOOL flag = cancel ? VARIANT_TRUE : VARIANT_FALSE;
   VARIANT arguments[2];
   VariantInit(&arguments[0]);
@@ -163,7 +163,7 @@ bool TestApplicationEvents::RaiseCancellable(DISPID id, IDispatch* presentation,
   return flag != VARIANT_FALSE;
 }
 
-void TestApplicationEvents::InvokeSinks(DISPID id, VARIANT* arguments, UINT count) {
+void StandInApplicationEvents::InvokeSinks(DISPID id, VARIANT* arguments, UINT count) {
   DISPPARAMS parameters{};
   parameters.rgvarg = arguments;
   parameters.cArgs = count;
@@ -179,4 +179,4 @@ void TestApplicationEvents::InvokeSinks(DISPID id, VARIANT* arguments, UINT coun
   }
 }
 
-}  // namespace testhost
+}  // namespace stand_in

@@ -1,4 +1,4 @@
-#include "host/vel/zorb_user_info.h"
+#include "host/stand_ins/vel/zorb_user_info.h"
 
 ZORBUserInfo::ZORBUserInfo() : logined_(false) {}
 

@@ -1,4 +1,4 @@
-#include "host/test_document_store.h"
+#include "host/stand_ins/document_store.h"
 
 #include <QRandomGenerator>
 #include <QString>
@@ -11,7 +11,7 @@
 
 #include "platform/win32/win32.h"
 
-namespace testhost {
+namespace stand_in {
 namespace {
 
 // The block format the host shares with the bridge: a 32-bit little-endian
@@ -81,9 +81,9 @@ bool IsMissing(const VARIANT& v) { return v.vt == VT_ERROR && v.scode == DISP_E_
 
 }  // namespace
 
-// TestDocument
+// StandInDocument
 
-STDMETHODIMP TestDocument::QueryInterface(REFIID iid, void** out) {
+STDMETHODIMP StandInDocument::QueryInterface(REFIID iid, void** out) {
   if (out == nullptr) return E_POINTER;
   *out = nullptr;
   if (iid != IID_IUnknown && iid != IHostDocumentFileName::kIID) return E_NOINTERFACE;
@@ -92,30 +92,30 @@ STDMETHODIMP TestDocument::QueryInterface(REFIID iid, void** out) {
   return S_OK;
 }
 
-STDMETHODIMP_(ULONG) TestDocument::Release() {
+STDMETHODIMP_(ULONG) StandInDocument::Release() {
   const ULONG left = --references_;
   if (left == 0) delete this;
   return left;
 }
 
-STDMETHODIMP TestDocument::SetFileName(LPCWSTR file_name) {
+STDMETHODIMP StandInDocument::SetFileName(LPCWSTR file_name) {
   ++file_name_calls_;
   file_name_ = file_name == nullptr ? std::u16string() : std::u16string(file_name);
   return S_OK;
 }
 
-// TestStoredPresentation
+// StandInStoredPresentation
 
-TestStoredPresentation::TestStoredPresentation(QByteArray bytes, TestDocument* document)
+StandInStoredPresentation::StandInStoredPresentation(QByteArray bytes, StandInDocument* document)
     : bytes_(std::move(bytes)), document_(document) {
   if (document_ != nullptr) document_->AddRef();
 }
 
-TestStoredPresentation::~TestStoredPresentation() {
+StandInStoredPresentation::~StandInStoredPresentation() {
   if (document_ != nullptr) document_->Release();
 }
 
-STDMETHODIMP TestStoredPresentation::QueryInterface(REFIID iid, void** out) {
+STDMETHODIMP StandInStoredPresentation::QueryInterface(REFIID iid, void** out) {
   if (out == nullptr) return E_POINTER;
   *out = nullptr;
   if (iid == IID_IUnknown || iid == IID_IDispatch) {
@@ -131,30 +131,30 @@ STDMETHODIMP TestStoredPresentation::QueryInterface(REFIID iid, void** out) {
   return S_OK;
 }
 
-STDMETHODIMP_(ULONG) TestStoredPresentation::Release() {
+STDMETHODIMP_(ULONG) StandInStoredPresentation::Release() {
   const ULONG left = --references_;
   if (left == 0) delete this;
   return left;
 }
 
-STDMETHODIMP TestStoredPresentation::GetTypeInfoCount(UINT* count) {
+STDMETHODIMP StandInStoredPresentation::GetTypeInfoCount(UINT* count) {
   if (count != nullptr) *count = 0;
   return S_OK;
 }
-STDMETHODIMP TestStoredPresentation::GetTypeInfo(UINT, LCID, ITypeInfo**) { return E_NOTIMPL; }
-STDMETHODIMP TestStoredPresentation::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) { return E_NOTIMPL; }
-STDMETHODIMP TestStoredPresentation::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) {
+STDMETHODIMP StandInStoredPresentation::GetTypeInfo(UINT, LCID, ITypeInfo**) { return E_NOTIMPL; }
+STDMETHODIMP StandInStoredPresentation::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) { return E_NOTIMPL; }
+STDMETHODIMP StandInStoredPresentation::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) {
   return E_NOTIMPL;
 }
 
-STDMETHODIMP TestStoredPresentation::GetDocument(IUnknown** document) {
+STDMETHODIMP StandInStoredPresentation::GetDocument(IUnknown** document) {
   if (document == nullptr) return E_POINTER;
   *document = document_;
   if (document_ != nullptr) document_->AddRef();
   return S_OK;
 }
 
-STDMETHODIMP TestStoredPresentation::SaveToShm(VARIANT* option1, VARIANT* option2, BSTR* block_name) {
+STDMETHODIMP StandInStoredPresentation::SaveToShm(VARIANT* option1, VARIANT* option2, BSTR* block_name) {
   if (block_name == nullptr) return E_POINTER;
   *block_name = nullptr;
   ++save_calls_;
@@ -168,13 +168,13 @@ STDMETHODIMP TestStoredPresentation::SaveToShm(VARIANT* option1, VARIANT* option
   return save_result_;
 }
 
-// TestDocumentStore
+// StandInDocumentStore
 
-TestDocumentStore::~TestDocumentStore() {
-  for (TestStoredPresentation* presentation : opened_) presentation->Release();
+StandInDocumentStore::~StandInDocumentStore() {
+  for (StandInStoredPresentation* presentation : opened_) presentation->Release();
 }
 
-STDMETHODIMP TestDocumentStore::QueryInterface(REFIID iid, void** out) {
+STDMETHODIMP StandInDocumentStore::QueryInterface(REFIID iid, void** out) {
   if (out == nullptr) return E_POINTER;
   *out = nullptr;
   if (iid != IID_IUnknown && iid != IHostPresentationsOpen::kIID) return E_NOINTERFACE;
@@ -183,13 +183,13 @@ STDMETHODIMP TestDocumentStore::QueryInterface(REFIID iid, void** out) {
   return S_OK;
 }
 
-STDMETHODIMP_(ULONG) TestDocumentStore::Release() {
+STDMETHODIMP_(ULONG) StandInDocumentStore::Release() {
   const ULONG left = --references_;
   if (left == 0) delete this;
   return left;
 }
 
-STDMETHODIMP TestDocumentStore::OpenFromShm(BSTR block_name, VARIANT option1, VARIANT option2, LONG read_only,
+STDMETHODIMP StandInDocumentStore::OpenFromShm(BSTR block_name, VARIANT option1, VARIANT option2, LONG read_only,
                                             LONG untitled, LONG with_window, IDispatch** presentation) {
   if (presentation == nullptr) return E_POINTER;
   *presentation = nullptr;
@@ -201,8 +201,8 @@ STDMETHODIMP TestDocumentStore::OpenFromShm(BSTR block_name, VARIANT option1, VA
   const std::optional<QByteArray> bytes = ReadBlock(name);
   if (!bytes) return E_FAIL;
 
-  TestDocument* document = gives_documents_ ? new TestDocument : nullptr;
-  auto* opened = new TestStoredPresentation(*bytes, document);
+  StandInDocument* document = gives_documents_ ? new StandInDocument : nullptr;
+  auto* opened = new StandInStoredPresentation(*bytes, document);
   if (document != nullptr) document->Release();  // the presentation holds it
   opened_.push_back(opened);                     // the creator's reference
   opened->AddRef();
@@ -210,4 +210,4 @@ STDMETHODIMP TestDocumentStore::OpenFromShm(BSTR block_name, VARIANT option1, VA
   return open_result_;
 }
 
-}  // namespace testhost
+}  // namespace stand_in

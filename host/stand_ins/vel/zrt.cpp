@@ -1,4 +1,4 @@
-#include "host/vel/zrt.h"
+#include "host/stand_ins/vel/zrt.h"
 
 #include <mutex>
 

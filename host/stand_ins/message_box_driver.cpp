@@ -1,4 +1,4 @@
-#include "host/message_box_driver.h"
+#include "host/stand_ins/message_box_driver.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -17,15 +17,15 @@
 #include <string>
 #include <vector>
 
-#include "host/pres_private_interfaces.h"
+#include "host/interfaces/pres_private_interfaces.h"
 #include "platform/com/dispatch.h"
 
-namespace testhost {
+namespace stand_in {
 
 // A presentation's document object.
-class TestDocument final : public IHostDocumentFileName {
+class StandInDocument final : public IHostDocumentFileName {
  public:
-  TestDocument() = default;
+  StandInDocument() = default;
 
   STDMETHODIMP QueryInterface(REFIID iid, void** out) override;
   STDMETHODIMP_(ULONG) AddRef() override { return ++references_; }
@@ -36,7 +36,7 @@ class TestDocument final : public IHostDocumentFileName {
   int file_name_calls() const { return file_name_calls_; }
 
  private:
-  ~TestDocument() = default;
+  ~StandInDocument() = default;
 
   std::atomic<ULONG> references_{1};
   std::u16string file_name_;
@@ -44,10 +44,10 @@ class TestDocument final : public IHostDocumentFileName {
 };
 
 // An opened presentation: its bytes, and its document (or none).
-class TestStoredPresentation final : public IDispatch, public IHostPresentationImpl, public IHostPresentationShmSave {
+class StandInStoredPresentation final : public IDispatch, public IHostPresentationImpl, public IHostPresentationShmSave {
  public:
   // Takes a reference to |document| when it is not null.
-  TestStoredPresentation(QByteArray bytes, TestDocument* document);
+  StandInStoredPresentation(QByteArray bytes, StandInDocument* document);
 
   STDMETHODIMP QueryInterface(REFIID iid, void** out) override;
   STDMETHODIMP_(ULONG) AddRef() override { return ++references_; }
@@ -65,7 +65,7 @@ class TestStoredPresentation final : public IDispatch, public IHostPresentationI
   // The object's identity (it has several IUnknown bases).
   IUnknown* unknown() { return static_cast<IDispatch*>(this); }
   const QByteArray& bytes() const { return bytes_; }
-  TestDocument* document() const { return document_; }
+  StandInDocument* document() const { return document_; }
   // What SaveToShm answers; S_OK unless set.
   void set_save_result(HRESULT hr) { save_result_ = hr; }
   int save_calls() const { return save_calls_; }
@@ -73,18 +73,18 @@ class TestStoredPresentation final : public IDispatch, public IHostPresentationI
   bool save_options_missing() const { return save_options_missing_; }
 
  private:
-  ~TestStoredPresentation();
+  ~StandInStoredPresentation();
 
   std::atomic<ULONG> references_{1};
   QByteArray bytes_;
-  TestDocument* document_;
+  StandInDocument* document_;
   HRESULT save_result_ = S_OK;
   int save_calls_ = 0;
   bool save_options_missing_ = true;
 };
 
 // The presentations object: opens presentations from blocks.
-class TestDocumentStore final : public IHostPresentationsOpen {
+class StandInDocumentStore final : public IHostPresentationsOpen {
  public:
   struct OpenCall {
     std::u16string block_name;
@@ -94,7 +94,7 @@ class TestDocumentStore final : public IHostPresentationsOpen {
     LONG with_window;
   };
 
-  TestDocumentStore() = default;
+  StandInDocumentStore() = default;
 
   STDMETHODIMP QueryInterface(REFIID iid, void** out) override;
   STDMETHODIMP_(ULONG) AddRef() override { return ++references_; }
@@ -113,16 +113,16 @@ class TestDocumentStore final : public IHostPresentationsOpen {
   const std::vector<OpenCall>& open_calls() const { return open_calls_; }
   // The presentations opened so far, oldest first; the store holds a
   // reference to each.
-  const std::vector<TestStoredPresentation*>& opened() const { return opened_; }
+  const std::vector<StandInStoredPresentation*>& opened() const { return opened_; }
 
  private:
-  ~TestDocumentStore();
+  ~StandInDocumentStore();
 
   std::atomic<ULONG> references_{1};
   HRESULT open_result_ = S_OK;
   bool gives_documents_ = true;
   std::vector<OpenCall> open_calls_;
-  std::vector<TestStoredPresentation*> opened_;
+  std::vector<StandInStoredPresentation*> opened_;
 };
 
-}  // namespace testhost
+}  // namespace stand_in

@@ -1,4 +1,4 @@
-#include "objects/testing/host_double.h"
+#include "host/stand_ins/host_double.h"
 
 #include <utility>
 

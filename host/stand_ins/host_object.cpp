@@ -1,12 +1,12 @@
-#include "host/test_host.h"
+#include "host/stand_ins/host_object.h"
 
 #include <QCoreApplication>
 
 #include "bridge/service/izjs_api_service.h"
-#include "host/zevent.h"
+#include "host/interfaces/zevent.h"
 #include "platform/win32/window.h"
 
-namespace testhost {
+namespace stand_in {
 namespace {
 
 LRESULT CALLBACK MainWindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -18,7 +18,7 @@ HWND CreateMainWindowRecord() {
     WNDCLASSEXW description{};
     description.cbSize = sizeof(description);
     description.lpfnWndProc = MainWindowProcedure;
-    description.lpszClassName = u"TestHostMainWindow";
+    description.lpszClassName = u"StandInHostMainWindow";
     return RegisterClassExW(&description);
   }();
   return CreateWindowExW(0, MAKEINTATOM(window_class), u"Test Host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 800,
@@ -27,7 +27,7 @@ HWND CreateMainWindowRecord() {
 
 }  // namespace
 
-STDMETHODIMP TestApplication::QueryInterface(REFIID riid, void** object) {
+STDMETHODIMP StandInApplication::QueryInterface(REFIID riid, void** object) {
   if (object == nullptr) return E_POINTER;
   if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_PresentationApplication) {
     *object = static_cast<IDispatch*>(this);
@@ -43,20 +43,20 @@ STDMETHODIMP TestApplication::QueryInterface(REFIID riid, void** object) {
   return E_NOINTERFACE;
 }
 
-STDMETHODIMP TestApplication::GetTypeInfoCount(UINT* count) {
+STDMETHODIMP StandInApplication::GetTypeInfoCount(UINT* count) {
   if (count) *count = 0;
   return S_OK;
 }
 
-STDMETHODIMP TestApplication::GetTypeInfo(UINT, LCID, ITypeInfo**) { return E_NOTIMPL; }
+STDMETHODIMP StandInApplication::GetTypeInfo(UINT, LCID, ITypeInfo**) { return E_NOTIMPL; }
 
-STDMETHODIMP TestApplication::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) { return E_NOTIMPL; }
+STDMETHODIMP StandInApplication::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) { return E_NOTIMPL; }
 
-STDMETHODIMP TestApplication::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) {
+STDMETHODIMP StandInApplication::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) {
   return E_NOTIMPL;
 }
 
-STDMETHODIMP TestMainWindowObject::QueryInterface(REFIID riid, void** object) {
+STDMETHODIMP StandInMainWindowObject::QueryInterface(REFIID riid, void** object) {
   if (object == nullptr) return E_POINTER;
   if (riid == IID_IUnknown) {
     *object = static_cast<IUnknown*>(this);
@@ -67,9 +67,9 @@ STDMETHODIMP TestMainWindowObject::QueryInterface(REFIID riid, void** object) {
   return E_NOINTERFACE;
 }
 
-class TestHost::RunScriptHandler : public QObject {
+class StandInHost::RunScriptHandler : public QObject {
  public:
-  explicit RunScriptHandler(TestHost& host) : host_(host) {}
+  explicit RunScriptHandler(StandInHost& host) : host_(host) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched == QCoreApplication::instance() && event->type() == kRunScriptEvent) {
       return host_.HandleRunScriptEvent(event);
@@ -78,10 +78,10 @@ class TestHost::RunScriptHandler : public QObject {
   }
 
  private:
-  TestHost& host_;
+  StandInHost& host_;
 };
 
-TestHost::TestHost()
+StandInHost::StandInHost()
     : main_window_(std::make_unique<ZxMainWindow>()),
       main_window_handle_(CreateMainWindowRecord()),
       main_window_object_(main_window_handle_),
@@ -93,14 +93,14 @@ TestHost::TestHost()
   }
 }
 
-TestHost::~TestHost() {
+StandInHost::~StandInHost() {
   if (QCoreApplication* application = QCoreApplication::instance()) {
     application->removeEventFilter(run_script_handler_.get());
   }
   if (main_window_handle_) DestroyWindow(main_window_handle_);
 }
 
-STDMETHODIMP TestHost::QueryInterface(REFIID riid, void** object) {
+STDMETHODIMP StandInHost::QueryInterface(REFIID riid, void** object) {
   if (object == nullptr) return E_POINTER;
   if (riid == IID_IUnknown) {
     *object = static_cast<IUnknown*>(this);
@@ -111,16 +111,16 @@ STDMETHODIMP TestHost::QueryInterface(REFIID riid, void** object) {
   return E_NOINTERFACE;
 }
 
-IUnknown* STDMETHODCALLTYPE TestHost::GetApplicationObject(int) {
+IUnknown* STDMETHODCALLTYPE StandInHost::GetApplicationObject(int) {
   return has_application_ ? static_cast<IDispatch*>(&application_) : nullptr;
 }
 
-void TestHost::set_run_script_flags(int queue_if_busy, int force) {
+void StandInHost::set_run_script_flags(int queue_if_busy, int force) {
   queue_if_busy_ = queue_if_busy;
   force_ = force;
 }
 
-bool TestHost::HandleRunScriptEvent(QEvent* event) {
+bool StandInHost::HandleRunScriptEvent(QEvent* event) {
   auto* run_script = static_cast<ZRunScriptEvent*>(event);
   const QString text = run_script->value1();
   const int browser_id = run_script->value2();
@@ -135,4 +135,4 @@ bool TestHost::HandleRunScriptEvent(QEvent* event) {
   return true;
 }
 
-}  // namespace testhost
+}  // namespace stand_in

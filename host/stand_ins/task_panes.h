@@ -13,15 +13,15 @@
 #include <atomic>
 #include <vector>
 
-#include "host/task_pane_interfaces.h"
+#include "host/interfaces/task_pane_interfaces.h"
 
-namespace testhost {
+namespace stand_in {
 
-class TestTaskPaneFactory;
+class StandInTaskPaneFactory;
 
-class TestTaskPane final : public _CustomTaskPane {
+class StandInTaskPane final : public _CustomTaskPane {
  public:
-  TestTaskPane(TestTaskPaneFactory& factory, const QString& title, IZJSCTPSyncNotify* notify, HWND window);
+  StandInTaskPane(StandInTaskPaneFactory& factory, const QString& title, IZJSCTPSyncNotify* notify, HWND window);
 
   STDMETHODIMP QueryInterface(REFIID riid, void** object) override;
   STDMETHODIMP_(ULONG) AddRef() override { return ++references_; }
@@ -56,10 +56,10 @@ class TestTaskPane final : public _CustomTaskPane {
   int references() const { return references_.load(); }
 
  private:
-  friend class TestTaskPaneFactory;
-  ~TestTaskPane();
+  friend class StandInTaskPaneFactory;
+  ~StandInTaskPane();
 
-  TestTaskPaneFactory& factory_;
+  StandInTaskPaneFactory& factory_;
   std::atomic<ULONG> references_{0};
   QString title_;
   IZJSCTPSyncNotify* notify_;
@@ -68,20 +68,20 @@ class TestTaskPane final : public _CustomTaskPane {
   LONG dock_position_ = 2;
 };
 
-class TestTaskPaneFactory : public IZJSCTPFactory {
+class StandInTaskPaneFactory : public IZJSCTPFactory {
  public:
   struct Navigation {
-    TestTaskPane* pane;  // identity only
+    StandInTaskPane* pane;  // identity only
     QString url;
     QString second;
     bool second_is_null;
   };
 
   // Pane windows are children of |main_window|, sized |width| x |height|.
-  explicit TestTaskPaneFactory(HWND main_window, int width = 300, int height = 500);
-  ~TestTaskPaneFactory();
-  TestTaskPaneFactory(const TestTaskPaneFactory&) = delete;
-  TestTaskPaneFactory& operator=(const TestTaskPaneFactory&) = delete;
+  explicit StandInTaskPaneFactory(HWND main_window, int width = 300, int height = 500);
+  ~StandInTaskPaneFactory();
+  StandInTaskPaneFactory(const StandInTaskPaneFactory&) = delete;
+  StandInTaskPaneFactory& operator=(const StandInTaskPaneFactory&) = delete;
 
   // IZJSCTPFactory
   STDMETHODIMP CreatePane(LPCWSTR url, LPCWSTR title, IZJSCTPSyncNotify* notify, _CustomTaskPane** pane) override;
@@ -93,15 +93,15 @@ class TestTaskPaneFactory : public IZJSCTPFactory {
   // URL right after Create; false: only NavigatePane and Navigate do.
   void set_navigate_on_create(bool navigate) { navigate_on_create_ = navigate; }
   // Has |pane|'s sink navigate to |url|.
-  void Navigate(TestTaskPane* pane, const QString& url);
+  void Navigate(StandInTaskPane* pane, const QString& url);
   // Gives the pane window the new size and tells the sink.
-  void Resize(TestTaskPane* pane, int width, int height);
+  void Resize(StandInTaskPane* pane, int width, int height);
   // Tells the sink, then destroys the pane window. The factory still knows
   // the pane until RemovePane.
-  void ClosePane(TestTaskPane* pane);
+  void ClosePane(StandInTaskPane* pane);
 
   // The panes the factory knows, in creation order.
-  const std::vector<TestTaskPane*>& panes() const { return panes_; }
+  const std::vector<StandInTaskPane*>& panes() const { return panes_; }
   const std::vector<Navigation>& navigations() const { return navigations_; }
   // What each CreatePane's call of the sink's Create returned.
   const std::vector<HRESULT>& create_results() const { return create_results_; }
@@ -111,9 +111,9 @@ class TestTaskPaneFactory : public IZJSCTPFactory {
   int width_;
   int height_;
   bool navigate_on_create_ = true;
-  std::vector<TestTaskPane*> panes_;  // one reference each
+  std::vector<StandInTaskPane*> panes_;  // one reference each
   std::vector<Navigation> navigations_;
   std::vector<HRESULT> create_results_;
 };
 
-}  // namespace testhost
+}  // namespace stand_in

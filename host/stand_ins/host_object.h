@@ -14,12 +14,12 @@
 #include <memory>
 #include <vector>
 
-#include "host/izjs_api_host.h"
-#include "host/test_application_events.h"
-#include "host/vel/zx_application.h"
+#include "host/interfaces/izjs_api_host.h"
+#include "host/stand_ins/application_events.h"
+#include "host/stand_ins/vel/zx_application.h"
 #include "platform/com/dispatch.h"
 
-namespace testhost {
+namespace stand_in {
 
 // {91493442-5A91-11CF-8700-00AA0060263B}
 inline constexpr IID IID_PresentationApplication = MakeGuid("{91493442-5A91-11CF-8700-00AA0060263B}");
@@ -40,7 +40,7 @@ class Counted : public Interface {
 // application's interface; has no members of its own. It also answers
 // IConnectionPointContainer, through which event sinks connect to its
 // events (events() raises them).
-class TestApplication : public Counted<IDispatch> {
+class StandInApplication : public Counted<IDispatch> {
  public:
   STDMETHODIMP QueryInterface(REFIID riid, void** object) override;
   STDMETHODIMP GetTypeInfoCount(UINT* count) override;
@@ -49,16 +49,16 @@ class TestApplication : public Counted<IDispatch> {
   STDMETHODIMP Invoke(DISPID id, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
                       EXCEPINFO* exception, UINT* argument_error) override;
 
-  TestApplicationEvents& events() { return events_; }
+  StandInApplicationEvents& events() { return events_; }
 
  private:
-  TestApplicationEvents events_;
+  StandInApplicationEvents events_;
 };
 
 // Gives the handle of the host's main window record.
-class TestMainWindowObject : public Counted<IZMainWindowObject> {
+class StandInMainWindowObject : public Counted<IZMainWindowObject> {
  public:
-  explicit TestMainWindowObject(HWND window) : window_(window) {}
+  explicit StandInMainWindowObject(HWND window) : window_(window) {}
   STDMETHODIMP QueryInterface(REFIID riid, void** object) override;
   HWND STDMETHODCALLTYPE GetWindowHandle() override { return window_; }
 
@@ -66,7 +66,7 @@ class TestMainWindowObject : public Counted<IZMainWindowObject> {
   HWND window_;
 };
 
-class TestHost : public Counted<IZJSApiHost> {
+class StandInHost : public Counted<IZJSApiHost> {
  public:
   struct RunScriptEventRecord {
     QString text;
@@ -76,10 +76,10 @@ class TestHost : public Counted<IZJSApiHost> {
 
   // Makes the main window (caption "Test Host", window record at 100, 100,
   // 800 x 600) and makes it the application's current main window.
-  TestHost();
-  virtual ~TestHost();
-  TestHost(const TestHost&) = delete;
-  TestHost& operator=(const TestHost&) = delete;
+  StandInHost();
+  virtual ~StandInHost();
+  StandInHost(const StandInHost&) = delete;
+  StandInHost& operator=(const StandInHost&) = delete;
 
   // IZJSApiHost
   STDMETHODIMP QueryInterface(REFIID riid, void** object) override;
@@ -92,7 +92,7 @@ class TestHost : public Counted<IZJSApiHost> {
   // Without an application object GetApplicationObject gives null.
   void set_has_application(bool has_application) { has_application_ = has_application; }
   void set_service(IZJSApiService* service) { service_.store(service); }
-  TestApplication& application() { return application_; }
+  StandInApplication& application() { return application_; }
   ZxMainWindow& main_window() { return *main_window_; }
   HWND main_window_handle() const { return main_window_handle_; }
 
@@ -111,10 +111,10 @@ class TestHost : public Counted<IZJSApiHost> {
   DWORD application_kind_ = kPresentationApplicationKind;
   bool has_application_ = true;
   std::atomic<IZJSApiService*> service_{nullptr};
-  TestApplication application_;
+  StandInApplication application_;
   std::unique_ptr<ZxMainWindow> main_window_;
   HWND main_window_handle_ = nullptr;
-  TestMainWindowObject main_window_object_;
+  StandInMainWindowObject main_window_object_;
   std::unique_ptr<RunScriptHandler> run_script_handler_;
   int queue_if_busy_ = 1;
   int force_ = 0;
@@ -122,4 +122,4 @@ class TestHost : public Counted<IZJSApiHost> {
   std::vector<RunScriptEventRecord> run_script_events_;
 };
 
-}  // namespace testhost
+}  // namespace stand_in

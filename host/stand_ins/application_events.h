@@ -14,14 +14,14 @@
 #include "platform/com/connection_point.h"
 #include "platform/com/dispatch.h"
 
-namespace testhost {
+namespace stand_in {
 
-class TestApplicationEvents {
+class StandInApplicationEvents {
  public:
-  TestApplicationEvents();
-  ~TestApplicationEvents();
-  TestApplicationEvents(const TestApplicationEvents&) = delete;
-  TestApplicationEvents& operator=(const TestApplicationEvents&) = delete;
+  StandInApplicationEvents();
+  ~StandInApplicationEvents();
+  StandInApplicationEvents(const StandInApplicationEvents&) = delete;
+  StandInApplicationEvents& operator=(const StandInApplicationEvents&) = delete;
 
   // What the application answers for IConnectionPointContainer.
   IConnectionPointContainer* container();
@@ -54,4 +54,4 @@ class TestApplicationEvents {
   DWORD next_cookie_ = 1;
 };
 
-}  // namespace testhost
+}  // namespace stand_in

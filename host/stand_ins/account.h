@@ -8,14 +8,14 @@
 #include <QString>
 #include <vector>
 
-#include "host/account.h"
+#include "host/interfaces/account.h"
 
-namespace testhost {
+namespace stand_in {
 
-class TestAccount : public ZxAccount {
+class StandInAccount : public ZxAccount {
  public:
-  TestAccount() = default;
-  ~TestAccount() = default;
+  StandInAccount() = default;
+  ~StandInAccount() = default;
 
   ZORBUserInfo AccountUserInfo() override { return user_; }
   int AccountLogin(int mode, const QString& user, const QString& source) override;
@@ -30,4 +30,4 @@ class TestAccount : public ZxAccount {
   std::vector<QString> calls_;
 };
 
-}  // namespace testhost
+}  // namespace stand_in
