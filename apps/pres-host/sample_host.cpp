@@ -4,7 +4,7 @@
 
 #include "bridge/service/izjs_api_service.h"
 #include "host/interfaces/zevent.h"
-#include "platform/win32/window.h"
+#include "platform/win32/windows/window.h"
 
 namespace preshost {
 namespace {

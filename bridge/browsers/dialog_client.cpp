@@ -7,10 +7,10 @@
 
 #include "bridge/browsers/icon_handle.h"
 #include "bridge/service/js_api_service.h"
-#include "platform/win32/icons.h"
-#include "platform/win32/messages.h"
-#include "platform/win32/system_metrics.h"
-#include "platform/win32/window.h"
+#include "platform/win32/windows/icons.h"
+#include "platform/win32/messages/messages.h"
+#include "platform/win32/windows/system_metrics.h"
+#include "platform/win32/windows/window.h"
 
 ZDialogCefClient::ZDialogCefClient(BrowserGroupKey group, HWND parent) : ZCefClient(group), parent_window_(parent) {}
 

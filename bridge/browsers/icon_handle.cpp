@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/win32/icons.h"
+#include "platform/win32/windows/icons.h"
 
 namespace {
 

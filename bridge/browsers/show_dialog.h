@@ -10,7 +10,7 @@
 #include "bridge/browsers/browser_registry.h"
 #include "platform/com/variant.h"
 #include "platform/win32/types.h"
-#include "platform/win32/window.h"
+#include "platform/win32/windows/window.h"
 
 struct IZJSApiHost;
 

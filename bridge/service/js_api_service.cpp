@@ -16,11 +16,11 @@
 #include "engine/cef_window_info.h"
 #include "host/interfaces/izjs_api_host.h"
 #include "platform/com/dispatch.h"
-#include "platform/win32/events.h"
-#include "platform/win32/handles.h"
-#include "platform/win32/messages.h"
-#include "platform/win32/waits.h"
-#include "platform/win32/window.h"
+#include "platform/win32/synchronization/events.h"
+#include "platform/win32/kernel/handles.h"
+#include "platform/win32/messages/messages.h"
+#include "platform/win32/synchronization/waits.h"
+#include "platform/win32/windows/window.h"
 
 namespace {
 

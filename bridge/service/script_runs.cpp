@@ -35,10 +35,10 @@
 #include "engine/cef_task.h"
 #include "engine/cef_v8.h"
 #include "engine/engine_script_control.h"
-#include "platform/win32/events.h"
-#include "platform/win32/handles.h"
-#include "platform/win32/messages.h"
-#include "platform/win32/waits.h"
+#include "platform/win32/synchronization/events.h"
+#include "platform/win32/kernel/handles.h"
+#include "platform/win32/messages/messages.h"
+#include "platform/win32/synchronization/waits.h"
 
 // What the host thread and the renderer thread share while a run starts.
 struct ZJSApiService::RunStart {

@@ -6,7 +6,7 @@
 #include "engine/cef_frame.h"
 #include "engine/cef_task.h"
 #include "engine/cef_window_info.h"
-#include "platform/win32/window.h"
+#include "platform/win32/windows/window.h"
 
 namespace {
 

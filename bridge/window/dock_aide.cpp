@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QString>
 
-#include "platform/win32/libraries.h"
+#include "platform/win32/kernel/libraries.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <QImage>
 
-#include "platform/win32/bitmap.h"
+#include "platform/win32/windows/bitmap.h"
 
 HRESULT LoadPicture(const QString& path, IPicture** picture) {
   if (picture == nullptr) return E_POINTER;

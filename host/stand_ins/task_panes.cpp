@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/win32/window.h"
+#include "platform/win32/windows/window.h"
 
 namespace stand_in {
 namespace {

@@ -21,8 +21,8 @@
 #include "engine/cef_frame.h"
 #include "host/stand_ins/host_object.h"
 #include "host/stand_ins/vel/zx_application.h"
-#include "platform/win32/messages.h"
-#include "platform/win32/window.h"
+#include "platform/win32/messages/messages.h"
+#include "platform/win32/windows/window.h"
 #include "tests/bridge_browsers/engine_test_support.h"
 
 namespace {

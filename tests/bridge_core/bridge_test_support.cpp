@@ -14,8 +14,8 @@
 #include "engine/cef_frame.h"
 #include "engine/cef_task.h"
 #include "host/stand_ins/vel/zx_application.h"
-#include "platform/win32/messages.h"
-#include "platform/win32/waits.h"
+#include "platform/win32/messages/messages.h"
+#include "platform/win32/synchronization/waits.h"
 
 namespace bridge_test {
 namespace {

@@ -11,8 +11,8 @@
 #include "bridge/browsers/browser_registry.h"
 #include "bridge/wrappers/message_texts.h"
 #include "engine/cef_browser.h"
-#include "platform/win32/messages.h"
-#include "platform/win32/window.h"
+#include "platform/win32/messages/messages.h"
+#include "platform/win32/windows/window.h"
 #include "tests/bridge_core/bridge_test_support.h"
 #include "tests/bridge_core/host_window.h"
 

@@ -5,8 +5,8 @@
 #include <functional>
 #include <vector>
 
-#include "platform/win32/messages.h"
-#include "platform/win32/window.h"
+#include "platform/win32/messages/messages.h"
+#include "platform/win32/windows/window.h"
 
 namespace bridge_test {
 

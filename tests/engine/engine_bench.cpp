@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/cef.h"
-#include "platform/win32/window.h"
+#include "platform/win32/windows/window.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <future>
 
 #include "engine/engine_console.h"
-#include "platform/win32/window.h"
+#include "platform/win32/windows/window.h"
 
 namespace engine_test {
 

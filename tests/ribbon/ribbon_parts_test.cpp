@@ -11,7 +11,7 @@
 #include "bridge/ribbon/callback_ids.h"
 #include "bridge/ribbon/ribbon_results.h"
 #include "bridge/wrappers/variant_helpers.h"
-#include "platform/win32/bitmap.h"
+#include "platform/win32/windows/bitmap.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "host/interfaces/ribbon_interfaces.h"
 #include "host/stand_ins/vel/fast_alloc.h"
 #include "platform/com/picture.h"
-#include "platform/win32/messages.h"
+#include "platform/win32/messages/messages.h"
 #include "tests/bridge_core/host_window.h"
 #include "tests/ribbon/ribbon_doubles.h"
 #include "tests/window/window_test_support.h"

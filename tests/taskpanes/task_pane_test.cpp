@@ -12,7 +12,7 @@
 #include "bridge/task_panes/task_pane_client.h"
 #include "engine/cef_browser.h"
 #include "host/stand_ins/task_panes.h"
-#include "platform/win32/window.h"
+#include "platform/win32/windows/window.h"
 #include "tests/window/window_test_support.h"
 
 namespace taskpanes_test {

@@ -8,7 +8,7 @@
 
 #include "bridge/browsers/browser_registry.h"
 #include "engine/cef_browser.h"
-#include "platform/win32/window.h"
+#include "platform/win32/windows/window.h"
 #include "tests/window/window_test_support.h"
 
 namespace window_test {

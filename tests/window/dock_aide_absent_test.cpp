@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "bridge/window/dock_aide.h"
-#include "platform/win32/libraries.h"
+#include "platform/win32/kernel/libraries.h"
 #include "tests/window/window_test_support.h"
 
 namespace window_test {
