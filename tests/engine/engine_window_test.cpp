@@ -5,7 +5,7 @@
 
 #include "platform/win32/messages/messages.h"
 #include "platform/win32/windows/window.h"
-#include "tests/engine/engine_test_support.h"
+#include "tests/support/engine_test_support.h"
 
 namespace engine_test {
 namespace {
