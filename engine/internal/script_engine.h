@@ -52,8 +52,17 @@ void DeleteOnScriptThread(std::function<void()> deletion);
 // Strings.
 v8::Local<v8::String> ToV8String(v8::Isolate* isolate, const CefString& text);
 v8::Local<v8::String> ToV8Key(v8::Isolate* isolate, const CefString& key);  // internalized
-CefString ToCefString(v8::Isolate* isolate, v8::Local<v8::Value> value);    // String(value)
+CefString ToCefString(v8::Isolate* isolate, v8::Local<v8::Value> value);    // String(value); empty for an empty handle
 std::string ToUtf8(v8::Isolate* isolate, v8::Local<v8::Value> value);
+// The name of the script that code came from, as a stack frame or a message
+// gives it: empty for code without one (made by eval, new Function or a
+// code string), whose name handle is empty or not a string.
+CefString ScriptNameText(v8::Isolate* isolate, v8::Local<v8::Value> name);
+
+// Compiles |code| as a classic script of |context|, from |url| starting at
+// its 1-based |line| (0 when unknown), without running it.
+v8::MaybeLocal<v8::Script> CompileScript(v8::Local<v8::Context> context, const CefString& code, const std::string& url,
+                                         int line);
 
 // A new object of native code; with an accessor, its accessor properties
 // call it, and it holds the accessor until V8 collects it.

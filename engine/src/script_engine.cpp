@@ -8,6 +8,7 @@
 
 #include "engine/engine_object_layout.h"
 #include "engine/internal/engine_threads.h"
+#include "engine/internal/script_stop.h"
 #include "engine/internal/v8_value_impl.h"
 
 namespace engine {
@@ -221,6 +222,7 @@ void StartScriptEngine() {
   state->isolate = v8::Isolate::New(params);
   state->isolate->Enter();
   state->isolate->SetMicrotasksPolicy(v8::MicrotasksPolicy::kExplicit);
+  StartScriptStops(state->isolate);
   {
     v8::HandleScope scope(state->isolate);
     v8::Local<v8::FunctionTemplate> accessor_class = v8::FunctionTemplate::New(state->isolate);
@@ -253,6 +255,7 @@ void StopScriptEngine() {
   ReleaseCollected();
   state->accessor_class.Reset();
   state->tracked_key.Reset();
+  EndScriptStops();
   t_state = nullptr;
   state->isolate->Exit();
   state->isolate->Dispose();
@@ -263,10 +266,12 @@ void AfterScriptTask() {
   if (!t_state) return;
   ReleaseCollected();
   v8::Isolate* isolate = t_state->isolate;
+  EndScriptStop(isolate);
   {
     v8::HandleScope scope(isolate);
     isolate->PerformMicrotaskCheckpoint();
   }
+  EndScriptStop(isolate);
   while (v8::platform::PumpMessageLoop(Platform(), isolate)) {
   }
   ReleaseCollected();
@@ -314,6 +319,7 @@ v8::Local<v8::String> ToV8Key(v8::Isolate* isolate, const CefString& key) {
 
 CefString ToCefString(v8::Isolate* isolate, v8::Local<v8::Value> value) {
   v8::Local<v8::String> string;
+  if (value.IsEmpty()) return CefString();
   if (value->IsString()) {
     string = value.As<v8::String>();
   } else if (!isolate->InContext() || !value->ToString(isolate->GetCurrentContext()).ToLocal(&string)) {
@@ -326,6 +332,18 @@ CefString ToCefString(v8::Isolate* isolate, v8::Local<v8::Value> value) {
 }
 
 std::string ToUtf8(v8::Isolate* isolate, v8::Local<v8::Value> value) { return ToCefString(isolate, value).ToString(); }
+
+CefString ScriptNameText(v8::Isolate* isolate, v8::Local<v8::Value> name) {
+  if (name.IsEmpty() || !name->IsString()) return CefString();
+  return ToCefString(isolate, name);
+}
+
+v8::MaybeLocal<v8::Script> CompileScript(v8::Local<v8::Context> context, const CefString& code, const std::string& url,
+                                         int line) {
+  v8::Isolate* isolate = context->GetIsolate();
+  v8::ScriptOrigin origin(isolate, ToV8String(isolate, CefString(url)), line > 0 ? line - 1 : 0);
+  return v8::Script::Compile(context, ToV8String(isolate, code), &origin);
+}
 
 v8::MaybeLocal<v8::Object> NewModelObject(v8::Local<v8::Context> context) {
   v8::Local<v8::Object> object;

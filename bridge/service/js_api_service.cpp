@@ -1,0 +1,299 @@
+#include "bridge/service/js_api_service.h"
+
+#include <QString>
+
+#include "bridge/browsers/browser_registry.h"
+#include "bridge/browsers/render_registry.h"
+#include "bridge/service/member_table_cache.h"
+#include "bridge/service/run_script_event.h"
+#include "bridge/service/service_parts.h"
+#include "engine/cef_app.h"
+#include "engine/cef_browser.h"
+#include "engine/cef_settings.h"
+#include "engine/cef_window_info.h"
+#include "host/interfaces/izjs_api_host.h"
+#include "platform/com/dispatch.h"
+#include "platform/win32/kernel/handles.h"
+#include "platform/win32/messages/messages.h"
+#include "platform/win32/synchronization/events.h"
+#include "platform/win32/synchronization/waits.h"
+#include "platform/win32/windows/window.h"
+
+namespace {
+
+// {91493442-5A91-11CF-8700-00AA0060263B}: the presentation application.
+constexpr IID kPresentationApplicationIID = MakeGuid("{91493442-5A91-11CF-8700-00AA0060263B}");
+
+std::atomic<IZJSApiHost*> host_object{nullptr};
+std::atomic<IUnknown*> application_interface{nullptr};
+
+// How long CreateRibbon's wait sleeps when the host thread gets no message:
+// the page's registration happens on the engine's UI thread and posts
+// nothing to the host thread.
+constexpr DWORD kRegistrationPollMilliseconds = 5;
+
+const char* ApplicationFunctionName(DWORD kind) {
+  switch (kind) {
+    case kWordProcessorApplicationKind:
+      return "OrbApplication";
+    case kSpreadsheetApplicationKind:
+      return "TavApplication";
+    case kPresentationApplicationKind:
+      return "PresApplication";
+    default:
+      return "Application";
+  }
+}
+
+}  // namespace
+
+ZJSApiService& ZJSApiService::Instance() {
+  static ZJSApiService service;
+  return service;
+}
+
+ZJSApiService::ZJSApiService()
+    : render_script_event_(CreateEventW(nullptr, FALSE, FALSE, nullptr)),
+      task_ready_event_(CreateEventW(nullptr, FALSE, FALSE, nullptr)),
+      render_session_(new ZJSRenderSession()) {}
+
+ZJSApiService::~ZJSApiService() {
+  CloseHandle(render_script_event_);
+  for (HANDLE event : level_events_) CloseHandle(event);
+  CloseHandle(task_ready_event_);
+}
+
+IZJSApiService* CreateJSApiServiceForHost(IZJSApiHost* host, std::unique_ptr<ServiceParts> parts) {
+  ZJSApiService& service = ZJSApiService::Instance();
+  service.SetParts(std::move(parts));
+  IUnknown* queried = nullptr;
+  if (host != nullptr) {
+    if (IUnknown* application = host->GetApplicationObject(0)) {
+      application->QueryInterface(kPresentationApplicationIID, reinterpret_cast<void**>(&queried));
+    }
+    application_interface.store(queried);
+  }
+  service.Init(host);
+  // The pointer is kept without a reference: the application outlives us.
+  if (queried) queried->Release();
+  return &service;
+}
+
+ZJSApiService* GetService() {
+  IZJSApiHost* host = host_object.load(std::memory_order_acquire);
+  if (host == nullptr) return nullptr;
+  return static_cast<ZJSApiService*>(host->GetJSApiService(0));
+}
+
+IUnknown* ApplicationInterface() { return application_interface.load(); }
+
+IZJSApiHost* HostObject() { return host_object.load(std::memory_order_acquire); }
+
+void ZJSApiService::SetParts(std::unique_ptr<ServiceParts> parts) {
+  if (!parts_) parts_ = std::move(parts);
+}
+
+int ZJSApiService::Init(IZJSApiHost* host) {
+  if (host_ != nullptr || host == nullptr || !parts_) return 0;
+  host_object.store(host, std::memory_order_release);
+  if (!browsers_session_) {
+    browsers_session_ = new ZJSBrowsersSession([](int browser_id) {
+      if (ZJSApiService* service = GetService()) service->DropBrowserState(browser_id);
+    });
+  }
+  SetRunState(this);
+  SetBrowserOwner(this);
+  host_ = host;
+
+  const std::string function_name = ApplicationFunctionName(host->GetApplicationKind());
+  IDispatch* application = nullptr;
+  if (IUnknown* object = host->GetApplicationObject(0)) {
+    object->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&application));
+  }
+  CefRefPtr<CefApp> global = parts_->CreateWindowObject(function_name, application, host);
+
+  CefSettings settings;
+  settings.single_process = 1;
+  settings.no_sandbox = 1;
+  settings.multi_threaded_message_loop = 1;
+  settings.log_severity = LOGSEVERITY_DISABLE;
+  CefInitialize(CefMainArgs(), settings, global.get(), nullptr);
+
+  if (application) application->Release();
+  return 1;
+}
+
+int ZJSApiService::CreateRibbon(LPCWSTR folder, LPCWSTR name, IDispatch** ribbon_out) {
+  if (!browsers_session_) return -1;  // not initialised
+  AddinRibbon* ribbon = parts_->CreateRibbon();
+  if (ribbon == nullptr) return -1;
+
+  QString path = (folder ? QString::fromUtf16(folder) : QString()) + (name ? QString::fromUtf16(name) : QString());
+  path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  const QString url = path + QStringLiteral("/index.html");
+
+  CefWindowInfo window;
+  window.ex_style = 0;
+  window.style = WS_POPUP;
+  window.x = window.y = window.width = window.height = 0;
+  window.parent_window = nullptr;
+  window.menu = nullptr;
+  window.window_name = "JSCEFWINDOW_RIBBON";
+  window.windowless_rendering_enabled = 0;
+  CefBrowserSettings browser_settings;
+  if (!CefBrowserHost::CreateBrowser(window, ribbon->GetClient().get(), url, browser_settings, nullptr)) {
+    ribbon->AsDispatch()->Release();
+    return -1;
+  }
+
+  // Every pass takes the last-added id. The page is the browser that the
+  // ribbon's client registered when its load had ended (the last-added id
+  // may name another add-in's page or dialog that registered meanwhile:
+  // script runs are served during the wait). That registration is made
+  // before the client reports it, so the take that follows the report
+  // consumes it: no registration of the page is left over for whoever waits
+  // for a browser next.
+  CefRefPtr<ZCefClient> client = ribbon->GetClient();
+  int browser_id = -1;
+  while (browser_id == -1) {
+    MSG msg;
+    if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      // A quit message is dropped: it does not end the wait.
+      if (msg.message != WM_QUIT) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+      }
+    } else {
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, kRegistrationPollMilliseconds, QS_ALLINPUT);
+    }
+    const int loaded = client->LoadedBrowserId();
+    browsers_session_->TakeLastAddedBrowserId();
+    CefRefPtr<CefBrowser> browser = loaded == -1 ? nullptr : browsers_session_->GetBrowser(loaded);
+    if (browser && !browser->IsLoading()) browser_id = loaded;
+  }
+
+  ribbon->SetRibbonFile(path + QStringLiteral("/ribbon.xml"), browser_id);
+  if (ribbon_out) {
+    *ribbon_out = ribbon->AsDispatch();
+  } else {
+    ribbon->AsDispatch()->Release();
+  }
+  return browser_id;
+}
+
+int ZJSApiService::Shutdown() {
+  if (browsers_session_) browsers_session_->CloseAllBrowsers(true);
+  host_ = nullptr;
+  CefShutdown();
+  // The member tables cache function objects of the script engine that has
+  // just stopped; a later start makes its own.
+  DropAllMemberTables();
+  // What still refers to the host's objects is given back now, while the
+  // host is there: at unload its application and panes may be gone.
+  parts_->Shutdown();
+  return 0;
+}
+
+bool ZJSApiService::IsInScript() { return GetDepth() > 0 || run_starting_; }
+
+ZJSBrowsersSession* ZJSApiService::GetBrowsersSession() { return browsers_session_.get(); }
+
+CefRefPtr<ZJSRenderSession> ZJSApiService::GetRenderSession() { return render_session_; }
+
+namespace {
+
+ZJSCefV8Handler* MakePlainTable() { return new ZJSCefV8Handler(); }
+
+}  // namespace
+
+CefRefPtr<ZJSCefV8Handler>& ZJSApiService::FindOrCreateTable(CefRefPtr<ZJSCefV8Handler>& out,
+                                                            std::string_view class_name,
+                                                            const std::function<ZJSCefV8Handler*()>& make) {
+  // The current id is read before the registry's lock is taken: a closing
+  // browser drops its tables with the session's lock held.
+  const int browser_id = browsers_session_ ? browsers_session_->GetCurrentBrowserId() : -1;
+  const std::uint64_t generation = member_tables_generation_.load(std::memory_order_acquire);
+  out = member_table_cache::Find(generation, browser_id, class_name);
+  if (out) return out;
+  {
+    base::AutoLock guard(member_tables_lock_);
+    auto& tables = member_tables_[browser_id];
+    const std::string name(class_name);
+    auto it = tables.find(name);
+    if (it == tables.end()) {
+      CefRefPtr<ZJSCefV8Handler> table = make();
+      it = tables.emplace(name, table).first;
+    }
+    out = it->second;
+  }
+  member_table_cache::Store(generation, browser_id, class_name, out);
+  return out;
+}
+
+CefRefPtr<ZJSCefV8Handler>& ZJSApiService::FindOrCreateMemberTable(CefRefPtr<ZJSCefV8Handler>& out,
+                                                                  std::string_view class_name) {
+  return FindOrCreateTable(out, class_name, MakePlainTable);
+}
+
+CefRefPtr<ZJSCefV8Handler>& ZJSApiService::FindOrCreateMemberTable(CefRefPtr<ZJSCefV8Handler>& out,
+                                                                  std::string_view class_name,
+                                                                  MemberTableMaker make) {
+  return FindOrCreateTable(out, class_name, make);
+}
+
+CefRefPtr<ZJSCefV8Handler>& ZJSApiService::FindOrCreateGlobalMemberTable(CefRefPtr<ZJSCefV8Handler>& out,
+                                                                        std::string_view class_name) {
+  return FindOrCreateTable(out, class_name, [this] { return parts_->CreateWindowMemberTable(); });
+}
+
+ZJSApiEvent* ZJSApiService::GetApiEvent() { return parts_ ? parts_->GetApiEvent() : nullptr; }
+
+ZJSTPService* ZJSApiService::GetTPService() { return parts_ ? parts_->GetTPService() : nullptr; }
+
+namespace {
+
+// Emptying a table breaks the cycle between it and its function objects.
+void ClearTables(ZJSApiService::MemberTables& tables) {
+  for (auto& [name, table] : tables) table->Clear();
+}
+
+}  // namespace
+
+void ZJSApiService::DropAllMemberTables() {
+  std::map<int, MemberTables> dropped;
+  {
+    base::AutoLock guard(member_tables_lock_);
+    dropped.swap(member_tables_);
+    member_tables_generation_.fetch_add(1, std::memory_order_acq_rel);
+  }
+  for (auto& [browser_id, tables] : dropped) ClearTables(tables);
+}
+
+void ZJSApiService::DropBrowserState(int browser_id) {
+  MemberTables dropped;
+  {
+    base::AutoLock guard(member_tables_lock_);
+    const auto it = member_tables_.find(browser_id);
+    if (it != member_tables_.end()) {
+      dropped.swap(it->second);
+      member_tables_.erase(it);
+    }
+    member_tables_generation_.fetch_add(1, std::memory_order_acq_rel);
+  }
+  ClearTables(dropped);
+  if (parts_) parts_->DropBrowserState(browser_id);
+}
+
+IDockAide* ZJSApiService::LoadDockAide() { return parts_ ? parts_->LoadDockAide(HostObject()) : nullptr; }
+
+void ZJSApiService::SetClosingFlag(bool closing) {
+  base::AutoLock guard(closing_lock_);
+  closing_ = closing ? 1 : 0;
+}
+
+bool ZJSApiService::IsClosing() {
+  base::AutoLock guard(closing_lock_);
+  return closing_ != 0;
+}
+
+void ZJSApiService::PostRunScript(const QString& text, int browser_id) { PostRunScriptEvent(text, browser_id); }
