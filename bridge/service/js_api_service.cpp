@@ -230,6 +230,11 @@ CefRefPtr<ZJSCefV8Handler>& ZJSApiService::FindOrCreateTable(CefRefPtr<ZJSCefV8H
   return out;
 }
 
+std::uint64_t ZJSApiService::MemberTablesKey() const {
+  const int browser_id = browsers_session_ ? browsers_session_->GetCurrentBrowserId() : -1;
+  return member_tables_generation_.load(std::memory_order_acquire) << 32 | static_cast<std::uint32_t>(browser_id);
+}
+
 CefRefPtr<ZJSCefV8Handler>& ZJSApiService::FindOrCreateMemberTable(CefRefPtr<ZJSCefV8Handler>& out,
                                                                   std::string_view class_name) {
   return FindOrCreateTable(out, class_name, MakePlainTable);

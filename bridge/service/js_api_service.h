@@ -125,8 +125,15 @@ class ZJSApiService : public IZJSApiService, public RunState, public BrowserOwne
   // run, starting meanwhile the runs that the host hands back.
   void PostTaskAndWait(ScriptCallTask* task) override;
   void PostRunScript(const QString& text, int browser_id) override;
+  std::uint64_t MemberTablesKey() const override;
   void PostTask(ScriptCallTask* task);
   ScriptCallTask* TakeTask();
+  // Renderer thread: wakes the host thread's nested loop (a task is pending,
+  // a run was abandoned).
+  void WakeHostThread();
+  // Host thread: wakes the renderer thread waiting for a task of |level|
+  // that is done.
+  void WakeRendererThread(int level);
   void IncrementRunningTasks() { ++running_tasks_; }
   void DecrementRunningTasks() { --running_tasks_; }
   int GetRunningTasks() const { return running_tasks_; }
@@ -167,6 +174,10 @@ class ZJSApiService : public IZJSApiService, public RunState, public BrowserOwne
   void PostRenderScript(int browser_id, const CefString& text, std::shared_ptr<RunStart> start);
   RenderScript TakeRenderScript();
   HANDLE LevelEvent(int level);
+  // Host thread: waits until the renderer thread wakes it (WAIT_OBJECT_0), a
+  // message is sent to this thread (WAIT_OBJECT_0 + 1) or |milliseconds|
+  // pass.
+  DWORD WaitForHostWake(DWORD milliseconds);
   std::optional<RunLevel> InnermostRun();
   // Waits until |start| has been checked on the renderer thread, serving
   // the messages sent to the host thread meanwhile.
@@ -185,9 +196,19 @@ class ZJSApiService : public IZJSApiService, public RunState, public BrowserOwne
   IZJSApiHost* host_ = nullptr;
   // Given once, before the first Init; kept for the life of the process.
   std::unique_ptr<ServiceParts> parts_;
-  std::atomic<ScriptCallTask*> pending_task_{nullptr};
-  CefString render_script_;
-  std::atomic<int> depth_{0};
+  // The words of the hand-over (hand_over_spin.h), each on a cache line with
+  // what the same thread writes. The renderer thread writes the pending
+  // task and the host thread's wake-up, and whether it spins.
+  alignas(64) std::atomic<ScriptCallTask*> pending_task_{nullptr};
+  std::atomic<bool> host_wake_{false};
+  alignas(64) std::atomic<bool> renderer_spinning_{false};
+  // The host thread writes whether it spins and the render script's
+  // arrival.
+  alignas(64) std::atomic<bool> host_spinning_{false};
+  std::atomic<bool> render_script_due_{false};
+  // Read by the renderer thread at every request.
+  alignas(64) std::atomic<int> depth_{0};
+  alignas(64) CefString render_script_;
   int end_flag_ = 0;
   int running_tasks_ = 0;
   HANDLE render_script_event_ = nullptr;

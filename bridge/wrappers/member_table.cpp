@@ -9,6 +9,11 @@
 #include "bridge/wrappers/value_conversion.h"
 #include "bridge/wrappers/wrapper_identity.h"
 
+ZJSCefV8Handler::ZJSCefV8Handler() {
+  member_maps_.push_back(std::make_unique<Members>());
+  members_.store(member_maps_.back().get(), std::memory_order_release);
+}
+
 void ZJSCefV8Handler::AddRef() const { ref_count_.fetch_add(1, std::memory_order_relaxed); }
 
 bool ZJSCefV8Handler::Release() const {
@@ -24,22 +29,22 @@ bool ZJSCefV8Handler::HasOneRef() const { return ref_count_.load(std::memory_ord
 void ZJSCefV8Handler::SetMember(const std::string& name, MemberKind kind, int index, WrapFactoryFn factory,
                                 ValueConversion conversion) {
   std::lock_guard guard(lock_);
-  members_[name] = MemberInfo{kind, index, factory, conversion};
-  member_count_.store(static_cast<int>(members_.size()), std::memory_order_release);
+  Members& members = *members_.load(std::memory_order_relaxed);
+  members[name] = MemberInfo{kind, index, factory, conversion};
+  member_count_.store(static_cast<int>(members.size()), std::memory_order_release);
   layout_ = nullptr;
   ++version_;
 }
 
 int ZJSCefV8Handler::LookupIndex(const std::string& name) {
-  std::lock_guard guard(lock_);
-  const auto it = members_.find(name);
-  return it == members_.end() ? -1 : it->second.index;
+  const std::optional<MemberInfo> member = LookupMember(name);
+  return member ? member->index : -1;
 }
 
 std::optional<MemberInfo> ZJSCefV8Handler::LookupMember(const std::string& name) {
-  std::lock_guard guard(lock_);
-  const auto it = members_.find(name);
-  if (it == members_.end()) return std::nullopt;
+  const Members& members = *members_.load(std::memory_order_acquire);
+  const auto it = members.find(name);
+  if (it == members.end()) return std::nullopt;
   return it->second;
 }
 
@@ -84,8 +89,9 @@ void ZJSCefV8Handler::DefineMembers(CefRefPtr<CefEngineObjectLayout> layout) {
   std::vector<std::pair<std::string, MemberKind>> members;
   {
     std::lock_guard guard(lock_);
-    members.reserve(members_.size());
-    for (const auto& [name, info] : members_) members.emplace_back(name, info.kind);
+    const Members& current = *members_.load(std::memory_order_relaxed);
+    members.reserve(current.size());
+    for (const auto& [name, info] : current) members.emplace_back(name, info.kind);
   }
   for (const auto& [name, kind] : members) {
     switch (kind) {
@@ -132,12 +138,12 @@ void ZJSCefV8Handler::ConvertResult(VARIANT* result, const CefString& name, CefR
 }
 
 void ZJSCefV8Handler::Clear() {
-  std::unordered_map<std::string, MemberInfo> members;
   std::unordered_map<std::string, CefRefPtr<CefV8Value>> functions;
   CefRefPtr<CefEngineObjectLayout> layout;
   {
     std::lock_guard guard(lock_);
-    members.swap(members_);
+    member_maps_.push_back(std::make_unique<Members>());
+    members_.store(member_maps_.back().get(), std::memory_order_release);
     member_count_.store(0, std::memory_order_release);
     functions.swap(functions_);
     layout.swap(layout_);
@@ -160,15 +166,12 @@ bool ZJSCefV8Handler::Execute(const CefString& name, CefRefPtr<CefV8Value> objec
     return true;
   }
   std::vector<VARIANT> args = ArgsToVariants(arguments);
-  VARIANT result;
-  VariantInit(&result);
   if (wrapper->CheckArgs(name, args, exception)) {
     CefRefPtr<CefV8Value> this_object = object;
-    ScriptCallTask task = ScriptCallTask::ForCall(wrapper.get(), name, &this_object, &args, &result, &exception);
+    ScriptCallTask task = ScriptCallTask::ForCall(wrapper.get(), name, &this_object, &args, &exception);
     run->PostTaskAndWait(&task);
-    if (exception.empty()) ConvertResult(&result, name, retval);
+    if (exception.empty()) ConvertResult(task.result(), name, retval);
   }
   for (VARIANT& arg : args) VariantClear(&arg);
-  VariantClear(&result);
   return true;
 }

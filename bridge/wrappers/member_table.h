@@ -1,21 +1,23 @@
 // Member tables: ZJSCefV8Handler is the table of one wrapper class in one
 // page (member name -> MemberInfo), the engine's function handler for the
 // class's methods, and the cache of the class's function objects and of the
-// layout of its script objects in that page. The service keeps the tables per browser id and class name
-// (ZJSApiService::FindOrCreateMemberTable).
+// layout of its script objects in that page. The service keeps the tables
+// per browser id and class name (ZJSApiService::FindOrCreateMemberTable).
 //
 // The renderer thread fills and reads a table, the host thread looks indices
 // up while the renderer waits for it, and a closing browser empties its
-// tables on the engine's UI thread: the two maps are therefore guarded by a
-// lock of the table's own.
+// tables on the engine's UI thread: changes are made under a lock of the
+// table's own, lookups of members read without it (see members_).
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "bridge/wrappers/value_conversion.h"
 #include "engine/cef_v8.h"
@@ -42,7 +44,7 @@ struct MemberInfo {
 
 class ZJSCefV8Handler : public CefV8Handler {
  public:
-  ZJSCefV8Handler() = default;
+  ZJSCefV8Handler();
   ZJSCefV8Handler(const ZJSCefV8Handler&) = delete;
   ZJSCefV8Handler& operator=(const ZJSCefV8Handler&) = delete;
 
@@ -89,10 +91,18 @@ class ZJSCefV8Handler : public CefV8Handler {
   ~ZJSCefV8Handler() override = default;
 
  private:
+  using Members = std::unordered_map<std::string, MemberInfo>;
+
   mutable std::atomic<int> ref_count_{0};
   std::mutex lock_;
-  std::unordered_map<std::string, MemberInfo> members_;
-  // The size of members_, read without the lock (at every object made).
+  // The members, looked up without the lock at every get, set and call,
+  // from either thread: only the renderer thread adds to them, while no host
+  // call runs, and Clear (any thread) puts an empty map in their place but
+  // keeps the one it replaces until the table goes, so that a lookup racing
+  // it reads a whole map. Both maps are kept in member_maps_.
+  std::atomic<Members*> members_;
+  std::vector<std::unique_ptr<Members>> member_maps_;
+  // The size of the members, read without the lock (at every object made).
   std::atomic<int> member_count_{0};
   std::unordered_map<std::string, CefRefPtr<CefV8Value>> functions_;
   CefRefPtr<CefEngineObjectLayout> layout_;

@@ -1,6 +1,8 @@
 #include "bridge/wrappers/script_call_task.h"
 
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 
 #include "platform/com/bstr.h"
 
@@ -14,42 +16,77 @@ VARIANT Int32Variant(int value) {
   return v;
 }
 
+// The BSTRs of member names, one per name and thread for the life of the
+// thread: names are those of the wrapper classes' members.
+class MemberNameTexts {
+ public:
+  ~MemberNameTexts() {
+    for (auto& [name, text] : texts_) SysFreeString(text);
+  }
+  BSTR Of(const CefString& name) {
+    auto [it, added] = texts_.try_emplace(name.str(), nullptr);
+    if (added) it->second = SysAllocStringLen(name.c_str(), static_cast<UINT>(name.length()));
+    return it->second;
+  }
+
+ private:
+  std::unordered_map<std::u16string, BSTR> texts_;
+};
+
+BSTR MemberNameText(const CefString& name) {
+  thread_local MemberNameTexts texts;
+  return texts.Of(name);
+}
+
 }  // namespace
 
 ScriptCallTask::ScriptCallTask(ScriptCallKind kind, ZJSApiBase* wrapper, const CefString& name,
-                               CefRefPtr<CefV8Value>* object, const void* field4, const void* field5,
-                               const void* field6) {
-  fields_.reserve(7);
-  fields_.push_back(Int32Variant(static_cast<int>(kind)));
+                               CefRefPtr<CefV8Value>* object, const void* operand, CefString* exception) {
+  VariantInit(&result_);
+  fields_[field_count_++] = Int32Variant(static_cast<int>(kind));
   AppendPointer(wrapper);
-  VARIANT text;
+  VARIANT& text = fields_[field_count_++];
   VariantInit(&text);
   text.vt = VT_BSTR;
-  text.bstrVal = SysAllocStringLen(name.c_str(), static_cast<UINT>(name.length()));
-  fields_.push_back(text);
+  text.bstrVal = MemberNameText(name);
   AppendPointer(object);
-  AppendPointer(field4);
-  AppendPointer(field5);
-  if (kind == ScriptCallKind::kCall) AppendPointer(field6);
+  switch (kind) {
+    case ScriptCallKind::kGet:
+      AppendPointer(&result_);
+      AppendPointer(exception);
+      break;
+    case ScriptCallKind::kSet:
+      AppendPointer(operand);
+      AppendPointer(exception);
+      break;
+    case ScriptCallKind::kCall:
+      AppendPointer(operand);
+      AppendPointer(&result_);
+      AppendPointer(exception);
+      break;
+  }
 }
 
 ScriptCallTask::~ScriptCallTask() {
-  for (VARIANT& field : fields_) VariantClear(&field);
+  // The other fields are integers; the name is not the task's.
+  VariantClear(&result_);
 }
 
+// Each is made in place where its caller keeps it (never copied): the
+// record points into the task.
 ScriptCallTask ScriptCallTask::ForGet(ZJSApiBase* wrapper, const CefString& name, CefRefPtr<CefV8Value>* object,
-                                      VARIANT* result, CefString* exception) {
-  return ScriptCallTask(ScriptCallKind::kGet, wrapper, name, object, result, exception, nullptr);
+                                      CefString* exception) {
+  return ScriptCallTask(ScriptCallKind::kGet, wrapper, name, object, nullptr, exception);
 }
 
 ScriptCallTask ScriptCallTask::ForSet(ZJSApiBase* wrapper, const CefString& name, CefRefPtr<CefV8Value>* object,
                                       VARIANT* value, CefString* exception) {
-  return ScriptCallTask(ScriptCallKind::kSet, wrapper, name, object, value, exception, nullptr);
+  return ScriptCallTask(ScriptCallKind::kSet, wrapper, name, object, value, exception);
 }
 
 ScriptCallTask ScriptCallTask::ForCall(ZJSApiBase* wrapper, const CefString& name, CefRefPtr<CefV8Value>* object,
-                                       std::vector<VARIANT>* args, VARIANT* result, CefString* exception) {
-  return ScriptCallTask(ScriptCallKind::kCall, wrapper, name, object, args, result, exception);
+                                       std::vector<VARIANT>* args, CefString* exception) {
+  return ScriptCallTask(ScriptCallKind::kCall, wrapper, name, object, args, exception);
 }
 
 void ScriptCallTask::AppendPointer(const void* pointer) {
@@ -61,11 +98,11 @@ void ScriptCallTask::AppendPointer(const void* pointer) {
   } else {
     v.lVal = static_cast<LONG>(reinterpret_cast<std::intptr_t>(pointer));
   }
-  fields_.push_back(v);
+  fields_[field_count_++] = v;
 }
 
 void* ScriptCallTask::PointerAt(std::size_t index) const {
-  if (index >= fields_.size() || fields_[index].vt != kPointerVarType) return nullptr;
+  if (index >= field_count_ || fields_[index].vt != kPointerVarType) return nullptr;
   if constexpr (sizeof(void*) == 8) {
     return reinterpret_cast<void*>(static_cast<std::intptr_t>(fields_[index].llVal));
   } else {
