@@ -25,7 +25,9 @@ LiveRibbons& Live() {
   return live;
 }
 
-QString FromBSTR(BSTR text) { return text ? QString::fromUtf16(text, SysStringLen(text)) : QString(); }
+// The characters as they are: QString::fromUtf16 would take a leading U+FEFF
+// or U+FFFE for a byte order mark.
+QString FromBSTR(BSTR text) { return QStringView(text, SysStringLen(text)).toString(); }
 
 }  // namespace
 
@@ -72,7 +74,7 @@ STDMETHODIMP ZJSRibbon::GetTypeInfo(UINT, LCID, ITypeInfo**) { return E_NOTIMPL;
 
 STDMETHODIMP ZJSRibbon::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) {
   if (names == nullptr || count == 0 || names[0] == nullptr || ids == nullptr) return E_INVALIDARG;
-  ids[0] = RibbonDispIdOf(QString::fromUtf16(names[0]));
+  ids[0] = RibbonDispIdOf(QStringView(names[0]).toString());
   return S_OK;
 }
 
