@@ -26,6 +26,9 @@ void ZJSBrowsersSession::AddBrowser(BrowserGroupKey group, CefRefPtr<CefBrowser>
 void ZJSBrowsersSession::RemoveBrowser(CefRefPtr<CefBrowser> browser) {
   if (!browser) return;
   const int id = browser->GetIdentifier();
+  // A browser that is not registered (never was, or was removed already)
+  // leaves everything as it is. Only the UI thread adds and removes.
+  if (!GetBrowser(id)) return;
   // uses_lock_ is released again before groups_lock_ is taken.
   MarkClosing(id, false);
 
@@ -50,7 +53,7 @@ BrowserGroupKey ZJSBrowsersSession::CurrentGroup() {
   for (const auto& [group, browsers] : groups_) {
     if (browsers.count(current_browser_id_) > 0) return group;
   }
-  return nullptr;
+  return kNoBrowserGroup;
 }
 
 int ZJSBrowsersSession::GetCurrentBrowserId() {

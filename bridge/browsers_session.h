@@ -1,10 +1,11 @@
 // ZJSBrowsersSession: the browser-side registry of every browser that the
 // runtime's clients opened (hidden add-in pages, dialogs, task panes).
 //
-// - Browsers are grouped by add-in. The group key is the add-in's ZJSRibbon,
-//   compared by address and never called (it may be null); a dialog or task
-//   pane is registered under the group of the page that opened it. A group's
-//   inner map is made with its first browser and stays, possibly empty.
+// - Browsers are grouped by add-in. The group key is the key its ZJSRibbon
+//   was given when it was made (kNoBrowserGroup for a page of no add-in); a
+//   dialog or task pane is registered under the group of the page that
+//   opened it. A group's inner map is made with its first browser and stays,
+//   possibly empty.
 // - Use counts: a script run leases a browser (BrowserLease); a closing
 //   dialog marks its browser with kClosingMark, after which it cannot be
 //   leased until it is removed.
@@ -21,6 +22,7 @@
 // (member tables, event listeners) with groups_lock_ held.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 
@@ -28,10 +30,12 @@
 #include "engine/cef_browser.h"
 #include "engine/cef_ref_counted.h"
 
-class ZJSRibbon;
-
-// An add-in's group: its ZJSRibbon, by identity. Null is a valid key.
-using BrowserGroupKey = ZJSRibbon*;
+// An add-in's group. Each ribbon gets a key of its own that no other ribbon
+// gets while the process lives: a released ribbon's memory is soon reused by
+// the next one, its key never, so a page that outlives its ribbon can never
+// pass for a page of another add-in.
+using BrowserGroupKey = std::uint64_t;
+inline constexpr BrowserGroupKey kNoBrowserGroup = 0;
 
 class ZJSBrowsersSession : public virtual CefBase {
  public:
@@ -55,11 +59,12 @@ class ZJSBrowsersSession : public virtual CefBase {
   void AddBrowser(BrowserGroupKey group, CefRefPtr<CefBrowser> browser);
   // Drops the browser's use count or closing mark, then erases it from the
   // first group (in key order) that holds it and drops its script state.
-  // An unregistered browser only has its state dropped. Engine UI thread.
+  // An unregistered browser changes nothing. Engine UI thread.
   void RemoveBrowser(CefRefPtr<CefBrowser> browser);
   // The registered browser of that id, or null.
   CefRefPtr<CefBrowser> GetBrowser(int browser_id);
-  // The group whose browsers include the current browser id, or null.
+  // The group whose browsers include the current browser id, or
+  // kNoBrowserGroup.
   BrowserGroupKey CurrentGroup();
 
   int GetCurrentBrowserId();

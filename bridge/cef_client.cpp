@@ -28,4 +28,7 @@ void ZCefClient::OnLoadingStateChange(CefRefPtr<CefBrowser> browser, bool isLoad
   ZJSApiService* service = GetService();
   if (!service) return;
   if (ZJSBrowsersSession* session = service->GetBrowsersSession()) session->AddBrowser(group_, browser);
+  // Only after the registration: whoever sees the loaded id finds the
+  // registration made.
+  loaded_browser_id_.store(isLoading || !browser ? -1 : browser->GetIdentifier(), std::memory_order_release);
 }

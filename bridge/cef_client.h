@@ -7,6 +7,8 @@
 // operations run on the engine's UI thread.
 #pragma once
 
+#include <atomic>
+
 #include "bridge/browsers_session.h"
 #include "engine/cef_browser.h"
 #include "engine/cef_client.h"
@@ -27,7 +29,7 @@ class ZCefClient : public CefClient,
                    public CefJSDialogHandler,
                    public CefLoadHandler {
  public:
-  // |group| (not owned, may be null) is the add-in under which this client
+  // |group| (may be kNoBrowserGroup) is the add-in under which this client
   // registers its browsers.
   explicit ZCefClient(BrowserGroupKey group);
   ZCefClient(const ZCefClient&) = delete;
@@ -53,8 +55,13 @@ class ZCefClient : public CefClient,
   void OnLoadingStateChange(CefRefPtr<CefBrowser> browser, bool isLoading, bool canGoBack,
                             bool canGoForward) override;
 
+  // The browser's id once it has been registered with its load ended; -1
+  // before that and while a later load runs. Any thread.
+  int LoadedBrowserId() const { return loaded_browser_id_.load(std::memory_order_acquire); }
+
  private:
   BrowserGroupKey group_;
+  std::atomic<int> loaded_browser_id_{-1};
 
   IMPLEMENT_REFCOUNTING(ZCefClient);
 };

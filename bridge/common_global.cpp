@@ -148,7 +148,7 @@ bool ZJSCommonGlobalHandler::Execute(const CefString& name, CefRefPtr<CefV8Value
     CefRefPtr<CefBrowser> browser = context ? context->GetBrowser() : nullptr;
     if (!browser) return true;
     ZJSApiService* service = GetService();
-    if (service && service->IsInScript()) {
+    if (service && service->GetDepth() > 0) {
       // Nested in the running script, without a frame or a level of its own.
       browser->GetMainFrame()->ExecuteJavaScript(text, CefString(), 0);
     } else {

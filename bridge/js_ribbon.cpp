@@ -2,8 +2,8 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <map>
 #include <mutex>
-#include <set>
 
 #include "bridge/com_object.h"
 #include "bridge/jsapi_service.h"
@@ -13,16 +13,26 @@
 
 namespace {
 
-// The ribbons alive now: a group key that outlives its ribbon (a page or
-// dialog still open after the host released the add-in) names none.
+// The ribbons alive now, by group key: a key that outlives its ribbon (a
+// page or dialog still open after the host released the add-in) names none.
 struct LiveRibbons {
   std::mutex lock;
-  std::set<const ZJSRibbon*> ribbons;
+  BrowserGroupKey last_key = kNoBrowserGroup;
+  std::map<BrowserGroupKey, ZJSRibbon*> ribbons;
 };
 
 LiveRibbons& Live() {
   static LiveRibbons live;
   return live;
+}
+
+// A key of its own for a new ribbon, registered as alive.
+BrowserGroupKey RegisterLive(ZJSRibbon* ribbon) {
+  LiveRibbons& live = Live();
+  std::lock_guard guard(live.lock);
+  const BrowserGroupKey key = ++live.last_key;
+  live.ribbons.emplace(key, ribbon);
+  return key;
 }
 
 // The characters as they are: QString::fromUtf16 would take a leading U+FEFF
@@ -34,25 +44,21 @@ QString FromBSTR(BSTR text) { return QStringView(text, SysStringLen(text)).toStr
 ZJSRibbon* ZJSRibbon::CreateInstance() { return ZComObject<ZJSRibbon, ZMultiThreadModel>::CreateInstance(); }
 
 ZJSRibbon* ZJSRibbon::AcquireLive(BrowserGroupKey group) {
-  if (group == nullptr) return nullptr;
   LiveRibbons& live = Live();
   std::lock_guard guard(live.lock);
-  if (live.ribbons.count(group) == 0) return nullptr;
-  group->AddRef();
-  return group;
+  const auto it = live.ribbons.find(group);
+  if (it == live.ribbons.end()) return nullptr;
+  it->second->AddRef();
+  return it->second;
 }
 
-ZJSRibbon::ZJSRibbon() : client_(new ZCefClient(this)) {
-  LiveRibbons& live = Live();
-  std::lock_guard guard(live.lock);
-  live.ribbons.insert(this);
-}
+ZJSRibbon::ZJSRibbon() : group_key_(RegisterLive(this)), client_(new ZCefClient(group_key_)) {}
 
 ZJSRibbon::~ZJSRibbon() {
   {
     LiveRibbons& live = Live();
     std::lock_guard guard(live.lock);
-    live.ribbons.erase(this);
+    live.ribbons.erase(group_key_);
   }
   if (ribbon_ui_) ribbon_ui_->Release();
 }

@@ -6,10 +6,10 @@
 // result. It keeps the host's ribbon user interface, handed to the first
 // callback whose argument is not a control, for UpdateRibbon and ActivateTab.
 //
-// Inside the runtime it is the add-in's identity: the group key under which
-// the add-in's browsers are registered, the owner of the hidden page's
-// client and of the add-in's plug-in storage. CreateRibbon makes one per
-// add-in and hands it to the host.
+// Inside the runtime it stands for the add-in: its group key is the one under
+// which the add-in's browsers are registered, and it owns the hidden page's
+// client and the add-in's plug-in storage. CreateRibbon makes one per add-in
+// and hands it to the host.
 //
 // The host calls it on the host thread.
 #pragma once
@@ -28,8 +28,9 @@ class ZJSRibbon : public IRibbonExtensibility {
   // A new ribbon holding one reference, in memory of the host's fast
   // allocator (ZComObject); null when there is no memory.
   static ZJSRibbon* CreateInstance();
-  // The ribbon that |group| is while it lives, with a reference the caller
-  // releases; null for a null group or a ribbon already destroyed.
+  // The ribbon whose group key |group| is, while it lives, with a reference
+  // the caller releases; null for kNoBrowserGroup or a ribbon already
+  // destroyed.
   static ZJSRibbon* AcquireLive(BrowserGroupKey group);
 
   // IUnknown (the reference count is the component object's):
@@ -49,7 +50,10 @@ class ZJSRibbon : public IRibbonExtensibility {
   // to its first zero byte. E_FAIL when it cannot be read.
   STDMETHODIMP GetCustomUI(BSTR ribbon_id, BSTR* xml) override;
 
-  // The client of the hidden page, with this ribbon as its group key.
+  // The add-in's group key, never kNoBrowserGroup and never another
+  // ribbon's.
+  BrowserGroupKey group_key() const { return group_key_; }
+  // The client of the hidden page, registering under this ribbon's key.
   CefRefPtr<ZCefClient> GetClient() { return client_; }
   // The add-in's ribbon file ("<page folder>/ribbon.xml") and page browser.
   void SetRibbonFile(const QString& path, int browser_id);
@@ -74,6 +78,7 @@ class ZJSRibbon : public IRibbonExtensibility {
   // while none is kept, |argument|'s ribbon user interface is kept.
   QString ControlIdOrKeepRibbonUI(IDispatch* argument);
 
+  const BrowserGroupKey group_key_;
   QString ribbon_file_;
   int browser_id_ = -1;
   IRibbonUI* ribbon_ui_ = nullptr;  // one reference held

@@ -86,8 +86,10 @@ bool ZJSTaskPane::GetProperty(const CefString& name, CefRefPtr<CefV8Value>, VARI
       break;
     }
     case kID: {
+      // A pane that is no longer registered (deleted) has no id.
       ZJSTPService* service = TaskPaneService();
-      SetLong(result, pane && service ? service->PaneId(pane) : 0);
+      const int id = pane && service ? service->PaneId(pane) : 0;
+      if (pane == nullptr || id != 0) SetLong(result, id);
       break;
     }
     case kDockPosition: {

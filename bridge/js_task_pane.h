@@ -3,7 +3,8 @@
 //
 //   0  Visible       get/set BOOL (true when the object is no pane)
 //   1  Delete        method  closes the pane and has its factory forget it
-//   2  ID            get     the pane's id for GetTaskPane (0: no pane)
+//   2  ID            get     the pane's id for GetTaskPane (0: no pane;
+//                            no value once the pane is deleted)
 //   3  Navigate      method  URL [, second text]
 //   4  DockPosition  get/set I4
 //   5  Width         get/set I4

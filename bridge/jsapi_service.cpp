@@ -138,13 +138,16 @@ int ZJSApiService::CreateRibbon(LPCWSTR folder, LPCWSTR name, IDispatch** ribbon
     return -1;
   }
 
-  // The page is known by the first registration of a browser of the
-  // ribbon's client: the last-added id may also name another add-in's page
-  // or dialog that registered meanwhile (script runs are served during the
-  // wait), and the page's own last registration may be overwritten by it.
-  const CefClient* client = ribbon->GetClient().get();
+  // Every pass takes the last-added id. The page is the browser that the
+  // ribbon's client registered when its load had ended (the last-added id
+  // may name another add-in's page or dialog that registered meanwhile:
+  // script runs are served during the wait). That registration is made
+  // before the client reports it, so the take that follows the report
+  // consumes it: no registration of the page is left over for whoever waits
+  // for a browser next.
+  CefRefPtr<ZCefClient> client = ribbon->GetClient();
   int browser_id = -1;
-  for (;;) {
+  while (browser_id == -1) {
     MSG msg;
     if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
       // A quit message is dropped: it does not end the wait.
@@ -155,15 +158,10 @@ int ZJSApiService::CreateRibbon(LPCWSTR folder, LPCWSTR name, IDispatch** ribbon
     } else {
       MsgWaitForMultipleObjects(0, nullptr, FALSE, kRegistrationPollMilliseconds, QS_ALLINPUT);
     }
-    const int added = browsers_session_->TakeLastAddedBrowserId();
-    if (browser_id == -1 && added != -1) {
-      CefRefPtr<CefBrowser> browser = browsers_session_->GetBrowser(added);
-      CefRefPtr<CefBrowserHost> host = browser ? browser->GetHost() : nullptr;
-      if (host && host->GetClient().get() == client) browser_id = added;
-    }
-    if (browser_id == -1) continue;
-    CefRefPtr<CefBrowser> browser = browsers_session_->GetBrowser(browser_id);
-    if (browser && !browser->IsLoading()) break;
+    const int loaded = client->LoadedBrowserId();
+    browsers_session_->TakeLastAddedBrowserId();
+    CefRefPtr<CefBrowser> browser = loaded == -1 ? nullptr : browsers_session_->GetBrowser(loaded);
+    if (browser && !browser->IsLoading()) browser_id = loaded;
   }
 
   ribbon->SetRibbonFile(path + QStringLiteral("/ribbon.xml"), browser_id);
@@ -179,6 +177,9 @@ int ZJSApiService::Shutdown() {
   if (browsers_session_) browsers_session_->CloseAllBrowsers(true);
   host_ = nullptr;
   CefShutdown();
+  // The member tables cache function objects of the script engine that has
+  // just stopped; a later start makes its own.
+  DropAllMemberTables();
   // What still refers to the host's objects is given back now, while the
   // host is there: at unload its application and panes may be gone. The
   // event service disconnects its sink as it goes.
@@ -193,7 +194,7 @@ int ZJSApiService::Shutdown() {
   return 0;
 }
 
-bool ZJSApiService::IsInScript() { return GetDepth() > 0; }
+bool ZJSApiService::IsInScript() { return GetDepth() > 0 || run_starting_; }
 
 ZJSBrowsersSession* ZJSApiService::GetBrowsersSession() { return browsers_session_.get(); }
 
@@ -257,8 +258,26 @@ ZJSTPService* ZJSApiService::GetTPService() {
   return task_pane_service_.get();
 }
 
+namespace {
+
+// Emptying a table breaks the cycle between it and its function objects.
+void ClearTables(ZJSApiService::MemberTables& tables) {
+  for (auto& [name, table] : tables) table->Clear();
+}
+
+}  // namespace
+
+void ZJSApiService::DropAllMemberTables() {
+  std::map<int, MemberTables> dropped;
+  {
+    base::AutoLock guard(member_tables_lock_);
+    dropped.swap(member_tables_);
+  }
+  for (auto& [browser_id, tables] : dropped) ClearTables(tables);
+}
+
 void ZJSApiService::DropBrowserState(int browser_id) {
-  std::unordered_map<std::string, CefRefPtr<ZJSCefV8Handler>> dropped;
+  MemberTables dropped;
   {
     base::AutoLock guard(member_tables_lock_);
     const auto it = member_tables_.find(browser_id);
@@ -267,8 +286,7 @@ void ZJSApiService::DropBrowserState(int browser_id) {
       member_tables_.erase(it);
     }
   }
-  // Emptying a table breaks the cycle between it and its function objects.
-  for (auto& [name, table] : dropped) table->Clear();
+  ClearTables(dropped);
   std::shared_ptr<ZJSApiEvent> events;
   {
     std::lock_guard guard(api_event_service_lock_);

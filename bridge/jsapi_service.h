@@ -10,11 +10,13 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -72,6 +74,9 @@ class ZJSApiService : public IZJSApiService {
   // The office-automation add-in's object, or null (renderer thread).
   IDockAide* LoadDockAide();
 
+  // One page's member tables, by class name.
+  using MemberTables = std::unordered_map<std::string, CefRefPtr<ZJSCefV8Handler>>;
+
   // The member table of |class_name| for the current browser id, made empty
   // on first use. Returns |out|.
   CefRefPtr<ZJSCefV8Handler>& FindOrCreateMemberTable(CefRefPtr<ZJSCefV8Handler>& out,
@@ -124,14 +129,22 @@ class ZJSApiService : public IZJSApiService {
   // A run's start, shared by the host thread and the renderer thread.
   struct RunStart;
   // Internal: ends the level of the run |serial| whose text can no longer
-  // reach its end (renderer thread).
-  void AbandonRun(std::uint64_t serial);
+  // reach its end (renderer thread); |out_of_memory| when the script was
+  // stopped for using up the script heap, which the host thread shows.
+  void AbandonRun(std::uint64_t serial, bool out_of_memory = false);
   bool IsRunOpen(std::uint64_t serial);
+
+  // How long a run may go on without a host call (and the renderer thread
+  // may take to start a run) before the user is asked whether to stop the
+  // script (host thread).
+  static constexpr std::chrono::milliseconds kDefaultUnresponsiveRunLimit{10000};
+  void SetUnresponsiveRunLimit(std::chrono::milliseconds limit) { unresponsive_run_limit_ = limit; }
 
  private:
   struct RunLevel {
     std::uint64_t serial = 0;
     bool abandoned = false;
+    bool out_of_memory = false;
   };
   struct RenderScript {
     int browser_id = 0;
@@ -142,13 +155,18 @@ class ZJSApiService : public IZJSApiService {
   void PostRenderScript(int browser_id, const CefString& text, std::shared_ptr<RunStart> start);
   RenderScript TakeRenderScript();
   HANDLE LevelEvent(int level);
-  bool IsInnermostRunAbandoned();
+  std::optional<RunLevel> InnermostRun();
   // Waits until |start| has been checked on the renderer thread, serving
   // the messages sent to the host thread meanwhile.
-  void WaitForRunCheck(RunStart& start);
+  void WaitForRunCheck(const std::shared_ptr<RunStart>& start);
+  // Asks the user whether to stop the innermost run's script, and asks the
+  // engine to stop it if so.
+  void OfferToStopInnermostRun();
   // Step of the nested loop when a message was sent to the host thread.
   void ServeSentMessages();
   void DrainQueuedScripts();
+  // Forgets every page's member tables (the script engine has stopped).
+  void DropAllMemberTables();
   CefRefPtr<ZJSCefV8Handler>& FindOrCreateTable(CefRefPtr<ZJSCefV8Handler>& out, const std::string& class_name,
                                                 MemberTableMaker make);
 
@@ -167,7 +185,7 @@ class ZJSApiService : public IZJSApiService {
   std::mutex level_events_lock_;
   HANDLE task_ready_event_ = nullptr;
   CefRefPtr<ZJSBrowsersSession> browsers_session_;
-  std::map<int, std::unordered_map<std::string, CefRefPtr<ZJSCefV8Handler>>> member_tables_;
+  std::map<int, MemberTables> member_tables_;
   base::Lock member_tables_lock_;
   int closing_ = 0;
   base::Lock closing_lock_;
@@ -180,8 +198,9 @@ class ZJSApiService : public IZJSApiService {
   std::mutex runs_lock_;
   std::vector<RunLevel> open_runs_;
   std::uint64_t next_run_serial_ = 0;
-  // A run is between its check and its first level (host thread).
+  // A run is between its start and its first level (host thread).
   bool run_starting_ = false;
+  std::chrono::milliseconds unresponsive_run_limit_{kDefaultUnresponsiveRunLimit};
 };
 
 // The service, as the host object reports it (GetJSApiService(0)); null

@@ -4,11 +4,19 @@
 // A run that the host starts raises the script depth and parks the host
 // thread in a nested loop; the page's object-model requests come to that loop
 // as ScriptCallTasks and its finally part's EndJsExec ends it. Before a run
-// enters a level, the renderer thread checks that its text compiles in the
-// page's current context: a text that does not compile would never reach its
-// finally part. A run whose text still ends without EndJsExec, or whose page
-// is gone before the text starts, is abandoned by the renderer thread, and
-// the host thread leaves its level.
+// enters a level, the renderer thread compiles its text in the page's current
+// context without running any of it: a text that does not compile would never
+// reach its finally part. A run whose text still ends without EndJsExec, or
+// whose page is gone before the text starts, is abandoned by the renderer
+// thread, and the host thread leaves its level.
+//
+// Scripts that never return are stopped: when the innermost run has gone on
+// for the unresponsive-run limit without a host call (or the renderer thread
+// has not taken up a run's start for as long), the user is asked whether to
+// stop the script; a run stopped so, or because it used up the script heap,
+// ends as an abandoned run does, the latter with an error box.
+#include <algorithm>
+#include <chrono>
 #include <memory>
 
 #include <QString>
@@ -26,6 +34,7 @@
 #include "engine/cef_frame.h"
 #include "engine/cef_task.h"
 #include "engine/cef_v8.h"
+#include "engine/engine_script_control.h"
 #include "platform/win32/events.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/messages.h"
@@ -83,10 +92,18 @@ CefString ZJSApiService::BuildFrameText(const QString& text) {
 
 namespace {
 
-// A script that compiles exactly when the frame text does, and runs nothing
-// of it.
-CefString CompileCheckText(const CefString& frame_text) {
-  return CefString(u"if(false){" + frame_text.str() + u"\n}");
+constexpr char kUnresponsiveRunQuestion[] =
+    "A script of an add-in has been running for a long time without using the application. It may have stopped "
+    "responding.\n\nStop the script?";
+constexpr char kOutOfMemoryText[] =
+    "Error: Out of memory. The script used up the memory that add-ins' scripts may use, and was stopped.";
+
+using Clock = std::chrono::steady_clock;
+
+// What a wait may take until |deadline|, in milliseconds.
+DWORD MillisecondsUntil(Clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  return static_cast<DWORD>(std::clamp<long long>(left, 0, INFINITE - 1));
 }
 
 bool IsInputMethodMessage(UINT message) {
@@ -107,9 +124,8 @@ void StartRunOnRenderer(ZJSApiService& service, ZJSApiService::RunStart& start) 
     return;
   }
   {
-    CefRefPtr<CefV8Value> ignored;
     CefRefPtr<CefV8Exception> error;
-    if (!context->Eval(CompileCheckText(start.frame_text), ignored, error)) {
+    if (!CefEngineCompileScript(context, start.frame_text, error)) {
       start.compile_error = error ? error->GetMessage() : CefString();
       start.Report(Outcome::kCompileError);
       return;
@@ -119,7 +135,9 @@ void StartRunOnRenderer(ZJSApiService& service, ZJSApiService::RunStart& start) 
   WaitForSingleObject(start.decided_event, INFINITE);
   if (!start.go.load(std::memory_order_acquire)) return;
   frame->ExecuteJavaScript(start.frame_text, CefString(), 0);
-  if (service.IsRunOpen(start.serial)) service.AbandonRun(start.serial);
+  // A stop of this run ends here; the runs beneath it go on.
+  const bool out_of_memory = CefEngineTakeScriptStop() == CefScriptStop::kOutOfMemory;
+  if (service.IsRunOpen(start.serial)) service.AbandonRun(start.serial, out_of_memory);
 }
 
 class StartRunTask : public CefTask {
@@ -166,9 +184,10 @@ int ZJSApiService::ExecuteScript(int browser_id, LPCWSTR script, int queue_if_bu
     return 1;
   }
   const int depth = GetDepth();
-  // A run is executing script (or about to), or the caller may not
-  // interrupt the runs that wait on the host.
-  if (depth != running_tasks_ || run_starting_ || (depth > 0 && !force)) {
+  // A run is executing script (or about to), texts that came before wait
+  // for the queue to be drained (a box may be open between them), or the
+  // caller may not interrupt the runs that wait on the host.
+  if (depth != running_tasks_ || run_starting_ || (depth == 0 && !queued_scripts_.empty()) || (depth > 0 && !force)) {
     if (queue_if_busy) queued_scripts_.push_back(QueuedScript{browser_id, text});
     return 1;
   }
@@ -205,7 +224,7 @@ int ZJSApiService::RunScript(int browser_id, const QString& text) {
     // PostTaskAndWait and takes the run from there.
     PostRenderScript(browser_id, start->frame_text, start);
   }
-  WaitForRunCheck(*start);
+  WaitForRunCheck(start);
   run_starting_ = was_starting;
 
   switch (start->outcome.load(std::memory_order_acquire)) {
@@ -229,35 +248,68 @@ int ZJSApiService::RunScript(int browser_id, const QString& text) {
   return 0;
 }
 
-void ZJSApiService::WaitForRunCheck(RunStart& start) {
-  while (start.outcome.load(std::memory_order_acquire) == RunStart::Outcome::kPending) {
-    HANDLE checked = start.checked_event;
-    if (MsgWaitForMultipleObjects(1, &checked, FALSE, INFINITE, QS_SENDMESSAGE) == WAIT_OBJECT_0 + 1) {
+void ZJSApiService::WaitForRunCheck(const std::shared_ptr<RunStart>& start) {
+  Clock::time_point deadline = Clock::now() + unresponsive_run_limit_;
+  while (start->outcome.load(std::memory_order_acquire) == RunStart::Outcome::kPending) {
+    HANDLE checked = start->checked_event;
+    const DWORD woken = MsgWaitForMultipleObjects(1, &checked, FALSE, MillisecondsUntil(deadline), QS_SENDMESSAGE);
+    if (woken == WAIT_OBJECT_0 + 1) {
       ServeSentMessages();
+    } else if (woken == WAIT_TIMEOUT) {
+      // The renderer thread is busy with a script outside any run.
+      if (ShowConfirmMessageBox(QString::fromUtf8(kUnresponsiveRunQuestion))) {
+        CefEngineRequestScriptStop(
+            [start] { return start->outcome.load(std::memory_order_acquire) == RunStart::Outcome::kPending; });
+      }
+      deadline = Clock::now() + unresponsive_run_limit_;
     }
   }
 }
 
 void ZJSApiService::RunNestedLoop() {
+  // The innermost run's time without a host call; time spent in host calls
+  // does not count.
+  Clock::time_point deadline = Clock::now() + unresponsive_run_limit_;
   for (;;) {
     HANDLE task_ready = task_ready_event_;
-    const DWORD woken = MsgWaitForMultipleObjects(1, &task_ready, FALSE, INFINITE, QS_SENDMESSAGE);
+    const DWORD woken = MsgWaitForMultipleObjects(1, &task_ready, FALSE, MillisecondsUntil(deadline), QS_SENDMESSAGE);
     if (woken == WAIT_OBJECT_0) {
-      if (ScriptCallTask* task = TakeTask()) RunTask(task, 0);
+      if (ScriptCallTask* task = TakeTask()) {
+        RunTask(task, 0);
+        deadline = Clock::now() + unresponsive_run_limit_;
+      }
       if (IsEndRequested()) {
         FinishNestedLoop();
         return;
       }
-      if (IsInnermostRunAbandoned()) {
+      const std::optional<RunLevel> run = InnermostRun();
+      if (run && run->abandoned) {
         LeaveScriptLevel();
         FinishNestedLoop();
+        if (run->out_of_memory) ShowWarningMessageBox(QString::fromUtf8(kOutOfMemoryText));
         return;
       }
     } else if (woken == WAIT_OBJECT_0 + 1) {
       ServeSentMessages();
+    } else if (woken == WAIT_TIMEOUT) {
+      OfferToStopInnermostRun();
+      deadline = Clock::now() + unresponsive_run_limit_;
     }
     // A failed wait is waited again: the handle lives as long as the service.
   }
+}
+
+void ZJSApiService::OfferToStopInnermostRun() {
+  const std::optional<RunLevel> run = InnermostRun();
+  if (!run || run->abandoned) return;
+  if (!ShowConfirmMessageBox(QString::fromUtf8(kUnresponsiveRunQuestion))) return;
+  // Stops the script only while it still runs for this run, whatever the
+  // run did while the question was open.
+  const std::uint64_t serial = run->serial;
+  CefEngineRequestScriptStop([this, serial] {
+    const std::optional<RunLevel> innermost = InnermostRun();
+    return innermost && innermost->serial == serial && !innermost->abandoned;
+  });
 }
 
 void ZJSApiService::ServeSentMessages() {
@@ -305,19 +357,22 @@ bool ZJSApiService::IsRunOpen(std::uint64_t serial) {
   return false;
 }
 
-void ZJSApiService::AbandonRun(std::uint64_t serial) {
+void ZJSApiService::AbandonRun(std::uint64_t serial, bool out_of_memory) {
   {
     std::lock_guard guard(runs_lock_);
     for (RunLevel& run : open_runs_) {
-      if (run.serial == serial) run.abandoned = true;
+      if (run.serial != serial) continue;
+      run.abandoned = true;
+      run.out_of_memory = out_of_memory;
     }
   }
   SetEvent(task_ready_event_);
 }
 
-bool ZJSApiService::IsInnermostRunAbandoned() {
+std::optional<ZJSApiService::RunLevel> ZJSApiService::InnermostRun() {
   std::lock_guard guard(runs_lock_);
-  return !open_runs_.empty() && open_runs_.back().abandoned;
+  if (open_runs_.empty()) return std::nullopt;
+  return open_runs_.back();
 }
 
 int ZJSApiService::RunTask(ScriptCallTask* task, int) {

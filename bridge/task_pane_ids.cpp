@@ -2,16 +2,22 @@
 
 #include <climits>
 
-int TaskPaneIds::IdOf(_CustomTaskPane* pane) {
+int TaskPaneIds::Register(_CustomTaskPane* pane) {
   if (pane == nullptr) return 0;
-  for (const auto& [id, known] : panes_) {
-    if (known == pane) return id;
-  }
+  if (const int known = IdOf(pane)) return known;
   // The ids of a process's life; after INT_MAX panes every new one gets 0.
   if (last_id_ == INT_MAX) return 0;
   pane->AddRef();
   panes_.emplace(++last_id_, pane);
   return last_id_;
+}
+
+int TaskPaneIds::IdOf(_CustomTaskPane* pane) const {
+  if (pane == nullptr) return 0;
+  for (const auto& [id, known] : panes_) {
+    if (known == pane) return id;
+  }
+  return 0;
 }
 
 _CustomTaskPane* TaskPaneIds::Find(int id) const {

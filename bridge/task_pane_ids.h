@@ -20,9 +20,12 @@ class TaskPaneIds {
   TaskPaneIds(const TaskPaneIds&) = delete;
   TaskPaneIds& operator=(const TaskPaneIds&) = delete;
 
-  // The pane's id, registering it (with a reference) on first sight; 0 for
-  // null.
-  int IdOf(_CustomTaskPane* pane);
+  // Registers the pane (with a reference) unless it is registered already;
+  // its id, 0 for null.
+  int Register(_CustomTaskPane* pane);
+  // The id of a registered pane; 0 for any other pane, which takes no
+  // reference.
+  int IdOf(_CustomTaskPane* pane) const;
   // The pane registered under |id|, without a reference; null for any id
   // that names no registered pane.
   _CustomTaskPane* Find(int id) const;

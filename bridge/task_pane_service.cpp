@@ -54,7 +54,7 @@ _CustomTaskPane* ZJSTPService::CreateTaskPane(BrowserGroupKey group, const QStri
   _CustomTaskPane* pane = nullptr;
   factory->CreatePane(Wide(url), Wide(title), handler.get(), &pane);
   if (pane == nullptr) return nullptr;
-  pane_ids_.IdOf(pane);
+  pane_ids_.Register(pane);
   pane->Release();  // the ids hold the pane from here on
   return pane;
 }

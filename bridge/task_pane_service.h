@@ -40,8 +40,9 @@ class ZJSTPService : public IZJSCustomTaskPaneConsumer {
   void DeleteTaskPane(_CustomTaskPane* pane);
   // The current main window's factory, or null when none was asked for yet.
   IZJSCTPFactory* CurrentFactory();
-  // The id that pages see for |pane| (0 for null).
-  int PaneId(_CustomTaskPane* pane) { return pane_ids_.IdOf(pane); }
+  // The id that pages see for |pane|; 0 for a pane that is not registered
+  // (never created here, or deleted).
+  int PaneId(_CustomTaskPane* pane) const { return pane_ids_.IdOf(pane); }
   // Gives back the panes the ids hold (the service is shutting down).
   void ForgetPanes() { pane_ids_.ForgetAll(); }
 

@@ -41,7 +41,7 @@ class ZTPCefHandler : public CefClient,
                       public CefRequestHandler,
                       public IZJSCTPSyncNotify {
  public:
-  // |group| (not owned, may be null) is the add-in the pane's browser is
+  // |group| (may be kNoBrowserGroup) is the add-in the pane's browser is
   // registered under.
   explicit ZTPCefHandler(BrowserGroupKey group);
   ZTPCefHandler(const ZTPCefHandler&) = delete;

@@ -147,7 +147,7 @@ void JS2Variant(ZJSCommonGlobal&, std::vector<VARIANT>& args, VARIANT* result, C
 
 void ShowDialog(ZJSCommonGlobal& window, std::vector<VARIANT>& args, VARIANT* result, CefString&) {
   ZJSBrowsersSession* session = Session();
-  ShowDialogBrowser(window.host_object(), session ? session->CurrentGroup() : nullptr,
+  ShowDialogBrowser(window.host_object(), session ? session->CurrentGroup() : kNoBrowserGroup,
                     DialogOptionsFromArguments(args));
   SetVariantBool(result, VARIANT_TRUE);
 }

@@ -114,6 +114,8 @@ class CefV8Value : public virtual CefBase {
   // a reference to the handler until it is collected.
   static CefRefPtr<CefV8Value> CreateFunction(const CefString& name, CefRefPtr<CefV8Handler> handler);
 
+  // False off the renderer thread and once the context the value was made
+  // in has been released.
   virtual bool IsValid() = 0;
   virtual bool IsUndefined() = 0;
   virtual bool IsNull() = 0;
@@ -160,11 +162,15 @@ class CefV8Value : public virtual CefBase {
   virtual CefRefPtr<CefV8Value> GetValue(const CefString& key) = 0;
   virtual CefRefPtr<CefV8Value> GetValue(int index) = 0;
   // Defines an own data property; a read-only one ignores writes from
-  // script (sloppy mode) and keeps its value.
+  // script (sloppy mode) and keeps its value. An accessor property |key|
+  // (below) is written through the accessor's Set instead, never its Get;
+  // a read-only one is left alone and true is returned.
   virtual bool SetValue(const CefString& key, CefRefPtr<CefV8Value> value, PropertyAttribute attribute) = 0;
   virtual bool SetValue(int index, CefRefPtr<CefV8Value> value) = 0;
   // Declares an accessor property served by the object's accessor; false
-  // for an object made without one.
+  // for an object made without one. Script reads go to the accessor's Get
+  // and script writes to its Set, read-only or not: the accessor refuses
+  // the writes it does not take.
   virtual bool SetValue(const CefString& key, AccessControl settings, PropertyAttribute attribute) = 0;
   // The enumerable property names, own and inherited.
   virtual bool GetKeys(std::vector<CefString>& keys) = 0;

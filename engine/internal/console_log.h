@@ -24,7 +24,8 @@ int BrowserIdOfContext(v8::Local<v8::Context> context);
 void ForwardConsoleMessage(const CefConsoleMessage& message);
 
 // Writes "Uncaught " and the stack (or message) of what |try_catch| caught
-// in |context|, at error level.
+// in |context|, at error level; for a script that was stopped, the stop's
+// error (once per stop).
 void ReportUncaughtException(v8::Local<v8::Context> context, v8::TryCatch& try_catch);
 
 }  // namespace engine

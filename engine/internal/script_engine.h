@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "engine/cef_string.h"
 #include "engine/cef_v8.h"
@@ -43,16 +44,32 @@ void ReleaseHandle(std::unique_ptr<ContextHandle> handle);
 // Strings.
 v8::Local<v8::String> ToV8String(v8::Isolate* isolate, const CefString& text);
 v8::Local<v8::String> ToV8Key(v8::Isolate* isolate, const CefString& key);  // internalized
-CefString ToCefString(v8::Isolate* isolate, v8::Local<v8::Value> value);    // String(value)
+CefString ToCefString(v8::Isolate* isolate, v8::Local<v8::Value> value);    // String(value); empty for an empty handle
 std::string ToUtf8(v8::Isolate* isolate, v8::Local<v8::Value> value);
+// The name of the script that code came from, as a stack frame or a message
+// gives it: empty for code without one (made by eval, new Function or a
+// code string), whose name handle is empty or not a string.
+CefString ScriptNameText(v8::Isolate* isolate, v8::Local<v8::Value> name);
+
+// Compiles |code| as a classic script of |context|, from |url| starting at
+// its 1-based |line| (0 when unknown), without running it.
+v8::MaybeLocal<v8::Script> CompileScript(v8::Local<v8::Context> context, const CefString& code, const std::string& url,
+                                         int line);
 
 // A new object of native code; with an accessor, its accessor properties
 // call it, and it holds the accessor until V8 collects it.
 v8::MaybeLocal<v8::Object> NewAccessorObject(v8::Local<v8::Context> context, CefRefPtr<CefV8Accessor> accessor);
 // Declares the accessor property |key| on such an object; false for other
-// objects.
+// objects. Script writes reach the accessor's Set whether the property is
+// read-only or not.
 bool DefineAccessorProperty(v8::Local<v8::Context> context, v8::Local<v8::Object> object, const CefString& key,
                             cef_v8_accesscontrol_t settings, cef_v8_propertyattribute_t attribute);
+// Writes |value| to the accessor property |key| of such an object as native
+// code does: through the accessor's Set alone, and for a read-only property
+// not at all, which counts as written. False when Set threw; nullopt when
+// |key| is no own accessor property of an object with an accessor.
+std::optional<bool> WriteAccessorProperty(v8::Local<v8::Context> context, v8::Local<v8::Object> object,
+                                          v8::Local<v8::Name> key, v8::Local<v8::Value> value);
 // A function named |name| whose calls go to |handler|; it holds the handler
 // until V8 collects it.
 v8::MaybeLocal<v8::Function> NewHandlerFunction(v8::Local<v8::Context> context, const CefString& name,

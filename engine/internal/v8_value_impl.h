@@ -5,6 +5,7 @@
 
 #include <v8.h>
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/cef_v8.h"
@@ -83,7 +84,10 @@ class V8ValueImpl : public CefV8Value {
   void SetObject(v8::Isolate* isolate, v8::Local<v8::Object> object);
 
  private:
-  explicit V8ValueImpl(Kind kind) : kind_(kind) {}
+  explicit V8ValueImpl(Kind kind);
+
+  // The document of the current context, 0 outside any.
+  static std::uint32_t CurrentDocumentId();
 
   // The object, for object values on the renderer thread; empty otherwise.
   v8::Local<v8::Object> Object(v8::Isolate* isolate) const;
@@ -95,6 +99,9 @@ class V8ValueImpl : public CefV8Value {
   bool Caught(v8::Local<v8::Context> context, v8::TryCatch& try_catch);
 
   const Kind kind_;
+  // The document whose context the value was made in (0: none); the value
+  // is no longer valid once that context is released.
+  const std::uint32_t document_id_;
   union {
     bool bool_;
     int32 int_;

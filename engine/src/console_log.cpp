@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "engine/internal/script_engine.h"
+#include "engine/internal/script_stop.h"
 
 namespace engine {
 namespace {
@@ -61,6 +62,10 @@ void WriteConsoleMessage(CefConsoleMessage message) {
 }
 
 void ReportUncaughtException(v8::Local<v8::Context> context, v8::TryCatch& try_catch) {
+  if (try_catch.HasTerminated()) {
+    ReportScriptStop(context);
+    return;
+  }
   v8::Isolate* isolate = context->GetIsolate();
   v8::HandleScope scope(isolate);
   v8::Context::Scope context_scope(context);
@@ -76,7 +81,7 @@ void ReportUncaughtException(v8::Local<v8::Context> context, v8::TryCatch& try_c
   }
   v8::Local<v8::Message> message = try_catch.Message();
   if (!message.IsEmpty()) {
-    entry.source = ToUtf8(isolate, message->GetScriptResourceName());
+    entry.source = ScriptNameText(isolate, message->GetScriptResourceName()).ToString();
     entry.line = message->GetLineNumber(context).FromMaybe(0);
   }
   entry.browser_id = BrowserIdOfContext(context);

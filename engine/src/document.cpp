@@ -63,9 +63,8 @@ void Document::Run(const CefString& code, const std::string& url, int line) {
   v8::Local<v8::Context> context = context_.Get(isolate);
   v8::Context::Scope context_scope(context);
   v8::TryCatch try_catch(isolate);
-  v8::ScriptOrigin origin(isolate, ToV8String(isolate, CefString(url)), line > 0 ? line - 1 : 0);
   v8::Local<v8::Script> script;
-  if (v8::Script::Compile(context, ToV8String(isolate, code), &origin).ToLocal(&script)) {
+  if (CompileScript(context, code, url, line).ToLocal(&script)) {
     script->Run(context).IsEmpty();  // the result is not used
   }
   if (try_catch.HasCaught()) ReportUncaughtException(context, try_catch);
@@ -90,8 +89,7 @@ void Document::DispatchEvent(const char* type) {
     if (!still_registered) continue;
     v8::Local<v8::Object> event = v8::Object::New(isolate);
     event
-        ->Set(context, v8::String::NewFromUtf8Literal(isolate, "type"),
-              v8::String::NewFromUtf8(isolate, type).ToLocalChecked())
+        ->Set(context, v8::String::NewFromUtf8Literal(isolate, "type"), ToV8String(isolate, CefString(type)))
         .FromMaybe(false);
     v8::Local<v8::Value> argv[] = {event};
     v8::TryCatch try_catch(isolate);

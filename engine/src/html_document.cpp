@@ -96,10 +96,14 @@ void Walk(const GumboNode& node, std::vector<PageItem>& items) {
 std::vector<PageItem> ParsePageItems(const std::string& html) {
   std::string text = html;
   if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
-  GumboOutput* output = gumbo_parse_with_options(&kGumboDefaultOptions, text.data(), text.size());
+  // Parse errors are not used; recording them costs memory with the square
+  // of the nesting depth.
+  GumboOptions options = kGumboDefaultOptions;
+  options.max_errors = 0;
+  GumboOutput* output = gumbo_parse_with_options(&options, text.data(), text.size());
   std::vector<PageItem> items;
   Walk(*output->document, items);
-  gumbo_destroy_output(&kGumboDefaultOptions, output);
+  gumbo_destroy_output(&options, output);
   return items;
 }
 

@@ -75,7 +75,7 @@ void ConsoleWrite(const v8::FunctionCallbackInfo<v8::Value>& info) {
   v8::Local<v8::StackTrace> stack = v8::StackTrace::CurrentStackTrace(isolate, 1);
   if (stack->GetFrameCount() > 0) {
     v8::Local<v8::StackFrame> frame = stack->GetFrame(isolate, 0);
-    message.source = ToUtf8(isolate, frame->GetScriptName());
+    message.source = ScriptNameText(isolate, frame->GetScriptName()).ToString();
     message.line = frame->GetLineNumber();
   }
   message.browser_id = document ? BrowserIdOfContext(isolate->GetCurrentContext()) : 0;
@@ -85,9 +85,9 @@ void ConsoleWrite(const v8::FunctionCallbackInfo<v8::Value>& info) {
 void SetFunction(v8::Local<v8::Context> context, v8::Local<v8::Object> target, const char* name,
                  v8::FunctionCallback callback, v8::Local<v8::Value> data) {
   v8::Isolate* isolate = context->GetIsolate();
-  v8::Local<v8::Function> function =
-      v8::Function::New(context, callback, data, 0, v8::ConstructorBehavior::kThrow).ToLocalChecked();
-  v8::Local<v8::String> key = v8::String::NewFromUtf8(isolate, name, v8::NewStringType::kInternalized).ToLocalChecked();
+  v8::Local<v8::Function> function;
+  if (!v8::Function::New(context, callback, data, 0, v8::ConstructorBehavior::kThrow).ToLocal(&function)) return;
+  v8::Local<v8::String> key = ToV8Key(isolate, CefString(name));
   function->SetName(key);
   target->Set(context, key, function).FromMaybe(false);
 }

@@ -9,6 +9,7 @@
 #include "engine/internal/engine_threads.h"
 #include "engine/internal/file_url.h"
 #include "engine/internal/html_document.h"
+#include "engine/internal/html_nesting.h"
 #include "engine/internal/script_engine.h"
 #include "engine/internal/v8_context_impl.h"
 
@@ -74,6 +75,16 @@ void PostEndLoad(const LoadPtr& load) {
 }
 
 void LoadNextInnerFrame(const LoadPtr& load);
+
+void ReportTooDeeplyNested(int browser_id, const std::string& url) {
+  CefConsoleMessage message;
+  message.level = CefConsoleLevel::kError;
+  message.message =
+      "Failed to load page: its elements nest deeper than " + std::to_string(kMaxPageNesting) + " levels";
+  message.source = url;
+  message.browser_id = browser_id;
+  WriteConsoleMessage(std::move(message));
+}
 
 // Renderer: runs the page's scripts in document order and notes its inner
 // frames.
@@ -190,6 +201,11 @@ void StartLoad(CefRefPtr<FrameImpl> frame, const std::string& url, std::function
     load->location = *resolved.location;
     html = ReadFileBytes(resolved.location->path);
     if (!html) error = {ERR_FILE_NOT_FOUND, "ERR_FILE_NOT_FOUND"};
+  }
+  if (html && MayNestDeeperThan(*html, kMaxPageNesting)) {
+    ReportTooDeeplyNested(browser->GetIdentifier(), load->location.url);
+    html.reset();
+    error = {ERR_FAILED, "ERR_FAILED"};
   }
   const CefString shown_url(resolved.location ? resolved.location->url : url);
   frame->SetURL(shown_url);

@@ -4,9 +4,11 @@
 
 #include <mutex>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/internal/engine_threads.h"
+#include "engine/internal/script_stop.h"
 #include "engine/internal/v8_value_impl.h"
 
 namespace engine {
@@ -22,6 +24,13 @@ struct Tracked {
   CefString function_name;
 };
 
+// A native write of an accessor property in progress (WriteAccessorProperty),
+// which the property's setter tells from a script write.
+struct NativeWrite {
+  Tracked* tracked = nullptr;
+  v8::Local<v8::Name> key;
+};
+
 struct ScriptState {
   std::unique_ptr<v8::ArrayBuffer::Allocator> allocator;
   v8::Isolate* isolate = nullptr;
@@ -30,6 +39,7 @@ struct ScriptState {
   std::unordered_set<Tracked*> live;
   // Collected objects whose references are released after the current task.
   std::vector<std::unique_ptr<Tracked>> collected;
+  NativeWrite native_write;
 };
 
 thread_local ScriptState* t_state = nullptr;
@@ -93,11 +103,20 @@ void AccessorGetter(v8::Local<v8::Name> property, const v8::PropertyCallbackInfo
   object->EndBorrow(isolate);
 }
 
+// True when this setter call is the native write of |property| of the
+// object of |tracked|; ends that write either way.
+bool TakeNativeWrite(Tracked* tracked, v8::Local<v8::Name> property) {
+  const NativeWrite write = std::exchange(t_state->native_write, NativeWrite{});
+  return write.tracked == tracked && write.key == property;
+}
+
+// The setter's data is true for a read-only property.
 void AccessorSetter(v8::Local<v8::Name> property, v8::Local<v8::Value> value,
                     const v8::PropertyCallbackInfo<void>& info) {
   v8::Isolate* isolate = info.GetIsolate();
   auto* tracked = static_cast<Tracked*>(info.Holder()->GetAlignedPointerFromInternalField(0));
   if (!tracked || !tracked->accessor) return;
+  if (TakeNativeWrite(tracked, property) && info.Data()->IsTrue()) return;
   CefRefPtr<V8ValueImpl> object = V8ValueImpl::Borrow(isolate, info.This());
   CefRefPtr<V8ValueImpl> new_value = V8ValueImpl::Borrow(isolate, value);
   CefString exception;
@@ -171,6 +190,7 @@ void StartScriptEngine() {
   state->isolate = v8::Isolate::New(params);
   state->isolate->Enter();
   state->isolate->SetMicrotasksPolicy(v8::MicrotasksPolicy::kExplicit);
+  StartScriptStops(state->isolate);
   {
     v8::HandleScope scope(state->isolate);
     v8::Local<v8::ObjectTemplate> accessor_template = v8::ObjectTemplate::New(state->isolate);
@@ -203,6 +223,7 @@ void StopScriptEngine() {
   ReleaseCollected();
   state->accessor_template.Reset();
   state->tracked_key.Reset();
+  EndScriptStops();
   t_state = nullptr;
   state->isolate->Exit();
   state->isolate->Dispose();
@@ -213,10 +234,12 @@ void AfterScriptTask() {
   if (!t_state) return;
   ReleaseCollected();
   v8::Isolate* isolate = t_state->isolate;
+  EndScriptStop(isolate);
   {
     v8::HandleScope scope(isolate);
     isolate->PerformMicrotaskCheckpoint();
   }
+  EndScriptStop(isolate);
   while (v8::platform::PumpMessageLoop(Platform(), isolate)) {
   }
   ReleaseCollected();
@@ -245,6 +268,7 @@ v8::Local<v8::String> ToV8Key(v8::Isolate* isolate, const CefString& key) {
 
 CefString ToCefString(v8::Isolate* isolate, v8::Local<v8::Value> value) {
   v8::Local<v8::String> string;
+  if (value.IsEmpty()) return CefString();
   if (value->IsString()) {
     string = value.As<v8::String>();
   } else if (!isolate->InContext() || !value->ToString(isolate->GetCurrentContext()).ToLocal(&string)) {
@@ -257,6 +281,18 @@ CefString ToCefString(v8::Isolate* isolate, v8::Local<v8::Value> value) {
 }
 
 std::string ToUtf8(v8::Isolate* isolate, v8::Local<v8::Value> value) { return ToCefString(isolate, value).ToString(); }
+
+CefString ScriptNameText(v8::Isolate* isolate, v8::Local<v8::Value> name) {
+  if (name.IsEmpty() || !name->IsString()) return CefString();
+  return ToCefString(isolate, name);
+}
+
+v8::MaybeLocal<v8::Script> CompileScript(v8::Local<v8::Context> context, const CefString& code, const std::string& url,
+                                         int line) {
+  v8::Isolate* isolate = context->GetIsolate();
+  v8::ScriptOrigin origin(isolate, ToV8String(isolate, CefString(url)), line > 0 ? line - 1 : 0);
+  return v8::Script::Compile(context, ToV8String(isolate, code), &origin);
+}
 
 v8::MaybeLocal<v8::Object> NewAccessorObject(v8::Local<v8::Context> context, CefRefPtr<CefV8Accessor> accessor) {
   v8::Isolate* isolate = context->GetIsolate();
@@ -277,10 +313,29 @@ bool DefineAccessorProperty(v8::Local<v8::Context> context, v8::Local<v8::Object
   Tracked* tracked = TrackedOf(context, object);
   if (!tracked || !tracked->accessor) return false;
   v8::Isolate* isolate = context->GetIsolate();
+  // V8 would drop script writes of a read-only property before any setter
+  // runs; they go to the accessor instead, which refuses them itself. The
+  // setter knows the property is read-only from its data.
+  const bool read_only = (attribute & V8_PROPERTY_ATTRIBUTE_READONLY) != 0;
+  const auto v8_attribute = static_cast<v8::PropertyAttribute>(attribute & ~V8_PROPERTY_ATTRIBUTE_READONLY);
   return object
-      ->SetAccessor(context, ToV8Key(isolate, key), AccessorGetter, AccessorSetter, v8::MaybeLocal<v8::Value>(),
-                    static_cast<v8::AccessControl>(settings), static_cast<v8::PropertyAttribute>(attribute))
+      ->SetAccessor(context, ToV8Key(isolate, key), AccessorGetter, AccessorSetter,
+                    v8::Boolean::New(isolate, read_only), static_cast<v8::AccessControl>(settings), v8_attribute)
       .FromMaybe(false);
+}
+
+std::optional<bool> WriteAccessorProperty(v8::Local<v8::Context> context, v8::Local<v8::Object> object,
+                                          v8::Local<v8::Name> key, v8::Local<v8::Value> value) {
+  // Most writes define a new property: the cheaper test goes first.
+  if (!object->HasRealNamedCallbackProperty(context, key).FromMaybe(false)) return std::nullopt;
+  Tracked* tracked = TrackedOf(context, object);
+  if (!tracked || !tracked->accessor) return std::nullopt;
+  // An assignment calls the setter alone, where defining the property would
+  // read it first.
+  t_state->native_write = NativeWrite{tracked, key};
+  const bool written = object->Set(context, key, value).FromMaybe(false);
+  t_state->native_write = NativeWrite{};
+  return written;
 }
 
 v8::MaybeLocal<v8::Function> NewHandlerFunction(v8::Local<v8::Context> context, const CefString& name,

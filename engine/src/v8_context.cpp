@@ -92,7 +92,7 @@ V8ExceptionImpl::V8ExceptionImpl(v8::Local<v8::Context> context, v8::Local<v8::M
   message_ = ToCefString(isolate, message->Get());
   v8::Local<v8::String> source_line;
   if (message->GetSourceLine(context).ToLocal(&source_line)) source_line_ = ToCefString(isolate, source_line);
-  resource_name_ = ToCefString(isolate, message->GetScriptResourceName());
+  resource_name_ = ScriptNameText(isolate, message->GetScriptResourceName());
   line_number_ = message->GetLineNumber(context).FromMaybe(0);
   start_position_ = message->GetStartPosition();
   end_position_ = message->GetEndPosition();

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/internal/console_log.h"
+#include "engine/internal/document.h"
 #include "engine/internal/v8_context_impl.h"
 #include "engine/internal/v8_exception_impl.h"
 
@@ -123,8 +124,20 @@ bool V8ValueImpl::Caught(v8::Local<v8::Context> context, v8::TryCatch& try_catch
   return true;
 }
 
+V8ValueImpl::V8ValueImpl(Kind kind) : kind_(kind), document_id_(CurrentDocumentId()) {}
+
+std::uint32_t V8ValueImpl::CurrentDocumentId() {
+  v8::Isolate* isolate = ScriptIsolate();
+  if (!isolate || !isolate->InContext()) return 0;
+  v8::HandleScope scope(isolate);
+  Document* document = Document::FromContext(isolate->GetCurrentContext());
+  return document ? document->id() : 0;
+}
+
 bool V8ValueImpl::IsValid() {
-  return OnScriptThread() && (kind_ != Kind::kObject || handle_ || !borrowed_.IsEmpty());
+  if (!OnScriptThread()) return false;
+  if (document_id_ != 0 && Document::Find(document_id_) == nullptr) return false;
+  return kind_ != Kind::kObject || handle_ || !borrowed_.IsEmpty();
 }
 
 bool V8ValueImpl::IsInt() {
@@ -174,15 +187,13 @@ bool V8ValueImpl::IsSame(CefRefPtr<CefV8Value> that) {
 bool V8ValueImpl::GetBoolValue() { return kind_ == Kind::kBool && bool_; }
 
 int32 V8ValueImpl::GetIntValue() {
-  if (kind_ == Kind::kInt) return int_;
-  if (kind_ == Kind::kUInt) return static_cast<int32>(uint_);
-  return 0;
+  if (!IsInt()) return 0;
+  return kind_ == Kind::kInt ? int_ : static_cast<int32>(uint_);
 }
 
 uint32 V8ValueImpl::GetUIntValue() {
-  if (kind_ == Kind::kUInt) return uint_;
-  if (kind_ == Kind::kInt) return static_cast<uint32>(int_);
-  return 0;
+  if (!IsUInt()) return 0;
+  return kind_ == Kind::kUInt ? uint_ : static_cast<uint32>(int_);
 }
 
 double V8ValueImpl::GetDoubleValue() {
@@ -280,9 +291,14 @@ CefRefPtr<CefV8Value> V8ValueImpl::GetValue(int index) {
 bool V8ValueImpl::SetValue(const CefString& key, CefRefPtr<CefV8Value> value, PropertyAttribute attribute) {
   WITH_OBJECT(false);
   if (!value) return false;
-  bool result = object
-                    ->DefineOwnProperty(context, ToV8Key(isolate, key), ToV8Value(isolate, value),
-                                        static_cast<v8::PropertyAttribute>(attribute))
+  const v8::Local<v8::String> name = ToV8Key(isolate, key);
+  const v8::Local<v8::Value> new_value = ToV8Value(isolate, value);
+  // An accessor property is written through its accessor; any other key
+  // becomes a data property.
+  const std::optional<bool> written = WriteAccessorProperty(context, object, name, new_value);
+  const bool result =
+      written ? *written
+              : object->DefineOwnProperty(context, name, new_value, static_cast<v8::PropertyAttribute>(attribute))
                     .FromMaybe(false);
   return !Caught(context, try_catch) && result;
 }

@@ -1,6 +1,6 @@
-// Numbers as text by the invariant rules of the OLE Automation coercions:
-// '.' as decimal separator, no thousands separators, no currency symbols.
-// Used by VariantChangeType; not part of the public API of the layer.
+// Numbers as text by the invariant (US English) rules of the OLE Automation
+// coercions. Used by VariantChangeType; not part of the public API of the
+// layer.
 #pragma once
 
 #include <optional>
@@ -17,8 +17,15 @@ struct DecimalNumber {
   long long exponent = 0;
 };
 
-// Accepts [blanks][+|-]digits[.digits][(e|E)[+|-]digits][blanks] with at least
-// one mantissa digit; nullopt for anything else (including empty text).
+// Accepts a number written in one of these forms, with blanks (space, tab,
+// line breaks, no-break space) anywhere among the symbols around it:
+//   decimal  [sign][$]digits[.digits][(e|E)[sign]digits][sign]
+//            where ',' may follow any digit before the point; the sign and
+//            '$' may stand in either order; one sign at most, leading or
+//            trailing; "(...)" instead of a sign makes the number negative
+//   radix    &H then hexadecimal digits, &O then octal digits (either letter
+//            in any case), without sign, '$' or parentheses
+// At least one digit is needed; nullopt for anything else.
 std::optional<DecimalNumber> ParseNumber(std::u16string_view text);
 
 // The number rounded to an integer, halves to even; nullopt when its
@@ -29,9 +36,12 @@ std::optional<__int128> RoundToInteger(const DecimalNumber& number);
 // Numbers too small for a double give 0.
 std::optional<double> ToDouble(const DecimalNumber& number);
 
-// At most significantDigits significant digits, trailing zeros dropped, in
-// exponent form ("1E+20", "1E-05") when the exponent is below -4 or not below
-// the number of digits; otherwise positional ("0.1", "123.25").
+// The value rounded to significantDigits significant digits, halves away
+// from zero on its exact decimal value, trailing zeros dropped; "0" for both
+// zeros. Positional ("0.1", "123.25", "0.00001") when the rounded value's
+// decimal exponent lies in [-11, significantDigits); exponent form otherwise
+// ("1E+15", "1.5E-12"), with at least two exponent digits. Not-a-number and
+// infinities give "nan", "inf" and "-inf".
 std::u16string FormatReal(double value, int significantDigits);
 
 // Decimal digits with a leading '-' for negative values.

@@ -1,6 +1,7 @@
 // VariantChangeType: the OLE Automation coercions between the types the
-// bridge and its host exchange, always by the invariant ("C") rules: '.' as
-// decimal separator, English boolean names, no user overrides.
+// bridge and its host exchange, always by the invariant (US English) rules:
+// '.' as decimal separator, ',' as thousands separator, '$' as currency
+// sign, English boolean names, no user overrides.
 //
 // Covered, as source and as target: VT_EMPTY, VT_NULL, VT_I1, VT_UI1, VT_I2,
 // VT_UI2, VT_I4, VT_UI4, VT_I8, VT_UI8, VT_INT, VT_UINT, VT_R4, VT_R8, VT_BOOL,
@@ -12,20 +13,38 @@
 //   to VT_NULL     from any scalar: null
 //   from VT_NULL   to anything but VT_NULL: DISP_E_TYPEMISMATCH
 //   from VT_EMPTY  0, an empty string, VARIANT_FALSE, a null interface
-//   to integers    integers with a range check; reals rounded half to even
+//   to integers    integers of the same width (8, 16, 32 or 64 bits; VT_INT
+//                  and VT_UINT are 32) keep their bits, so that signed and
+//                  unsigned read each other's values (VT_I4 -1 is VT_UI4
+//                  4294967295, VT_UI1 255 is VT_I1 -1); integers of another
+//                  width with a range check; reals rounded half to even
 //                  ("banker's rounding": 2.5 -> 2, 3.5 -> 4, -2.5 -> -2) with a
 //                  range check; VARIANT_TRUE as -1, which to an unsigned type
 //                  is its all-ones value (VT_UI1 255, VT_UI2 65535, ...);
 //                  VT_ERROR to VT_I4 only, as its code
 //   to reals       the value; beyond the VT_R4 range DISP_E_OVERFLOW;
 //                  VARIANT_TRUE as -1.0
-//   from text      [blanks][sign]digits[.digits][e[sign]digits][blanks], read up
-//                  to the string's first NUL; to integers rounded exactly from
-//                  the decimal digits; no number: DISP_E_TYPEMISMATCH
-//   to VT_BOOL     numbers: non-zero is VARIANT_TRUE; text: "True"/"False" in
-//                  any case, else a number, non-zero being VARIANT_TRUE
-//   to VT_BSTR     integers in decimal; VT_R8 with up to 15 and VT_R4 up to 7
-//                  significant digits ("0.1", "1E+20", "1E-05"); booleans as
+//   from text      read up to the string's first NUL, in these forms, with
+//                  blanks (the no-break space among them) allowed around the
+//                  signs, '$' and parentheses:
+//                    [sign][$]digits[.digits][e[sign]digits][sign]
+//                  the sign and '$' in either order, one sign at most,
+//                  leading or trailing ("12-" is -12); ',' after any digit
+//                  of the integer part ("1,000", "1,", not ",1"); "(12)" for
+//                  -12, without a sign; "&H" hexadecimal and "&O" octal
+//                  digits ("&HF800" is 63488), without sign, '$' or
+//                  parentheses. To integers rounded exactly from the decimal
+//                  digits, halves to even, with a range check. No number:
+//                  DISP_E_TYPEMISMATCH
+//   to VT_BOOL     numbers: non-zero is VARIANT_TRUE; text: "True"/"False"
+//                  and "#TRUE#"/"#FALSE#" in any case, else a number,
+//                  non-zero being VARIANT_TRUE
+//   to VT_BSTR     integers in decimal; VT_R8 rounded to 15 and VT_R4 to 7
+//                  significant digits, halves away from zero on the exact
+//                  value (654322.25f is "654322.3"), positional from 1E-11
+//                  up to below 1E+15 (VT_R8) or 1E+07 (VT_R4) ("0.1",
+//                  "0.00001", "100000000000000"), in exponent form beyond
+//                  ("1E+15", "1E-12"); both zeros as "0"; booleans as
 //                  "-1"/"0", or "True"/"False" with VARIANT_ALPHABOOL or
 //                  VARIANT_LOCALBOOL; VT_EMPTY as an empty (non-null) string
 //   interfaces     VT_DISPATCH <-> VT_UNKNOWN by QueryInterface (a failed query
@@ -37,10 +56,8 @@
 // DISP_E_TYPEMISMATCH, as does an interface to a scalar (the object's default
 // value property is not fetched). Types this layout cannot hold (VT_DECIMAL,
 // VT_RECORD) and types no VARIANT has (VT_VARIANT, VT_SAFEARRAY, VT_BYREF
-// targets, ...) give DISP_E_BADVARTYPE. Text forms left out: thousands
-// separators, currency symbols, parentheses or trailing signs for negatives,
-// "&H"/"&O" radix prefixes. Not-a-number and infinities are formatted as
-// "nan"/"inf".
+// targets, ...) give DISP_E_BADVARTYPE. Not-a-number and infinities are
+// formatted as "nan"/"inf".
 //
 // The result is built apart and only then replaces the destination, so a
 // failed change leaves both VARIANTs exactly as they were; the destination
@@ -64,6 +81,7 @@ struct Scalar {
   enum class Kind { Empty, Signed, Unsigned, Real, Bool, Text, Interface, Error };
   Kind kind = Kind::Empty;
   __int128 integer = 0;  // Signed, Unsigned
+  int bits = 0;          // Signed, Unsigned: the width of the source type
   double real = 0;       // Real
   bool single = false;   // Real from VT_R4
   bool truth = false;    // Bool
@@ -72,22 +90,30 @@ struct Scalar {
   SCODE scode = 0;             // Error
 };
 
+Scalar Integer(Scalar::Kind kind, __int128 value, int bits) {
+  Scalar s;
+  s.kind = kind;
+  s.integer = value;
+  s.bits = bits;
+  return s;
+}
+
 // nullopt for VT_NULL and the types not covered.
 std::optional<Scalar> Reduce(const VARIANT& v) {
   Scalar s;
   using Kind = Scalar::Kind;
   switch (v.vt) {
     case VT_EMPTY: s.kind = Kind::Empty; break;
-    case VT_I1: s.kind = Kind::Signed; s.integer = static_cast<signed char>(v.cVal); break;
-    case VT_I2: s.kind = Kind::Signed; s.integer = v.iVal; break;
-    case VT_I4: s.kind = Kind::Signed; s.integer = v.lVal; break;
-    case VT_INT: s.kind = Kind::Signed; s.integer = v.intVal; break;
-    case VT_I8: s.kind = Kind::Signed; s.integer = v.llVal; break;
-    case VT_UI1: s.kind = Kind::Unsigned; s.integer = v.bVal; break;
-    case VT_UI2: s.kind = Kind::Unsigned; s.integer = v.uiVal; break;
-    case VT_UI4: s.kind = Kind::Unsigned; s.integer = v.ulVal; break;
-    case VT_UINT: s.kind = Kind::Unsigned; s.integer = v.uintVal; break;
-    case VT_UI8: s.kind = Kind::Unsigned; s.integer = v.ullVal; break;
+    case VT_I1: s = Integer(Kind::Signed, static_cast<signed char>(v.cVal), 8); break;
+    case VT_I2: s = Integer(Kind::Signed, v.iVal, 16); break;
+    case VT_I4: s = Integer(Kind::Signed, v.lVal, 32); break;
+    case VT_INT: s = Integer(Kind::Signed, v.intVal, 32); break;
+    case VT_I8: s = Integer(Kind::Signed, v.llVal, 64); break;
+    case VT_UI1: s = Integer(Kind::Unsigned, v.bVal, 8); break;
+    case VT_UI2: s = Integer(Kind::Unsigned, v.uiVal, 16); break;
+    case VT_UI4: s = Integer(Kind::Unsigned, v.ulVal, 32); break;
+    case VT_UINT: s = Integer(Kind::Unsigned, v.uintVal, 32); break;
+    case VT_UI8: s = Integer(Kind::Unsigned, v.ullVal, 64); break;
     case VT_R4: s.kind = Kind::Real; s.real = v.fltVal; s.single = true; break;
     case VT_R8: s.kind = Kind::Real; s.real = v.dblVal; break;
     case VT_BOOL: s.kind = Kind::Bool; s.truth = v.boolVal != 0; break;
@@ -109,13 +135,15 @@ struct IntegerRange {
   __int128 min;
   __int128 max;
   bool isUnsigned;
+  int bits;
 };
 
 std::optional<IntegerRange> RangeOf(VARTYPE vt) {
   auto range = [](auto type) {
     using T = decltype(type);
     return IntegerRange{std::numeric_limits<T>::min(), std::numeric_limits<T>::max(),
-                        !std::numeric_limits<T>::is_signed};
+                        !std::numeric_limits<T>::is_signed, std::numeric_limits<T>::digits +
+                                                                std::numeric_limits<T>::is_signed};
   };
   switch (vt) {
     case VT_I1: return range(std::int8_t{});
@@ -139,6 +167,15 @@ double RoundHalfToEven(double x) {
   if (fraction > 0.5) return down + 1;
   if (fraction < 0.5) return down;
   return std::fmod(down, 2.0) == 0 ? down : down + 1;
+}
+
+// The integer of the target type that has the same bits as value, an integer
+// of the same width.
+__int128 SameBits(__int128 value, const IntegerRange& range) {
+  const __int128 span = range.max - range.min + 1;  // 2^bits
+  if (value > range.max) return value - span;
+  if (value < range.min) return value + span;
+  return value;
 }
 
 void StoreInteger(VARIANT* out, VARTYPE vt, __int128 value) {
@@ -166,7 +203,7 @@ HRESULT ToInteger(const Scalar& s, VARTYPE vt, const IntegerRange& range, VARIAN
       break;
     case Kind::Signed:
     case Kind::Unsigned:
-      value = s.integer;
+      value = s.bits == range.bits ? SameBits(s.integer, range) : s.integer;
       break;
     case Kind::Real: {
       if (std::isnan(s.real)) return DISP_E_OVERFLOW;
@@ -267,9 +304,9 @@ HRESULT ToBool(const Scalar& s, VARIANT* out) {
       truth = s.truth;
       break;
     case Kind::Text: {
-      if (EqualsIgnoringAsciiCase(s.text, u"True")) {
+      if (EqualsIgnoringAsciiCase(s.text, u"True") || EqualsIgnoringAsciiCase(s.text, u"#TRUE#")) {
         truth = true;
-      } else if (!EqualsIgnoringAsciiCase(s.text, u"False")) {
+      } else if (!EqualsIgnoringAsciiCase(s.text, u"False") && !EqualsIgnoringAsciiCase(s.text, u"#FALSE#")) {
         const std::optional<DecimalNumber> number = com_number_text::ParseNumber(s.text);
         if (!number) return DISP_E_TYPEMISMATCH;
         truth = !number->digits.empty();

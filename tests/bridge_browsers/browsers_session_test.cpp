@@ -14,11 +14,9 @@
 
 namespace {
 
-// Group keys are compared by address only; any distinct addresses will do.
-char g_group_a;
-char g_group_b;
-BrowserGroupKey GroupA() { return reinterpret_cast<BrowserGroupKey>(&g_group_a); }
-BrowserGroupKey GroupB() { return reinterpret_cast<BrowserGroupKey>(&g_group_b); }
+// Any two distinct keys other than kNoBrowserGroup will do.
+BrowserGroupKey GroupA() { return 7; }
+BrowserGroupKey GroupB() { return 8; }
 
 class BrowsersSessionTest : public ::testing::Test {
  protected:
@@ -129,15 +127,27 @@ TEST_F(BrowsersSessionTest, RemoveBrowserErasesTheEntryAndDropsItsState) {
   EXPECT_EQ(dropped_, std::vector<int>{11});
   EXPECT_EQ(session_->GetBrowser(12).get(), dialog_.get());
 
-  // An unregistered browser only has its state dropped.
+}
+
+TEST_F(BrowsersSessionTest, RemoveBrowserOfAnUnregisteredBrowserDoesNothing) {
+  RegisterAll();
   session_->RemoveBrowser(page_);
-  EXPECT_EQ(dropped_, (std::vector<int>{11, 11}));
+  dropped_.clear();
+  CefRefPtr<FakeBrowser> never_added = new FakeBrowser(31);
+  ASSERT_TRUE(session_->MarkClosing(31, true));
+  ASSERT_TRUE(session_->MarkClosing(11, true));
+  for (CefRefPtr<FakeBrowser> unregistered : {never_added, page_}) session_->RemoveBrowser(unregistered);
+  EXPECT_TRUE(dropped_.empty());
+  // The marks stay.
+  EXPECT_TRUE(session_->MarkClosing(31, false));
+  EXPECT_TRUE(session_->MarkClosing(11, false));
+  EXPECT_EQ(session_->GetBrowser(12).get(), dialog_.get());
 }
 
 TEST_F(BrowsersSessionTest, CurrentGroupIsTheGroupOfTheCurrentBrowser) {
   RegisterAll();
   EXPECT_EQ(session_->GetCurrentBrowserId(), -1);
-  EXPECT_EQ(session_->CurrentGroup(), nullptr);
+  EXPECT_EQ(session_->CurrentGroup(), kNoBrowserGroup);
   {
     CurrentBrowserScope scope(session_.get(), 12);  // a dialog of add-in A
     EXPECT_EQ(session_->CurrentGroup(), GroupA());
@@ -148,11 +158,11 @@ TEST_F(BrowsersSessionTest, CurrentGroupIsTheGroupOfTheCurrentBrowser) {
     // The group of an id that is no longer registered is none, even when
     // the group has no browsers left.
     session_->RemoveBrowser(other_);
-    EXPECT_EQ(session_->CurrentGroup(), nullptr);
+    EXPECT_EQ(session_->CurrentGroup(), kNoBrowserGroup);
   }
   {
     CurrentBrowserScope scope(session_.get(), 99);
-    EXPECT_EQ(session_->CurrentGroup(), nullptr);
+    EXPECT_EQ(session_->CurrentGroup(), kNoBrowserGroup);
   }
 }
 

@@ -27,8 +27,7 @@
 
 namespace {
 
-char g_group;
-BrowserGroupKey Group() { return reinterpret_cast<BrowserGroupKey>(&g_group); }
+BrowserGroupKey Group() { return 7; }
 
 ZJSBrowsersSession* Session() { return GetService()->GetBrowsersSession(); }
 
@@ -203,7 +202,7 @@ TEST_F(ClientsTest, PageIsRegisteredUnderItsGroupAtEveryLoadingStateChange) {
   EXPECT_FALSE(closed.closing_flag);
   EXPECT_EQ(Session()->GetBrowser(id), nullptr);
   CurrentBrowserScope scope(Session(), id);
-  EXPECT_EQ(Session()->CurrentGroup(), nullptr);
+  EXPECT_EQ(Session()->CurrentGroup(), kNoBrowserGroup);
 }
 
 TEST_F(ClientsTest, ModalDialogDisablesItsParentFromCreationUntilItsCloseIsAccepted) {

@@ -10,8 +10,7 @@
 
 namespace {
 
-char g_group;
-BrowserGroupKey Group() { return reinterpret_cast<BrowserGroupKey>(&g_group); }
+BrowserGroupKey Group() { return 7; }
 
 class CloseAllBrowsersTest : public EngineTest {
  protected:
@@ -23,7 +22,7 @@ class CloseAllBrowsersTest : public EngineTest {
     EngineTest::SetUp();
     session_->AddBrowser(Group(), browsers_[0]);
     session_->AddBrowser(Group(), browsers_[1]);
-    session_->AddBrowser(nullptr, browsers_[2]);
+    session_->AddBrowser(kNoBrowserGroup, browsers_[2]);
   }
 };
 

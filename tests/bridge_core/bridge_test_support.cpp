@@ -1,5 +1,6 @@
 #include "tests/bridge_core/bridge_test_support.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -81,6 +82,10 @@ void OnRenderer(const std::function<void()>& work) {
   finished.wait(lock, [&] { return done; });
 }
 
+void PostToRenderer(std::function<void()> work) {
+  ASSERT_TRUE(CefPostTask(TID_RENDERER, new FunctionTask(std::move(work))));
+}
+
 void PumpUntil(const std::function<bool()>& done, const char* what) {
   const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (!done()) {
@@ -94,6 +99,12 @@ void PumpUntil(const std::function<bool()>& done, const char* what) {
       MsgWaitForMultipleObjects(0, nullptr, FALSE, 2, QS_ALLINPUT);
     }
   }
+}
+
+void WaitForUiThread() {
+  std::atomic<bool> ran{false};
+  ASSERT_TRUE(CefPostTask(TID_UI, new FunctionTask([&] { ran = true; })));
+  PumpUntil([&] { return ran.load(); }, "the UI thread");
 }
 
 void BridgeTest::SetUp() {

@@ -29,10 +29,16 @@ ZxApplication& Application();
 // Runs |work| on the renderer thread and waits for it (no script run may
 // need the host thread meanwhile).
 void OnRenderer(const std::function<void()>& work);
+// Queues |work| on the renderer thread and returns at once.
+void PostToRenderer(std::function<void()> work);
 
 // Pumps the host thread's messages and Qt's events until |done| holds; fails
 // the test after a generous safety limit, so that a hang shows as a failure.
 void PumpUntil(const std::function<bool()>& done, const char* what = "condition");
+
+// Pumps the host thread until a task posted now to the engine's UI thread
+// has run: whatever the UI thread had begun before is over.
+void WaitForUiThread();
 
 // A native function for pages: its calls run |body| on the renderer thread.
 using NativeBody = std::function<void(const CefV8ValueList& arguments, CefRefPtr<CefV8Value>& result)>;

@@ -1,20 +1,28 @@
-// The service: creation and start-up, the application function's name,
-// CreateRibbon's paths and wait, the window's functions and objects, the
-// binary layout of the host-facing interfaces and of the task record, and
-// the message boxes of the window functions.
+// The service: creation, start-up, shut-down and a second start, the
+// application function's name, CreateRibbon's paths and wait, the window's
+// functions and objects, the binary layout of the host-facing interfaces and
+// of the task record, and the message boxes of the window functions.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 
 #include <QTimer>
 
 #include "bridge/browsers_session.h"
 #include "bridge/js_ribbon.h"
+#include "bridge/render_session.h"
 #include "bridge/script_call_task.h"
 #include "engine/cef_browser.h"
+#include "engine/cef_frame.h"
+#include "engine/cef_task.h"
+#include "host/vel/fast_alloc.h"
 #include "tests/bridge_core/bridge_test_support.h"
+#include "tests/bridge_core/host_window.h"
 
 namespace bridge_test {
 namespace {
@@ -111,7 +119,7 @@ TEST_F(ServiceTest, CreateRibbonReturnsItsOwnPageWhileOtherBrowsersRegister) {
   // Another page registers again and again while the second add-in loads.
   QTimer other_registrations;
   QObject::connect(&other_registrations, &QTimer::timeout,
-                   [&] { session->AddBrowser(first_ribbon, first_browser); });
+                   [&] { session->AddBrowser(first_ribbon->group_key(), first_browser); });
   other_registrations.start(0);
   const int second = OpenAddin("second", "var end = Date.now() + 30; while (Date.now() < end) {}");
   other_registrations.stop();
@@ -121,6 +129,118 @@ TEST_F(ServiceTest, CreateRibbonReturnsItsOwnPageWhileOtherBrowsersRegister) {
   ASSERT_TRUE(second_browser);
   EXPECT_FALSE(second_browser->IsLoading());
   EXPECT_NE(second_browser->GetMainFrame()->GetURL().ToString().find("/second/index.html"), std::string::npos);
+}
+
+// Renderer thread, outside any run and any page set-up: puts a new wrapper
+// of |object| on the page as |name|; its class table is the one kept for no
+// browser.
+void PutWrapperMadeForNoPage(int page, const std::string& name, TestObject* object) {
+  OnRenderer([&] {
+    CefRefPtr<CefBrowser> browser = GetService()->GetRenderSession()->GetBrowser(page);
+    ASSERT_TRUE(browser);
+    CefRefPtr<CefV8Context> context = browser->GetMainFrame()->GetV8Context();
+    ASSERT_TRUE(context && context->Enter());
+    CefRefPtr<CefV8Value> value;
+    WrapTestObject(value, object);
+    context->GetGlobal()->SetValue(name, value, V8_PROPERTY_ATTRIBUTE_NONE);
+    context->Exit();
+  });
+}
+
+TEST_F(ServiceTest, AStartAfterAShutdownIsAsCleanAsTheFirst) {
+  for (const std::string addin : {"first", "second"}) {
+    if (addin == "second") {
+      service_->Shutdown();
+      StartService();
+    }
+    const int page = OpenAddin(addin, "");
+    ASSERT_GT(page, 0);
+    PutWrapperMadeForNoPage(page, "u", object_);
+    EXPECT_EQ(Execute(page, "u.Record(u.Add(1, 2)); t.Record('" + addin + "');"), 0);
+  }
+  EXPECT_EQ(Records(*object_), "3,first,3,second");
+}
+
+TEST_F(ServiceTest, AfterShutdownNoScriptRunsAndNoRibbonIsMade) {
+  const int page = OpenAddin("demo", "");
+  ASSERT_GT(page, 0);
+  service_->Shutdown();
+  EXPECT_EQ(Execute(page, "t.Record('ran');"), 1);
+  EXPECT_EQ(Records(*object_), "");
+  // The engine makes no browser now: the new ribbon is released again and
+  // the out-value keeps what it held.
+  const int blocks = XFastLiveBlocks();
+  IDispatch* ribbon = reinterpret_cast<IDispatch*>(object_);
+  const QString folder = QString::fromStdString(addins_folder());
+  EXPECT_EQ(service_->CreateRibbon(reinterpret_cast<LPCWSTR>(folder.utf16()), u"demo", &ribbon), -1);
+  EXPECT_EQ(ribbon, reinterpret_cast<IDispatch*>(object_));
+  EXPECT_EQ(XFastLiveBlocks(), blocks);
+}
+
+// A host whose answers to the engine's UI thread can be held. While armed,
+// the UI thread, before each answer, has the host thread serve two messages
+// of a window of the host thread one after the other and waits until the
+// second has been served: the host thread goes round whatever loop it is in
+// at least once while the UI thread stands still at that point.
+class HoldingHost : public testhost::TestHost {
+ public:
+  HoldingHost() {
+    window_.set_procedure([this](UINT message, WPARAM, LPARAM) {
+      if (message == kFirstMessage) {
+        PostMessageW(window_.handle(), kSecondMessage, 0, 0);
+        return;
+      }
+      std::lock_guard lock(mutex_);
+      ++rounds_served_;
+      served_.notify_all();
+    });
+  }
+
+  IZJSApiService* STDMETHODCALLTYPE GetJSApiService(int which) override {
+    if (armed_ && CefCurrentlyOn(TID_UI)) {
+      std::unique_lock lock(mutex_);
+      const int round = ++rounds_asked_;
+      PostMessageW(window_.handle(), kFirstMessage, 0, 0);
+      served_.wait(lock, [&] { return rounds_served_ >= round; });
+    }
+    return TestHost::GetJSApiService(which);
+  }
+
+  void set_armed(bool armed) { armed_ = armed; }
+  // True once every answer held so far has been let go.
+  bool AllLetGo() {
+    std::lock_guard lock(mutex_);
+    return rounds_served_ == rounds_asked_;
+  }
+
+ private:
+  static constexpr UINT kFirstMessage = WM_USER;
+  static constexpr UINT kSecondMessage = WM_USER + 1;
+
+  HostWindow window_;
+  std::atomic<bool> armed_{false};
+  std::mutex mutex_;
+  std::condition_variable served_;
+  int rounds_asked_ = 0;
+  int rounds_served_ = 0;
+};
+
+TEST_F(ServiceTest, CreateRibbonConsumesThePagesLastRegistration) {
+  service_->Shutdown();
+  auto holding = std::make_unique<HoldingHost>();
+  HoldingHost* host = holding.get();
+  host_ = std::move(holding);
+  StartService();
+  // Each registration of the page waits until the host thread has gone
+  // round its wait once: a wait that ends when the page no longer loads
+  // would return before the page's last registration is made.
+  host->set_armed(true);
+  const int page = OpenAddin("demo", "");
+  host->set_armed(false);
+  ASSERT_GT(page, 0);
+  PumpUntil([&] { return host->AllLetGo(); }, "the held registrations");
+  WaitForUiThread();
+  EXPECT_EQ(service_->GetBrowsersSession()->TakeLastAddedBrowserId(), -1);
 }
 
 TEST_F(ServiceTest, EveryPageGetsTheWindowFunctionsAndObjectsReadOnly) {

@@ -56,10 +56,16 @@ TEST_F(WrapperBaseTest, RefusedArgumentsThrowTheArgumentTextAndReachNoHost) {
   EXPECT_EQ(object_->host_calls(), 4);
 }
 
-TEST_F(WrapperBaseTest, AWriteOfAReadOnlyPropertyReachesNoHost) {
-  // The engine keeps a read-only accessor property from being written at all.
-  EXPECT_EQ(Execute(page_, "t.Name = 'other';"), 0);
-  EXPECT_EQ(object_->host_calls(), 0);
+TEST_F(WrapperBaseTest, AWriteOfAReadOnlyPropertyThrowsTheArgumentTextAndReachesNoHost) {
+  EXPECT_EQ(Execute(page_,
+                    "function tryIt(f) { try { f(); t.Record('no error'); } catch (e) { t.Record(e.message); } }"
+                    "tryIt(function () { t.Name = 'other'; });"
+                    "tryIt(function () { 'use strict'; t.Name = 'other'; });"),
+            0);
+  const std::string text = kArgumentsIncorrectText;
+  EXPECT_EQ(Records(*object_), text + "," + text);
+  // Only the Record calls reached the host.
+  EXPECT_EQ(object_->host_calls(), 2);
   EXPECT_EQ(object_->name().toStdString(), "test");
 }
 
@@ -237,6 +243,15 @@ TEST_F(WrapperBaseTest, TwoPagesHaveTablesOfTheirOwnAndDroppingOneKeepsTheOther)
   EXPECT_EQ(second_table->MemberCount(), 9);
   EXPECT_EQ(table_of(second).get(), second_table.get());
   EXPECT_NE(table_of(page_).get(), first_table.get());
+}
+
+TEST_F(WrapperBaseTest, MethodsCannotBeReplaced) {
+  EXPECT_EQ(Execute(page_,
+                    "var add = t.Add; try { t.Add = function () { return 0; }; } catch (e) {}"
+                    "t.Record(t.Add === add); t.Record(Object.getOwnPropertyDescriptor(t, 'Add').writable);"
+                    "t.Record(t.Add(1, 2));"),
+            0);
+  EXPECT_EQ(Records(*object_), "True,False,3");
 }
 
 TEST(MemberTableTest, ASecondRegistrationReplacesKindIndexAndFactory) {

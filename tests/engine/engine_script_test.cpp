@@ -133,9 +133,60 @@ TEST_F(ScriptTest, AccessorPropertiesRoundTripThroughTheAccessor) {
   Run("report(obj.name); obj.name = 'first'; report(obj.name); report(obj.unhandled);"
       "try { obj.fails; } catch (e) { report(e instanceof Error, e.message); }"
       "try { obj.fails = 1; } catch (e) { report(e.message); }"
-      "obj.fixed = 'changed'; report(obj.fixed);");
+      "obj.fixed = 'changed'; report(obj.fixed);"
+      "(function () { 'use strict'; obj.fixed = 'strict'; })(); report(obj.fixed);");
+  // Writes of the read-only property reach the accessor too, in sloppy and
+  // strict code alike: refusing them is the accessor's business.
   EXPECT_THAT(ran_, ElementsAre("report initial", "set name", "report first", "report undefined",
-                                "report true read refused", "report write refused", "report initial"));
+                                "report true read refused", "report write refused", "set fixed", "report changed",
+                                "set fixed", "report strict"));
+}
+
+// Logs every call of its accessor properties; "throws" throws on reads,
+// "refuses" on writes.
+class LoggingAccessor : public CefV8Accessor {
+ public:
+  explicit LoggingAccessor(EventLog& log) : log_(log) {}
+
+  bool Get(const CefString& name, const CefRefPtr<CefV8Value>, CefRefPtr<CefV8Value>&,
+           CefString& exception) override {
+    log_.Add("get " + name.ToString());
+    if (name == CefString("throws")) exception = "read refused";
+    return true;
+  }
+
+  bool Set(const CefString& name, const CefRefPtr<CefV8Value>, const CefRefPtr<CefV8Value> value,
+           CefString& exception) override {
+    log_.Add("set " + name.ToString() + " " + value->GetStringValue().ToString());
+    if (name == CefString("refuses")) exception = "write refused";
+    return true;
+  }
+
+ private:
+  EventLog& log_;
+  IMPLEMENT_REFCOUNTING(LoggingAccessor);
+};
+
+TEST_F(ScriptTest, NativeWritesOfAccessorPropertiesCallSetAloneAndSkipReadOnlyOnes) {
+  Load();
+  InPage([&](CefRefPtr<CefV8Context>) {
+    CefRefPtr<CefV8Value> object = CefV8Value::CreateObject(new LoggingAccessor(log_));
+    for (const char* name : {"plain", "throws", "refuses"}) {
+      ASSERT_TRUE(object->SetValue(name, V8_ACCESS_CONTROL_DEFAULT, V8_PROPERTY_ATTRIBUTE_NONE));
+    }
+    ASSERT_TRUE(object->SetValue("fixed", V8_ACCESS_CONTROL_DEFAULT, V8_PROPERTY_ATTRIBUTE_READONLY));
+
+    EXPECT_TRUE(object->SetValue("plain", CefV8Value::CreateString("a"), V8_PROPERTY_ATTRIBUTE_NONE));
+    EXPECT_TRUE(object->SetValue("throws", CefV8Value::CreateString("b"), V8_PROPERTY_ATTRIBUTE_NONE));
+    EXPECT_FALSE(object->HasException());
+    EXPECT_TRUE(object->SetValue("fixed", CefV8Value::CreateString("c"), V8_PROPERTY_ATTRIBUTE_NONE));
+    EXPECT_FALSE(object->SetValue("refuses", CefV8Value::CreateString("d"), V8_PROPERTY_ATTRIBUTE_NONE));
+    ASSERT_TRUE(object->HasException());
+    EXPECT_THAT(object->GetException()->GetMessage().ToString(), HasSubstr("write refused"));
+    // The properties are still the accessor's.
+    EXPECT_TRUE(object->GetValue("plain")->IsUndefined());
+  });
+  EXPECT_THAT(log_.Events(), ElementsAre("set plain a", "set throws b", "set refuses d", "get plain"));
 }
 
 TEST_F(ScriptTest, AccessorPropertiesNeedAnObjectWithAnAccessor) {
@@ -247,7 +298,8 @@ INSTANTIATE_TEST_SUITE_P(
         AttributeCase{"PlainReadOnlyDontDelete", V8_PROPERTY_ATTRIBUTE_READONLY | V8_PROPERTY_ATTRIBUTE_DONTDELETE,
                       false, false, true, false},
         AttributeCase{"Accessor", V8_PROPERTY_ATTRIBUTE_NONE, true, true, true, true},
-        AttributeCase{"AccessorReadOnly", V8_PROPERTY_ATTRIBUTE_READONLY, true, false, true, true},
+        // The accessor takes script writes of its read-only properties.
+        AttributeCase{"AccessorReadOnly", V8_PROPERTY_ATTRIBUTE_READONLY, true, true, true, true},
         AttributeCase{"AccessorDontEnum", V8_PROPERTY_ATTRIBUTE_DONTENUM, true, true, false, true},
         AttributeCase{"AccessorDontDelete", V8_PROPERTY_ATTRIBUTE_DONTDELETE, true, true, true, false}),
     [](const ::testing::TestParamInfo<AttributeCase>& info) { return std::string(info.param.label); });
@@ -337,9 +389,9 @@ TEST_P(NumberTest, NumberTypesFollowTheValueRange) {
 INSTANTIATE_TEST_SUITE_P(Numbers, NumberTest,
                          ::testing::Values(NumberCase{"5", true, true, true, 5, 5, 5},
                                            NumberCase{"10 / 2", true, true, true, 5, 5, 5},
-                                           NumberCase{"-5", true, false, true, -5, 4294967291u, -5},
-                                           NumberCase{"2147483648", false, true, true, -2147483647 - 1,
-                                                      2147483648u, 2147483648.0},
+                                           NumberCase{"-5", true, false, true, -5, 0, -5},
+                                           NumberCase{"2147483648", false, true, true, 0, 2147483648u,
+                                                      2147483648.0},
                                            NumberCase{"4294967296", false, false, true, 0, 0, 4294967296.0},
                                            NumberCase{"2.5", false, false, true, 0, 0, 2.5},
                                            NumberCase{"'5'", false, false, false, 0, 0, 0}),
@@ -354,12 +406,18 @@ INSTANTIATE_TEST_SUITE_P(Numbers, NumberTest,
 TEST_F(ScriptTest, CreatedNumbersKeepTheirRange) {
   Load();
   InPage([](CefRefPtr<CefV8Context>) {
-    CefRefPtr<CefV8Value> big = CefV8Value::CreateUInt(3000000000u);
+    CefRefPtr<CefV8Value> big = CefV8Value::CreateUInt(2147483648u);
     EXPECT_FALSE(big->IsInt());
     EXPECT_TRUE(big->IsUInt());
-    CefRefPtr<CefV8Value> negative = CefV8Value::CreateInt(-1);
+    EXPECT_EQ(big->GetIntValue(), 0) << "no int, so no int value";
+    EXPECT_EQ(big->GetUIntValue(), 2147483648u);
+    CefRefPtr<CefV8Value> negative = CefV8Value::CreateInt(-12);
     EXPECT_TRUE(negative->IsInt());
     EXPECT_FALSE(negative->IsUInt());
+    EXPECT_EQ(negative->GetUIntValue(), 0u) << "no uint, so no uint value";
+    EXPECT_EQ(negative->GetIntValue(), -12);
+    EXPECT_EQ(CefV8Value::CreateUInt(5)->GetIntValue(), 5);
+    EXPECT_EQ(CefV8Value::CreateInt(12)->GetUIntValue(), 12u);
     EXPECT_FALSE(CefV8Value::CreateDouble(5)->IsInt());
   });
   EXPECT_EQ(CefV8Value::CreateInt(1), nullptr) << "values are made on the renderer thread only";
@@ -451,6 +509,31 @@ TEST_F(ScriptTest, AReleasedContextIsNoLongerValid) {
     EXPECT_EQ(old_context->GetFrame(), nullptr);
     EXPECT_TRUE(frame->GetV8Context()->IsValid());
     old_context = nullptr;
+  });
+}
+
+TEST_F(ScriptTest, ValuesMadeInAReleasedContextAreNoLongerValid) {
+  Load();
+  CefRefPtr<CefFrame> frame = client_->browser()->GetMainFrame();
+  std::vector<CefRefPtr<CefV8Value>> old_values;
+  InPage([&](CefRefPtr<CefV8Context> context) {
+    CefRefPtr<CefV8Value> evaluated;
+    CefRefPtr<CefV8Exception> exception;
+    ASSERT_TRUE(context->Eval("({ a: 1 })", evaluated, exception));
+    old_values = {CefV8Value::CreateInt(1), CefV8Value::CreateString("s"), CefV8Value::CreateObject(nullptr),
+                  evaluated, context->GetGlobal()};
+    for (const auto& value : old_values) EXPECT_TRUE(value->IsValid());
+  });
+  frame->LoadURL(WritePage("next.html", "<html></html>"));
+  log_.WaitFor("not-loading");
+  InPage([&](CefRefPtr<CefV8Context> context) {
+    for (const auto& value : old_values) EXPECT_FALSE(value->IsValid());
+    EXPECT_TRUE(CefV8Value::CreateInt(1)->IsValid());
+    EXPECT_TRUE(context->GetGlobal()->IsValid());
+  });
+  RunOn(TID_RENDERER, [&] {
+    EXPECT_TRUE(CefV8Value::CreateInt(1)->IsValid()) << "made outside any context";
+    old_values.clear();
   });
 }
 

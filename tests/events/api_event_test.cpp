@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "bridge/app_event_sink.h"
 #include "bridge/event_arg_tokens.h"
+#include "host/event_interfaces.h"
 #include "host/doubles/presentation/documents/presentation.h"
 #include "host/doubles/presentation/documents/windows.h"
 #include "tests/window/window_test_support.h"
@@ -146,6 +149,104 @@ TEST_F(ApiEventTest, AnEventFiredDuringAListenerKeepsTheOuterEventsAnswer) {
   EXPECT_TRUE(events().PresentationBeforeSave(presentation(), false));
   EXPECT_FALSE(inner_answer);
   EXPECT_EQ(Records(*object_), "inner,outer sees true");
+}
+
+TEST_F(ApiEventTest, AListenerRunNestedInAnotherPagesRunActsForItsOwnPage) {
+  const int a = OpenPage("a");
+  const int b = OpenPage("b");
+  // Page b's listener runs inside a's run and registers a listener there:
+  // it is b's, so it runs b's function of that name, not a's.
+  ASSERT_EQ(Execute(b,
+                    "function listen(p) { ApiEvent.AddApiEventListener('WindowActivate', onActivate); }"
+                    "ApiEvent.AddApiEventListener('PresentationOpen', listen);"),
+            0);
+  object_->set_host_hook([&](const QString&, VARIANT*) { events().PresentationOpen(presentation()); });
+  ASSERT_EQ(Execute(a, "t.Host('open'); t.Record('a ran');"), 0);
+  events().WindowActivate(presentation(), window_.get());
+  EXPECT_EQ(Records(*object_), "a ran,b:activate:Deck:Window 1");
+}
+
+TEST_F(ApiEventTest, AListenerThatFailsShowsItsErrorAndTheOthersStillRun) {
+  const int a = OpenPage("a");
+  const int b = OpenPage("b");
+  const int c = OpenPage("c");
+  ASSERT_EQ(Execute(a, "function fails(p) { throw new Error('listener failed'); }"), 0);
+  Listen(a, "PresentationOpen", "fails");
+  Listen(b, "PresentationOpen", "'missing'");  // no function of that name
+  Listen(c, "PresentationOpen", "onOpen");
+  events().PresentationOpen(presentation());
+  EXPECT_EQ(Records(*object_), "c:open:Deck");
+  ASSERT_EQ(boxes_->seen().size(), 2u);
+  EXPECT_TRUE(boxes_->seen()[0].text.contains(QStringLiteral("listener failed")))
+      << boxes_->seen()[0].text.toStdString();
+  EXPECT_TRUE(boxes_->seen()[1].text.contains(QStringLiteral("missing"))) << boxes_->seen()[1].text.toStdString();
+}
+
+// A call of the runtime's event sink with the arguments its host would not
+// pass.
+struct SinkCallCase {
+  const char* name;
+  DISPID event;
+  std::vector<VARTYPE> types;  // of the arguments, first to last
+  HRESULT refusal;
+};
+
+void PrintTo(const SinkCallCase& c, std::ostream* out) { *out << c.name; }
+
+class SinkRefusalTest : public ApiEventTest, public ::testing::WithParamInterface<SinkCallCase> {};
+
+TEST_P(SinkRefusalTest, ForwardsNothing) {
+  const SinkCallCase& c = GetParam();
+  const int a = OpenPage("a");
+  Listen(a, "PresentationOpen", "onOpen");
+  Listen(a, "WindowActivate", "onActivate");
+  Listen(a, "PresentationBeforeSave", "veto");
+  ZAppApiEvnetSink sink(*service_->GetApiEvent());
+
+  VARIANT_BOOL cancel = VARIANT_FALSE;
+  std::vector<VARIANT> arguments(c.types.size());
+  for (std::size_t i = 0; i < c.types.size(); ++i) {
+    // rgvarg holds the last argument first.
+    VARIANT& argument = arguments[c.types.size() - 1 - i];
+    VariantInit(&argument);
+    argument.vt = c.types[i];
+    if (c.types[i] == VT_DISPATCH) argument.pdispVal = i == 0 ? presentation() : window_.get();
+    if (c.types[i] == (VT_BOOL | VT_BYREF)) argument.pboolVal = &cancel;
+  }
+  DISPPARAMS params{arguments.data(), nullptr, static_cast<UINT>(arguments.size()), 0};
+  EXPECT_EQ(sink.Invoke(c.event, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr), c.refusal);
+  EXPECT_EQ(cancel, VARIANT_FALSE);
+  EXPECT_EQ(Records(*object_), "");
+  EXPECT_EQ(PendingEventArgs::Instance().PendingCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, SinkRefusalTest,
+    ::testing::Values(
+        SinkCallCase{"open_without_arguments", kDispIdPresentationOpen, {}, DISP_E_BADPARAMCOUNT},
+        SinkCallCase{"open_with_two", kDispIdPresentationOpen, {VT_DISPATCH, VT_DISPATCH}, DISP_E_BADPARAMCOUNT},
+        SinkCallCase{"open_with_a_number", kDispIdPresentationOpen, {VT_I4}, DISP_E_TYPEMISMATCH},
+        SinkCallCase{"activate_with_one", kDispIdWindowActivate, {VT_DISPATCH}, DISP_E_BADPARAMCOUNT},
+        SinkCallCase{"activate_with_a_number", kDispIdWindowActivate, {VT_DISPATCH, VT_I4}, DISP_E_TYPEMISMATCH},
+        SinkCallCase{"before_save_with_one", kDispIdPresentationBeforeSave, {VT_DISPATCH}, DISP_E_BADPARAMCOUNT},
+        SinkCallCase{"before_save_with_a_plain_flag", kDispIdPresentationBeforeSave, {VT_DISPATCH, VT_BOOL},
+                     DISP_E_TYPEMISMATCH},
+        SinkCallCase{"before_save_with_a_number_first",
+                     kDispIdPresentationBeforeSave,
+                     {VT_I4, VT_BOOL | VT_BYREF},
+                     DISP_E_TYPEMISMATCH}));
+
+TEST_F(ApiEventTest, TheSinkForwardsAnEventWithItsArguments) {
+  const int a = OpenPage("a");
+  Listen(a, "PresentationOpen", "onOpen");
+  ZAppApiEvnetSink sink(*service_->GetApiEvent());
+  VARIANT argument;
+  argument.vt = VT_DISPATCH;
+  argument.pdispVal = presentation();
+  DISPPARAMS params{&argument, nullptr, 1, 0};
+  EXPECT_EQ(sink.Invoke(kDispIdPresentationOpen, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr),
+            S_OK);
+  EXPECT_EQ(Records(*object_), "a:open:Deck");
 }
 
 TEST_F(ApiEventTest, APageRemovesOnlyItsOwnListener) {

@@ -8,8 +8,10 @@ import glob
 import os
 import unittest
 
-from omgen.calls import host_ops, slot_layout
+from omgen.calls import host_ops, signature, slot_layout
 from omgen.emit_factories import family_factories
+from omgen.emit_host import interfaces_of
+from omgen.emit_wrappers import check_rule
 from omgen.generate import generate, load
 from omgen.model import DescriptionError
 from omgen.parser import parse_description
@@ -39,7 +41,13 @@ class ZjPresCards : Cards {11111111-0000-0000-0000-000000000002}
   Owner     | get     | none |
                 ZjVelBox via CrossWrapFactory<ZjVelBox>
   Choose    | get     | none | ZjPresDeck via WrapFactory<ZjPresDeck, ZjPresCards>
+  Deck      | method  | none | ZjPresDeck
+  ClassName | get     | none | BSTR
+  Track     | method  | DISPATCH:{11111111-0000-0000-0000-000000000003},
+                        [VARIANT = missing] byref | none
+interface Tracker {11111111-0000-0000-0000-000000000003}
 factory cross ZjVelBox
+factory cross ZjPresDeck
 factory chooser ZjPresDeck ZjPresCards
 """
 
@@ -57,6 +65,11 @@ class ZjVelLayout : Layout {22222222-0000-0000-0000-000000000002} pending
 class ZjVelProbe : Probe {22222222-0000-0000-0000-000000000003} unknown-based
   Inspect   | method @3       | DISPATCH, BSTR unpassed, +result, +out BSTR | I4
 class ZjVelLabel : Label
+class ZjVelFrame : Frame {22222222-0000-0000-0000-000000000004}
+  Image     | get/set @9/10   | DISPATCH:{22222222-0000-0000-0000-000000000009} | DISPATCH
+  Show      | method @11      | UNKNOWN | none
+  Deck      | get @12         | none | ZjPresDeck via CrossWrapFactory<ZjPresDeck>
+interface Snapshot {22222222-0000-0000-0000-000000000009}
 """
 
 
@@ -127,6 +140,13 @@ class ReadModel(unittest.TestCase):
         layout = self.box["Layout"].script_positions()[0]
         self.assertEqual(layout.interface.name, "Layout")
 
+    def test_positions_by_address_and_objects_queried_by_iid_alone(self):
+        tracker, copy = self.cards["Track"].script_positions()
+        self.assertEqual((tracker.interface.name, tracker.interface.cls), ("Tracker", None))
+        self.assertEqual((copy.optional, copy.default.kind, copy.byref), (True, "missing", True))
+        ops = {op.name: op for op in host_ops(self.universe.classes["ZjPresCards"])}
+        self.assertEqual(signature(ops["Track"]), "hostom::pres::Tracker*, VARIANT*")
+
     def test_host_calls_take_the_items_in_order_without_unpassed_positions(self):
         ops = {op.name: op for op in host_ops(self.universe.classes["ZjPresDeck"])}
         self.assertEqual([p.role for p in ops["Section"].params], ["script", "script", "result"])
@@ -154,16 +174,56 @@ class ReadModel(unittest.TestCase):
         self.assertIsNone(self.deck["Hidden"].result.interface)
         self.assertEqual(self.cards["Owner"].result.interface.model, "office")
 
+    def test_host_declarations_qualify_every_interface_name(self):
+        # Within Cards, a method named Deck hides the bare name of the interface.
+        cards = {op.name: op for op in host_ops(self.universe.classes["ZjPresCards"])}
+        self.assertEqual(signature(cards["Deck"]), "hostom::pres::Deck**")
+        self.assertEqual(signature(cards["get_Owner"]), "hostom::office::Box**")
+        deck = {op.name: op for op in host_ops(self.universe.classes["ZjPresDeck"])}
+        self.assertEqual(signature(deck["Merge"]), "LONG, hostom::pres::Deck*")
+
+    def test_a_member_named_class_name_keeps_its_enumerator_beside_the_class_constant(self):
+        header = generate(parse(PRESENTATION, OFFICE))["objects/test/theme0.h"]
+        self.assertIn("    kClassName = 4,", header)
+        self.assertIn('  static constexpr char kWrapperClassName[] = "ZjPresCards";', header)
+
     def test_families_instantiate_the_factories_the_classes_have(self):
         pres = family_factories(self.universe, "presentation")
         self.assertEqual(pres, ["WrapFactory<ZjPresCards>", "WrapFactory<ZjPresDeck>",
                                 "QueryAndWrap<ZjPresDeck>",
                                 "QueryAndWrap<ZjPresDeck, ZjPresCards>",
                                 "WrapFactory<ZjPresDeck, ZjPresCards>",
-                                "CrossWrapFactory<ZjVelBox>"])
+                                "CrossWrapFactory<ZjVelBox>", "CrossWrapFactory<ZjPresDeck>"])
         office = family_factories(self.universe, "office")
         self.assertIn("WrapFactory<ZjVelLabel>", office)
         self.assertNotIn("QueryAndWrap<ZjVelBox>", office)
+        self.assertNotIn("CrossWrapFactory<ZjPresDeck>", office)
+
+    def test_an_interface_line_declares_an_interface_that_a_position_is_queried_for(self):
+        snapshot = self.universe.interface_by_iid("{22222222-0000-0000-0000-000000000009}")
+        self.assertEqual((snapshot.name, snapshot.model, snapshot.cls), ("Snapshot", "office", None))
+        desc = next(d for d in self.universe.descriptions if snapshot in d.interfaces)
+        self.assertIn((snapshot, None), interfaces_of(desc))
+        image = members_of(self.universe, "ZjVelFrame")["Image"]
+        self.assertIs(image.script_positions()[0].interface, snapshot)
+        ops = {op.name: op for op in host_ops(self.universe.classes["ZjVelFrame"])}
+        self.assertEqual(signature(ops["put_Image"]), "hostom::office::Snapshot*")
+        self.assertEqual(signature(ops["get_Image"]), "IDispatch**")
+
+    def test_an_unknown_position_reaches_the_host_as_its_iunknown_unqueried(self):
+        show = members_of(self.universe, "ZjVelFrame")["Show"]
+        position = show.script_positions()[0]
+        self.assertEqual((position.type, position.query, position.interface), ("UNKNOWN", None, None))
+        self.assertEqual(check_rule(show), "ArgsMatch(args, 1, 1, {VT_UNKNOWN})")
+        ops = {op.name: op for op in host_ops(self.universe.classes["ZjVelFrame"])}
+        self.assertEqual(signature(ops["Show"]), "IUnknown*")
+
+    def test_an_office_result_may_come_from_a_presentation_cross_factory(self):
+        deck = members_of(self.universe, "ZjVelFrame")["Deck"]
+        self.assertEqual(deck.result.factory, "CrossWrapFactory<ZjPresDeck>")
+        self.assertEqual(deck.result.interface.model, "presentation")
+        ops = {op.name: op for op in host_ops(self.universe.classes["ZjVelFrame"])}
+        self.assertEqual(signature(ops["get_Deck"]), "hostom::pres::Deck**")
 
     def test_a_continued_row_reads_as_the_same_row_on_one_line(self):
         joined = PRESENTATION.replace("I4,\n                        [DISPATCH", "I4, [DISPATCH")
@@ -178,6 +238,23 @@ class ReadModel(unittest.TestCase):
         for path in ("host/om/test/theme0.h", "host/doubles/test/theme1.cpp",
                      "objects/test/theme0.cpp", "objects/families/office_factories.cpp"):
             self.assertIn(path, files)
+
+
+class ResultsWithoutAnInterface(unittest.TestCase):
+    TEXT = "model office\n" + COLUMNS + """
+class ZjVelAxis : Axis {44444444-0000-0000-0000-000000000001}
+  Title     | get @7          | none | ZjVelTitle
+class ZjVelTitle : Title members=0
+"""
+
+    def test_a_class_without_an_iid_reaches_the_host_as_a_plain_dispatch_pointer(self):
+        files = generate(parse(self.TEXT))
+        title = members_of(resolve(parse(self.TEXT)), "ZjVelAxis")["Title"]
+        self.assertEqual(title.result.factory, "WrapFactory<ZjVelTitle>")
+        self.assertIsNone(title.result.interface)
+        self.assertIn("STDMETHOD(get_Title)(IDispatch**) = 0;", files["host/om/test/theme0.h"])
+        self.assertNotIn("struct Title", files["host/om/test/theme0.h"])
+        self.assertIn("IDispatch* out = nullptr;", files["objects/test/theme0.cpp"])
 
 
 class RefusedDescriptions(unittest.TestCase):
@@ -205,6 +282,8 @@ class RefusedDescriptions(unittest.TestCase):
             (self.HEAD.replace("}\n", "} members=2\n") + "  X | method | none | none\n",
              "members=2"),
             (self.HEAD + "  X | method | - | none\n", "written none"),
+            (self.HEAD + "  WrapperClassName | get | none | BSTR\n", "clash"),
+            (self.HEAD + "  X | get | none | BSTR\n  x | get | none | BSTR\n", "clash"),
             (self.HEAD + "  X | method | none | -\n", "written none"),
             (self.HEAD + "  X | method | I4, " + "I4, " * 30 + "I4 | none\n", "100 characters"),
             (self.HEAD + "  X | method | I4,\n", "continues"),

@@ -38,6 +38,22 @@ TEST(HostInterfaces, OfficeOperationsSitAtTheirTableSlots) {
   EXPECT_EQ(SlotOf(&DocumentInspector::GetInfo), 3u);
 }
 
+TEST(HostInterfaces, DocumentServiceOperationsSitAtTheirTableSlots) {
+  using namespace hostom::office;
+  EXPECT_EQ(SlotOf(&CommandBarControl::get_BeginGroup), 30u);
+  EXPECT_EQ(SlotOf(&CommandBarControl::get_Parameter), 59u);  // 58 is not exposed
+  EXPECT_EQ(SlotOf(&CommandBarControl::Reserved7), 82u);
+  EXPECT_EQ(SlotOf(&CustomXMLNode::get_Attributes), 10u);
+  EXPECT_EQ(SlotOf(&FoundFiles::Item), 9u);
+  EXPECT_EQ(SlotOf(&SignatureInfo::put_SignatureImage), 14u);
+  EXPECT_EQ(SlotOf(&UserPermission::Remove), 15u);
+  // The tasks collection sits one slot below the other workspace collections.
+  EXPECT_EQ(SlotOf(&SharedWorkspaceTasks::Item), 9u);
+  EXPECT_EQ(SlotOf(&SharedWorkspaceTasks::get_ItemCountExceeded), 13u);
+  EXPECT_EQ(SlotOf(&SharedWorkspaceFiles::Item), 10u);
+  EXPECT_EQ(SlotOf(&SharedWorkspaceFiles::get_ItemCountExceeded), 14u);
+}
+
 TEST(HostDouble, RecordsTheArgumentsOfEveryCall) {
   DoubleRef<hostom::pres::ShapesDouble> shapes;
   hostom::pres::Shape* added = nullptr;

@@ -10,26 +10,11 @@
 namespace objects_e2e {
 namespace {
 
-using ProgramFn = void (*)(ObjectModel& model);
-
-struct MemberCase {
-  const char* name;
-  ProgramFn program;       // null: the model as wired
-  const char* expression;  // evaluated in a run, with the page variables
-  const char* host_calls;  // ObjectModel::Calls() afterwards
-  const char* seen;        // ObjectModelTest::Seen()
-};
-
-void PrintTo(const MemberCase& c, std::ostream* os) { *os << c.name; }
+using MemberCase = ModelCase<ObjectModel>;
 
 class MemberRuleTest : public ObjectModelTest, public ::testing::WithParamInterface<MemberCase> {};
 
-TEST_P(MemberRuleTest, ReachesTheHostAsItsRowSays) {
-  const MemberCase& c = GetParam();
-  if (c.program) c.program(model_);
-  EXPECT_EQ(Seen(c.expression), c.seen);
-  EXPECT_EQ(model_.Calls(), c.host_calls);
-}
+TEST_P(MemberRuleTest, ReachesTheHostAsItsRowSays) { ExpectCase(GetParam(), model_); }
 
 std::string CaseName(const ::testing::TestParamInfo<MemberCase>& info) { return info.param.name; }
 
@@ -80,7 +65,17 @@ const MemberCase kWrites[] = {
     {"LongFromTrue", nullptr, "void (slide.Layout = true)", "slide.put_Layout(I4:-1)", "undefined"},
     {"LongFromNumericString", nullptr, "void (slide.Layout = '12')", "slide.put_Layout(I4:12)", "undefined"},
     {"LongFromOtherStringRefused", nullptr, "void (slide.Layout = 'twelve')", "", "refused"},
+    {"LongFromGroupedString", nullptr, "void (slide.Layout = '1,000')", "slide.put_Layout(I4:1000)", "undefined"},
+    {"LongFromHexadecimalString", nullptr, "void (slide.Layout = '&H10')", "slide.put_Layout(I4:16)", "undefined"},
+    {"LongFromParenthesisedString", nullptr, "void (slide.Layout = '(12)')", "slide.put_Layout(I4:-12)",
+     "undefined"},
+    {"StringFromASmallNumberInPlainNotation", nullptr, "void (slide.Name = 0.000056789)",
+     "slide.put_Name(BSTR:'0.000056789')", "undefined"},
     {"FloatOutOfRangeRefused", nullptr, "void (shape.Left = 1e300)", "", "refused"},
+    {"ReadOnlyPropertyRefused", nullptr, "void (slide.SlideID = 5)", "", "refused"},
+    {"ReadOnlyCountRefused", nullptr, "void (shapes.Count = 9)", "", "refused"},
+    {"ReadOnlyPropertyRefusedInStrictCode", nullptr, "(function () { 'use strict'; slide.SlideID = 5; })()", "",
+     "refused"},
     {"OfficeHostOnlyParameterOfASet", nullptr, "void (properties.Item(1).Name = 'Author')",
      "properties.Item(I4:1,I4:0) property.put_Name(I4:0,BSTR:'Author')", "undefined"},
     {"OfficeVariantUnchanged", nullptr, "void (properties.Item(1).Value = true)",
@@ -93,6 +88,9 @@ const MemberCase kWrites[] = {
     {"QueriedObjectOfItsInterface", nullptr, "void (slide.Design = design)", "slide.put_Design(design)", "undefined"},
     {"QueriedObjectOfAnotherClass", nullptr, "void (slide.Design = slide)", "slide.put_Design(null)", "undefined"},
     {"ObjectFromNumberRefused", nullptr, "void (slide.Design = 5)", "", "refused"},
+    {"ObjectFromNullIsANullObject", nullptr, "void (slide.Design = null)", "slide.put_Design(null)", "undefined"},
+    {"ObjectFromUndefinedIsANullObject", nullptr, "void (slide.Design = undefined)", "slide.put_Design(null)",
+     "undefined"},
     {"WriteWithoutGetCase", nullptr, "void (shape.RTF = 'x')", "shape.put_RTF(BSTR:'x')", "undefined"},
     {"OfficeSlotWrite", nullptr, "void (script.Id = 7)", "script.put_Id(BSTR:'7')", "undefined"},
 };
@@ -120,12 +118,16 @@ const MemberCase kCalls[] = {
     {"QueriedArgumentOfAnotherClass", nullptr, "app.LaunchSpelling(slide)", "app.LaunchSpelling(null)", "null"},
     {"OptionalObjectOmitted", nullptr, "range.MergeShapes(1)", "range.MergeShapes(I4:1,null)", "null"},
     {"OptionalObjectGiven", nullptr, "range.MergeShapes(1, shape)", "range.MergeShapes(I4:1,shape)", "null"},
+    {"OptionalObjectGivenAsNull", nullptr, "range.MergeShapes(1, null)", "range.MergeShapes(I4:1,null)", "null"},
     {"UncheckedPositionNotPassed", [](ObjectModel& m) { m.pres->SetLong("NewSectionAfter", 4); },
      "pres.NewSectionAfter(1, true, 'a', 9)", "pres.NewSectionAfter(INT:1,BOOL:-1,BSTR:'a')", "number:4"},
     {"UncheckedPositionStillCounted", nullptr, "pres.NewSectionAfter(1, true, 'a')", "", "refused"},
     {"UnsignedResult", [](ObjectModel& m) { m.range->SetLong("GetPolygonalRepresentation", 3); },
      "range.GetPolygonalRepresentation(4, 1.5, 0, shape)", "range.GetPolygonalRepresentation(UI4:4,&R4:1.5)",
      "number:3"},
+    // -1 is the largest UI4, which the buffer's bound then caps.
+    {"UnsignedFromNegativeKeepsTheBits", nullptr, "range.GetPolygonalRepresentation(-1, 1.5, 0, shape)",
+     "range.GetPolygonalRepresentation(UI4:65536,&R4:1.5)", "number:0"},
     {"MethodWithoutHostCase", nullptr, "adjustments.Item(1)", "", "null"},
     {"MethodWithoutHostCaseStillChecked", nullptr, "adjustments.Item()", "", "refused"},
     {"OfficeHostOnlyParameter", nullptr, "properties.Item(1)", "properties.Item(I4:1,I4:0)", "object"},

@@ -25,8 +25,11 @@
 #pragma once
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "bridge/js_api_base.h"
 #include "bridge/member_table.h"
@@ -79,6 +82,7 @@ struct ObjectModel {
   void Add(const char* name, const DoubleRef<Double>& ref) {
     added_.push_back({name, ref.get(), ref.unknown()});
   }
+  void Add(const std::vector<NamedDouble>& doubles) { added_.insert(added_.end(), doubles.begin(), doubles.end()); }
   // Every double, in a fixed order.
   std::vector<NamedDouble> Named() const;
   // The name of the double that |object| is, or "object" for any other.
@@ -101,6 +105,22 @@ struct ObjectModel {
 // address.
 std::string ArgumentText(const hostom::testing::RecordedArg& arg, const ObjectModel& model);
 
+// One case of a table of member rules: how |Doubles| are programmed, the
+// expression a page evaluates and what it should show and leave at the host.
+template <class Doubles>
+struct ModelCase {
+  const char* name;
+  void (*program)(Doubles& doubles);  // null: the doubles as wired
+  const char* expression;             // evaluated in a run, with the page variables
+  const char* host_calls;             // ObjectModel::Calls() afterwards
+  const char* seen;                   // ObjectModelTest::Seen()
+};
+
+template <class Doubles>
+void PrintTo(const ModelCase<Doubles>& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class ObjectModelTest : public bridge_test::BridgeTest {
  protected:
   void SetUp() override;
@@ -122,6 +142,15 @@ class ObjectModelTest : public bridge_test::BridgeTest {
   // What the page saw of |expression|: show() of its value, or "refused"
   // when it threw the argument text, or "throws:<message>".
   std::string Seen(const std::string& expression);
+
+  // Programs |doubles| as |c| says, then checks what the page saw of its
+  // expression and what reached the host.
+  template <class Doubles>
+  void ExpectCase(const ModelCase<Doubles>& c, Doubles& doubles) {
+    if (c.program) c.program(doubles);
+    EXPECT_EQ(Seen(c.expression), c.seen);
+    EXPECT_EQ(model_.Calls(), c.host_calls);
+  }
 
   ObjectModel model_;
   int page_ = -1;

@@ -90,8 +90,8 @@ class ChooserTest : public ObjectModelTest, public ::testing::WithParamInterface
 
 std::string ClassOf(ZJSApiBase* wrapper) {
   if (wrapper == nullptr) return "none";
-  if (dynamic_cast<ZjPresChartGroup*>(wrapper)) return ZjPresChartGroup::kClassName;
-  if (dynamic_cast<ZjPresChartGroups*>(wrapper)) return ZjPresChartGroups::kClassName;
+  if (dynamic_cast<ZjPresChartGroup*>(wrapper)) return ZjPresChartGroup::kWrapperClassName;
+  if (dynamic_cast<ZjPresChartGroups*>(wrapper)) return ZjPresChartGroups::kWrapperClassName;
   return "other";
 }
 
@@ -135,19 +135,19 @@ INSTANTIATE_TEST_SUITE_P(Objects, ChooserTest,
                          });
 
 TEST_F(WrapperLifecycleTest, TheFirstObjectOfAClassInASecondPageRegistersItsMembersThere) {
-  const int members = MemberCountInPage(page_, ZjPresShapes::kClassName);
+  const int members = MemberCountInPage(page_, ZjPresShapes::kWrapperClassName);
   EXPECT_GT(members, 0);
   const int second = OpenModelPage("second");
   ASSERT_GT(second, 0);
-  EXPECT_EQ(MemberCountInPage(second, ZjPresShapes::kClassName), 0);
+  EXPECT_EQ(MemberCountInPage(second, ZjPresShapes::kWrapperClassName), 0);
 
   model_.shapes->SetLong("get_Count", 6);
   EXPECT_EQ(Run(second,
                 "var s = PresApplication().ActivePresentation.Slides.Item(1).Shapes; t.Record(s.Count); "
                 "t.Record(typeof s.Item);"),
             "6,function");
-  EXPECT_EQ(MemberCountInPage(second, ZjPresShapes::kClassName), members);
-  EXPECT_EQ(MemberCountInPage(page_, ZjPresShapes::kClassName), members);
+  EXPECT_EQ(MemberCountInPage(second, ZjPresShapes::kWrapperClassName), members);
+  EXPECT_EQ(MemberCountInPage(page_, ZjPresShapes::kWrapperClassName), members);
   // The first page's wrappers still work.
   EXPECT_EQ(Run(page_, "t.Record(shapes.Count);"), "6");
 }

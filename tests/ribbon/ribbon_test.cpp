@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <functional>
 #include <string>
 #include <thread>
 
@@ -15,7 +14,7 @@
 #include "host/vel/fast_alloc.h"
 #include "platform/com/picture.h"
 #include "platform/win32/messages.h"
-#include "platform/win32/window.h"
+#include "tests/bridge_core/host_window.h"
 #include "tests/ribbon/ribbon_doubles.h"
 #include "tests/window/window_test_support.h"
 
@@ -274,6 +273,30 @@ TEST_F(RibbonTest, TheRibbonUIGoesWithTheRibbonsLastReference) {
   EXPECT_TRUE(ui_.calls().empty());
 }
 
+TEST_F(RibbonTest, APageWhoseRibbonIsGoneJoinsNoAddinOpenedAfterIt) {
+  ribbons_.clear();
+  ribbon_->Release();
+  // The next ribbon is made where the released one was, as the host's
+  // allocator usually does; it must not take in the old add-in's page.
+  IDispatch* next_ribbon = nullptr;
+  const int next = OpenAddinWithRibbon("next", kPageScript, kRibbonXml, &next_ribbon);
+  ASSERT_GT(next, 0);
+  ASSERT_EQ(Callback(next_ribbon, QStringLiteral("onLoad"), &ui_, &result_), S_OK);
+  ASSERT_EQ(Execute(next, "PluginStorage.setItem('owner', 'next');"), 0);
+
+  ASSERT_EQ(Execute(page_,
+                    "try { UpdateRibbon(); record('updated'); } catch (e) { record(e.message); }"
+                    "try { ActivateTab('tab1'); record('activated'); } catch (e) { record(e.message); }"
+                    "record(String(PluginStorage.getItem('owner')));"
+                    "record(String(PluginStorage.setItem('owner', 'old')));"
+                    "record(String(PluginStorage.length));"),
+            0);
+  ASSERT_EQ(Execute(next, "record(PluginStorage.getItem('owner'));"), 0);
+  EXPECT_EQ(Records(*object_),
+            "onLoad:,GetCurrentJSContext return NULL.,GetCurrentJSContext return NULL.,null,null,null,next");
+  EXPECT_TRUE(ui_.calls().empty());
+}
+
 TEST_F(RibbonTest, ADialogPageReachesTheRibbonOfItsAddin) {
   Load();
   const std::string dialog = WriteAddinFile("demo/dialog.html", "");
@@ -284,49 +307,13 @@ TEST_F(RibbonTest, ADialogPageReachesTheRibbonOfItsAddin) {
   CloseAndWait(opened);
 }
 
-// A window of the host thread whose procedure runs a callback.
-class CallbackWindow {
- public:
-  explicit CallbackWindow(std::function<void()> procedure) {
-    static const ATOM window_class = [] {
-      WNDCLASSEXW description{};
-      description.cbSize = sizeof(description);
-      description.lpfnWndProc = &CallbackWindow::WindowProcedure;
-      description.lpszClassName = u"RibbonTestCallbackWindow";
-      return RegisterClassExW(&description);
-    }();
-    handle_ =
-        CreateWindowExW(0, MAKEINTATOM(window_class), u"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
-    Procedure() = std::move(procedure);
-  }
-  ~CallbackWindow() {
-    Procedure() = nullptr;
-    DestroyWindow(handle_);
-  }
-  HWND handle() const { return handle_; }
-
- private:
-  static std::function<void()>& Procedure() {
-    static std::function<void()> procedure;
-    return procedure;
-  }
-  static LRESULT CALLBACK WindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_USER && Procedure()) {
-      Procedure()();
-      return 0;
-    }
-    return DefWindowProcW(hwnd, message, wParam, lParam);
-  }
-
-  HWND handle_ = nullptr;
-};
-
 TEST_F(RibbonTest, ACallbackWhileThePageRunsScriptIsDropped) {
   TestRibbonControl control(QStringLiteral("btn1"));
   result_.vt = VT_I4;
   result_.lVal = 42;
   HRESULT outcome = E_UNEXPECTED;
-  CallbackWindow window([&] { outcome = Callback("onBtn", &control); });
+  bridge_test::HostWindow window;
+  window.set_procedure([&](UINT, WPARAM, LPARAM) { outcome = Callback("onBtn", &control); });
   // The page's script sends the host thread a message while it executes.
   InjectNative(page_, "sendToHost",
                [&](const CefV8ValueList&, CefRefPtr<CefV8Value>&) { SendMessageW(window.handle(), WM_USER, 0, 0); });

@@ -113,6 +113,40 @@ TEST(SampleHostEndToEndTest, ListenersHearOfANewPresentationAndItsWindow) {
   EXPECT_TRUE(run.output.contains("review: the window of Presentation2 is active\n")) << run.output.toStdString();
 }
 
+// Scripts that once took the host down: it reports what happened and ends
+// normally, with a failure status where an error reached the error box.
+struct SurvivalCase {
+  const char* label;
+  const char* script;
+  int exit_code;
+  const char* reported;
+};
+
+void PrintTo(const SurvivalCase& c, std::ostream* out) { *out << c.label; }
+
+class SampleHostSurvival : public ::testing::TestWithParam<SurvivalCase> {};
+
+TEST_P(SampleHostSurvival, TheHostSurvivesThePagesScript) {
+  const SurvivalCase& c = GetParam();
+  const HostRun run = RunHost({SAMPLE_ADDINS_DIR "/agenda", "--script", QString("agenda:") + c.script});
+  EXPECT_EQ(run.exit_code, c.exit_code) << run.output.toStdString();
+  EXPECT_TRUE(run.output.contains(c.reported)) << run.output.toStdString();
+  EXPECT_TRUE(run.output.contains("Presentation \"Presentation1\"")) << run.output.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SampleHostEndToEndTest, SampleHostSurvival,
+    ::testing::Values(SurvivalCase{"Eval", "eval(\"console.log('by eval')\")", 0, "console] by eval\n"},
+                      SurvivalCase{"NewFunction", "new Function(\"console.log('by Function')\")()", 0,
+                                   "console] by Function\n"},
+                      // It keeps calling the host, so that however long filling the heap takes, the
+                      // host does not ask to stop it first.
+                      SurvivalCase{"OutOfMemory",
+                                   "var a = []; while (true) { a.push(new Array(1e6).fill(1)); "
+                                   "PresApplication().ActivePresentation.Slides.Count; }",
+                                   1, "[message box] Presentation Host: Error: Out of memory."}),
+    [](const ::testing::TestParamInfo<SurvivalCase>& info) { return std::string(info.param.label); });
+
 TEST(SampleHostEndToEndTest, APageScriptReadsAndChangesTextRanges) {
   const HostRun run = RunHost(
       {SAMPLE_ADDINS_DIR "/agenda", "--script",

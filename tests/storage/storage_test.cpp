@@ -56,6 +56,9 @@ INSTANTIATE_TEST_SUITE_P(
         StorageCase{"s.setItem(undefined, 1);", "\"The arguments are incorrect!\""},
         StorageCase{"s.getItem({});", "\"The arguments are incorrect!\""},
         StorageCase{"s.setItem('only');", "\"The arguments are incorrect!\""},
+        // length is read-only.
+        StorageCase{"s.setItem('a', 1); try { s.length = 3; } catch (e) { t.Record(e.message); } t.Record(s.length);",
+                    "\"The arguments are incorrect!\",1"},
         // Objects come back as null, whatever they were.
         StorageCase{"s.setItem('w', t); s.setItem('o', {a: 1}); t.Record(String(s.getItem('w')));"
                     "t.Record(String(s.getItem('o')));",

@@ -165,6 +165,11 @@ TEST_F(TaskPaneTest, DeleteClosesThePaneAndForgetsIt) {
   EXPECT_TRUE(pane->closed());
   bridge_test::PumpUntil([&] { return service_->GetBrowsersSession()->GetBrowser(browser) == nullptr; },
                          "the pane's close");
+  // The deleted pane has no id any more, and reading it takes no
+  // reference: the page's wrapper holds the only one.
+  ASSERT_EQ(Execute(page_, "t.Record(String(pane.ID)); t.Record(String(pane.ID));"), 0);
+  EXPECT_EQ(Records(*object_), id + ",True,null,null");
+  EXPECT_EQ(pane->references(), 1);
 }
 
 struct MemberCase {
@@ -192,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
         MemberCase{"pane.Delete(1);", "\"The arguments are incorrect!\""}));
 
 TEST(TaskPaneSink, CallsBeforeAnyBrowserDoNothing) {
-  CefRefPtr<ZTPCefHandler> sink = new ZTPCefHandler(nullptr);
+  CefRefPtr<ZTPCefHandler> sink = new ZTPCefHandler(kNoBrowserGroup);
   EXPECT_EQ(sink->Resize(10, 10), S_OK);
   EXPECT_EQ(sink->Navigate(u"/page.html"), S_OK);
   EXPECT_EQ(sink->Close(), S_OK);

@@ -1,6 +1,7 @@
 // ShowDialog end to end: the dialog's window (style, title, size defaults,
-// owner and centring on the host's main window) and the disabling of the
-// main window by a modal dialog until the dialog closes.
+// owner and centring on the host's main window), the disabling of the main
+// window by a modal dialog until the dialog closes, and the refusal of a
+// close while a run in the dialog's page goes on.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -24,7 +25,8 @@ struct DialogCase {
 
 void PrintTo(const DialogCase& c, std::ostream* out) { *out << "ShowDialog(url" << c.arguments << ")"; }
 
-class DialogTest : public WindowTest, public ::testing::WithParamInterface<DialogCase> {
+// The add-in's page and a dialog page of the add-in.
+class DialogPagesTest : public WindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
@@ -36,6 +38,10 @@ class DialogTest : public WindowTest, public ::testing::WithParamInterface<Dialo
   std::string dialog_;
   int page_ = -1;
 };
+
+class DialogTest : public DialogPagesTest, public ::testing::WithParamInterface<DialogCase> {};
+
+using DialogCloseTest = DialogPagesTest;
 
 TEST_P(DialogTest, OpensACentredWindowOwnedByTheMainWindow) {
   const DialogCase& c = GetParam();
@@ -67,6 +73,26 @@ TEST_P(DialogTest, OpensACentredWindowOwnedByTheMainWindow) {
   EXPECT_EQ(IsWindowEnabled(main_window) == FALSE, c.modal);
   CloseAndWait(opened);
   EXPECT_TRUE(IsWindowEnabled(main_window));
+}
+
+TEST_F(DialogCloseTest, IsRefusedWhileARunInTheDialogsPageGoesOn) {
+  ASSERT_EQ(Execute(page_, "ShowDialog('" + dialog_ + "', 'D', 300, 100, false)"), 0);
+  const int opened = WaitForOpenedBrowser();
+  InjectObject(opened, "t", object_);
+  CefRefPtr<CefBrowser> browser = GetService()->GetBrowsersSession()->GetBrowser(opened);
+  ASSERT_TRUE(browser);
+  object_->set_host_hook([&](const QString&, VARIANT*) {
+    browser->GetHost()->CloseBrowser(false);
+    // The close is answered on the UI thread.
+    bridge_test::WaitForUiThread();
+  });
+  ASSERT_EQ(Execute(opened, "t.Host('close'); t.Record('still open');"), 0);
+  EXPECT_EQ(Records(*object_), "still open");
+  EXPECT_EQ(GetService()->GetBrowsersSession()->GetBrowser(opened), browser);
+  EXPECT_NE(browser->GetHost()->GetWindowHandle(), nullptr);
+  EXPECT_FALSE(GetService()->IsClosing());
+  // Once the run is over the dialog closes when asked.
+  CloseAndWait(opened);
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, DialogTest,

@@ -82,26 +82,29 @@ def slot_layout(cls):
     return [by_slot.get(s) for s in range(first_own_slot(cls), max(by_slot) + 1)]
 
 
-def object_interface_type(result, model):
+def object_interface_type(result):
     if result.interface is not None:
-        return result.interface.cpp_name(model)
+        return result.interface.cpp_name()
     return "IUnknown" if result.as_unknown else "IDispatch"
 
 
-def param_cpp_type(param, member, model):
-    """C++ type of one host parameter."""
+def param_cpp_type(param, member):
+    """C++ type of one host parameter. Interfaces are named with their
+    namespace: an operation may bear the name of an interface (Table's Cell
+    gives a Cell), and in a class deriving from the interface the bare name
+    would mean the operation."""
     if param.role == "result":
         result = member.result
         if result.kind == "object":
-            return object_interface_type(result, model) + "**"
+            return object_interface_type(result) + "**"
         return RESULT_TYPES[result.type].host_type + "*"
     if param.role == "scratch":
         return RESULT_TYPES[param.type].host_type + "*"
     if param.interface is not None:
-        return param.interface.cpp_name(model) + "*"
+        return param.interface.cpp_name() + "*"
     base = ARGUMENT_TYPES[param.type].host_type
     return base + "*" if param.byref else base
 
 
-def signature(op, model):
-    return ", ".join(param_cpp_type(p, op.member, model) for p in op.params)
+def signature(op):
+    return ", ".join(param_cpp_type(p, op.member) for p in op.params)

@@ -32,7 +32,7 @@ def class_name(iface):
     return f"{iface.name}Double"
 
 
-def declaration(iface, cls, model):
+def declaration(iface, cls):
     base = "DoubleOfUnknown" if cls is not None and cls.unknown_based else "DoubleOf"
     lines = [f"class {class_name(iface)} final : public testing::{base}<{iface.name}> {{",
              " public:"]
@@ -41,19 +41,19 @@ def declaration(iface, cls, model):
             if op is None:
                 lines.append(f"  STDMETHOD(ReservedSlot{slot})() override {{ return E_NOTIMPL; }}")
             else:
-                params = ", ".join(f"{param_cpp_type(p, op.member, model)} a{i}"
+                params = ", ".join(f"{param_cpp_type(p, op.member)} a{i}"
                                    for i, p in enumerate(op.params))
                 lines.append(f"  STDMETHOD({op.name})({params}) override;")
     lines.append("};")
     return "\n".join(lines)
 
 
-def definitions(iface, cls, model):
+def definitions(iface, cls):
     if cls is None:
         return []
     out = []
     for op in filter(None, slot_layout(cls)):
-        params = ", ".join(f"{param_cpp_type(p, op.member, model)} a{i}"
+        params = ", ".join(f"{param_cpp_type(p, op.member)} a{i}"
                            for i, p in enumerate(op.params))
         received = [record_expression(p, f"a{i}") for i, p in enumerate(op.params)
                     if p.role not in ("result", "scratch")]
@@ -69,7 +69,7 @@ def definitions(iface, cls, model):
 
 def theme_header(desc):
     ns = f"{HOST_NAMESPACE}::{MODELS[desc.model][1]}"
-    blocks = [declaration(i, c, desc.model) for i, c in interfaces_of(desc)]
+    blocks = [declaration(i, c) for i, c in interfaces_of(desc)]
     return (BANNER.format(source=desc.path) + "#pragma once\n\n"
             f'#include "{paths.host_header(desc)}"\n'
             '#include "objects/testing/host_double.h"\n\n'
@@ -78,7 +78,7 @@ def theme_header(desc):
 
 def theme_source(desc):
     ns = f"{HOST_NAMESPACE}::{MODELS[desc.model][1]}"
-    blocks = [d for i, c in interfaces_of(desc) for d in definitions(i, c, desc.model)]
+    blocks = [d for i, c in interfaces_of(desc) for d in definitions(i, c)]
     return (BANNER.format(source=desc.path) +
             f'#include "{paths.double_header(desc)}"\n\n'
             f'#include "{paths.ALL_INTERFACES_HEADER}"\n\n'

@@ -18,7 +18,7 @@ def interface_block(iface, cls, model):
                 lines.append(f"  STDMETHOD(ReservedSlot{slot})() = 0;")
             else:
                 place = f"  // slot {slot}" if model == "office" else ""
-                lines.append(f"  STDMETHOD({op.name})({signature(op, model)}) = 0;{place}")
+                lines.append(f"  STDMETHOD({op.name})({signature(op)}) = 0;{place}")
     lines.append("};")
     return "\n".join(lines)
 

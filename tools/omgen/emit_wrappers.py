@@ -13,6 +13,14 @@ from .vartypes import ARGUMENT_TYPES, RESULT_TYPES
 MISSING_NAMESPACE = {"presentation": "presentation_objects", "office": "office_objects"}
 
 
+# The names a generated class declares of its own in the scope its member
+# enumerators share; the class-name constant is not kClassName, which a
+# member named ClassName takes.
+CLASS_NAME_CONSTANT = "kWrapperClassName"
+OWN_NAMES = {CLASS_NAME_CONSTANT, "Interface", "Member", "QueryTypedInterface",
+             "RegisterMembers"}
+
+
 def enumerator(name):
     return "k" + name[0].upper() + name[1:]
 
@@ -107,16 +115,12 @@ class CallBuilder:
             return f"value->{field}"
         return f"args[{param.position}].{field}"
 
-    def iface(self, interface):
-        return interface.cpp_name(self.model) if interface.model != self.model \
-            else f"{HOST_NAMESPACE}::{interface.namespace}::{interface.name}"
-
     def script_argument(self, param):
         where = self.member.where
         name = f"arg{param.position}"
         t = param.type
         if param.interface is not None:
-            holder = f"QueriedArgument<{self.iface(param.interface)}>"
+            holder = f"QueriedArgument<{param.interface.cpp_name()}>"
             source = "*value" if self.source == "value" else f"args, {param.position}"
             self.prepare.append(f"{holder} {name}({source});")
             return f"{name}.get()"
@@ -176,7 +180,7 @@ class CallBuilder:
         result = self.member.result
         if result.kind == "object":
             if result.interface is not None:
-                t = self.iface(result.interface) + "*"
+                t = result.interface.cpp_name() + "*"
             else:
                 t = "IUnknown*" if result.as_unknown else "IDispatch*"
             self.locals.append(f"{t} out = nullptr;")
@@ -309,9 +313,9 @@ def handwritten_halves(cls):
 def class_declaration(cls):
     iface = cls.interface
     names = [enumerator(m.name) for m in cls.members]
-    dupes = {n for n in names if names.count(n) > 1}
-    if dupes:
-        raise DescriptionError(cls.where, f"member names clash in C++: {sorted(dupes)}")
+    clashes = {n for n in names if names.count(n) > 1 or n in OWN_NAMES}
+    if clashes:
+        raise DescriptionError(cls.where, f"member names clash in C++: {sorted(clashes)}")
     if iface.iid:
         lines = [f"// Script wrapper of the host interface {iface.name} {iface.iid}."]
         interface_type = f"{HOST_NAMESPACE}::{iface.namespace}::{iface.name}"
@@ -322,7 +326,7 @@ def class_declaration(cls):
     if cls.pending:
         lines.append("// Its members are not described yet: its objects carry no member.")
     lines += [f"class {cls.name} : public ZJSApiBase {{", " public:",
-              f'  static constexpr char kClassName[] = "{cls.name}";',
+              f'  static constexpr char {CLASS_NAME_CONSTANT}[] = "{cls.name}";',
               f"  using Interface = {interface_type};", ""]
     if cls.members:
         lines.append("  // The members by dispatch index, as the description gives them.")
@@ -373,7 +377,7 @@ def class_definition(cls):
         f"{n}::Interface* {n}::QueryTypedInterface() {{\n"
         f"  return QueryBorrowed<Interface>(GetInterface());\n}}" if cls.interface.iid else None,
         f"CefRefPtr<ZJSCefV8Handler>& {n}::GetMemberTable(CefRefPtr<ZJSCefV8Handler>& out) {{\n"
-        f"  return GetService()->FindOrCreateMemberTable(out, kClassName);\n}}",
+        f"  return GetService()->FindOrCreateMemberTable(out, {CLASS_NAME_CONSTANT});\n}}",
         f"CefRefPtr<CefV8Value>& {n}::CreateObject(CefRefPtr<CefV8Value>& out) {{\n"
         f"  if (GetMemberCount() == 0) RegisterMembers();\n"
         f"  return ZJSApiBase::CreateObject(out);\n}}",

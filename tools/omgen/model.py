@@ -105,9 +105,9 @@ class Interface:
     def namespace(self):
         return MODELS[self.model][1]
 
-    def cpp_name(self, from_model=None):
-        if from_model == self.model:
-            return self.name
+    def cpp_name(self):
+        """Always qualified: inside an interface a member named like another
+        interface (a method Player returning a Player) hides the bare name."""
         return f"{HOST_NAMESPACE}::{self.namespace}::{self.name}"
 
 

@@ -104,10 +104,11 @@ def resolve_member(universe, cls, member, factories):
     if result.cls and made is not None and result.cls != made.name:
         raise DescriptionError(where, f"{result.factory} makes {made.name}, not {result.cls}")
     # A factory that does not query trusts the declared type: the host hands out
-    # that interface. Query-first factories and the chooser take any object.
+    # that interface. Query-first factories and the chooser take any object, and
+    # so does a class without an IID, whose interface is declared nowhere.
     trusts_type = result.factory.startswith(("WrapFactory<", "CrossWrapFactory<")) \
         and "," not in result.factory
-    if trusts_type and not result.as_unknown:
+    if trusts_type and not result.as_unknown and made.interface.iid:
         result.interface = made.interface
 
 
