@@ -71,7 +71,7 @@ bool ZJSApiBase::Set(const CefString& name, const CefRefPtr<CefV8Value> object, 
                      CefString& exception) {
   ZJSApiService* service = ServiceOfRun(exception);
   if (service == nullptr) return true;
-  std::vector<VARIANT> values = ArgsToVariants(value);
+  std::vector<VARIANT> values = ArgsToVariants(value, MemberConversion(name));
   if (CheckArgs(name, values, exception)) {
     VARIANT checked;
     VariantInit(&checked);
@@ -125,10 +125,18 @@ int ZJSApiBase::GetMemberCount() {
   return table ? table->MemberCount() : 0;
 }
 
-void ZJSApiBase::RegisterMember(const std::string& name, MemberKind kind, int index, WrapFactoryFn factory) {
+void ZJSApiBase::RegisterMember(const std::string& name, MemberKind kind, int index, WrapFactoryFn factory,
+                                ValueConversion conversion) {
   CefRefPtr<ZJSCefV8Handler> table;
   GetMemberTable(table);
-  if (table) table->SetMember(name, kind, index, factory);
+  if (table) table->SetMember(name, kind, index, factory, conversion);
+}
+
+ValueConversion ZJSApiBase::MemberConversion(const CefString& name) {
+  CefRefPtr<ZJSCefV8Handler> table;
+  GetMemberTable(table);
+  const std::optional<MemberInfo> member = table ? table->LookupMember(name.ToString()) : std::nullopt;
+  return member ? member->conversion : ValueConversion::kSingleValues;
 }
 
 CefRefPtr<CefV8Value>& ZJSApiBase::GetMemberFunction(CefRefPtr<CefV8Value>& out, const std::string& name) {

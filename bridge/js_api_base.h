@@ -68,7 +68,8 @@ class ZJSApiBase : public CefV8Accessor {
   // Members registered in the current page's table; 0 before the class's
   // first object in the page.
   int GetMemberCount();
-  void RegisterMember(const std::string& name, MemberKind kind, int index, WrapFactoryFn factory);
+  void RegisterMember(const std::string& name, MemberKind kind, int index, WrapFactoryFn factory,
+                      ValueConversion conversion = ValueConversion::kSingleValues);
   // The function object of a method of the current page's table.
   CefRefPtr<CefV8Value>& GetMemberFunction(CefRefPtr<CefV8Value>& out, const std::string& name);
   // The script value of a member's result (the table's ConvertResult).
@@ -94,6 +95,9 @@ class ZJSApiBase : public CefV8Accessor {
   // The service while a host-started run is in progress; otherwise null, with
   // the out-of-run text set as |exception| and reported to the host.
   ZJSApiService* ServiceOfRun(CefString& exception);
+  // How the member converts a written value; single values for a name that
+  // is not registered.
+  ValueConversion MemberConversion(const CefString& name);
 
   mutable std::atomic<int> ref_count_{0};
   IUnknown* host_interface_;

@@ -21,9 +21,10 @@ bool ZJSCefV8Handler::Release() const {
 
 bool ZJSCefV8Handler::HasOneRef() const { return ref_count_.load(std::memory_order_acquire) == 1; }
 
-void ZJSCefV8Handler::SetMember(const std::string& name, MemberKind kind, int index, WrapFactoryFn factory) {
+void ZJSCefV8Handler::SetMember(const std::string& name, MemberKind kind, int index, WrapFactoryFn factory,
+                                ValueConversion conversion) {
   std::lock_guard guard(lock_);
-  members_[name] = MemberInfo{kind, index, factory};
+  members_[name] = MemberInfo{kind, index, factory, conversion};
 }
 
 int ZJSCefV8Handler::LookupIndex(const std::string& name) {
@@ -101,7 +102,7 @@ void ZJSCefV8Handler::ConvertResult(VARIANT* result, const CefString& name, CefR
   const std::optional<MemberInfo> member = LookupMember(name.ToString());
   if (!member) return;
   if (member->factory == nullptr) {
-    out = VariantToV8(*result);
+    out = VariantToV8(*result, member->conversion);
     return;
   }
   if (!IsInterfaceVariant(*result)) return;

@@ -16,6 +16,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "bridge/value_conversion.h"
 #include "engine/cef_v8.h"
 #include "platform/com/unknown.h"
 #include "platform/com/variant.h"
@@ -34,6 +35,7 @@ struct MemberInfo {
   MemberKind kind = MemberKind::kMethod;
   int index = -1;                    // class-local dispatch index, 0-based
   WrapFactoryFn factory = nullptr;   // null unless the member returns a host object
+  ValueConversion conversion = ValueConversion::kSingleValues;  // of its written value and result
 };
 
 class ZJSCefV8Handler : public CefV8Handler {
@@ -47,9 +49,9 @@ class ZJSCefV8Handler : public CefV8Handler {
   bool Release() const override;
   bool HasOneRef() const override;
 
-  // Adds a member, or replaces kind, index and factory of a name already
-  // present.
-  void SetMember(const std::string& name, MemberKind kind, int index, WrapFactoryFn factory);
+  // Adds a member, or replaces what a name already present has.
+  void SetMember(const std::string& name, MemberKind kind, int index, WrapFactoryFn factory,
+                 ValueConversion conversion = ValueConversion::kSingleValues);
   // The member's dispatch index, or -1 when the name is not registered.
   int LookupIndex(const std::string& name);
   std::optional<MemberInfo> LookupMember(const std::string& name);
@@ -63,7 +65,8 @@ class ZJSCefV8Handler : public CefV8Handler {
   void DefineMembers(CefRefPtr<CefV8Value> object);
   // The script value of a member's result: through the member's factory
   // when it has one and the VARIANT holds an interface (else undefined),
-  // otherwise VariantToV8. An unknown member leaves |out| unset.
+  // otherwise VariantToV8 with the member's conversion. An unknown member
+  // leaves |out| unset.
   void ConvertResult(VARIANT* result, const CefString& name, CefRefPtr<CefV8Value>& out);
   // Empties both maps (a page's script state is dropped).
   void Clear();

@@ -1,11 +1,14 @@
 #include "bridge/value_conversion.h"
 
+#include <climits>
+#include <cstdint>
 #include <string>
 
 #include "bridge/js_api_base.h"
 #include "bridge/variant_helpers.h"
 #include "bridge/wrapper_identity.h"
 #include "platform/com/dispatch.h"
+#include "platform/com/safearray.h"
 
 namespace {
 
@@ -24,6 +27,62 @@ void SetVariantString(VARIANT* variant, const CefString& text) {
 void SetVariantInt(VARIANT* variant, LONG value) {
   variant->vt = VT_I4;
   variant->lVal = value;
+}
+
+// A script array as a SAFEARRAY of VARIANT indexed from 1; VT_EMPTY when the
+// array is longer than kLargestScriptArray (a page's `a.length = 1e9` would
+// otherwise make the host allocate and fill gigabytes).
+VARIANT ScriptArrayToVariant(const CefRefPtr<CefV8Value>& array) {
+  VARIANT variant = EmptyVariant();
+  // Lengths from 2^31 on read as negative numbers.
+  const int length = array->GetArrayLength();
+  if (length < 0 || length > kLargestScriptArray) return variant;
+  SAFEARRAY* elements = SafeArrayCreateVector(VT_VARIANT, 1, static_cast<ULONG>(length));
+  if (elements == nullptr) return variant;
+  VARIANT* data = nullptr;
+  SafeArrayAccessData(elements, reinterpret_cast<void**>(&data));
+  // The elements start as VT_EMPTY and take over what each conversion made.
+  for (int i = 0; i < length; ++i) data[i] = V8ToVariant(array->GetValue(i));
+  SafeArrayUnaccessData(elements);
+  variant.vt = VT_ARRAY | VT_VARIANT;
+  variant.parray = elements;
+  return variant;
+}
+
+// One element of a one-dimensional array as a VARIANT of the array's element
+// type; VT_EMPTY when it cannot be read.
+VARIANT ArrayElement(SAFEARRAY* elements, VARTYPE element_type, LONG index) {
+  VARIANT element = EmptyVariant();
+  if (element_type == VT_VARIANT) {
+    if (FAILED(SafeArrayGetElement(elements, &index, &element))) VariantInit(&element);
+    return element;
+  }
+  // Every other element type fits the eight bytes where a VARIANT keeps its
+  // value (checked by the caller).
+  if (SUCCEEDED(SafeArrayGetElement(elements, &index, &element.llVal))) element.vt = element_type;
+  return element;
+}
+
+// A one-dimensional host array as a script array; null for any other.
+CefRefPtr<CefV8Value> HostArrayToV8(SAFEARRAY* elements) {
+  VARTYPE element_type = VT_EMPTY;
+  LONG lower = 0;
+  LONG upper = 0;
+  if (SafeArrayGetDim(elements) != 1 || FAILED(SafeArrayGetVartype(elements, &element_type)) ||
+      (element_type != VT_VARIANT && SafeArrayGetElemsize(elements) > sizeof(LONGLONG)) ||
+      FAILED(SafeArrayGetLBound(elements, 1, &lower)) || FAILED(SafeArrayGetUBound(elements, 1, &upper))) {
+    return CefV8Value::CreateNull();
+  }
+  const std::int64_t count = static_cast<std::int64_t>(upper) - lower + 1;
+  if (count > INT_MAX) return CefV8Value::CreateNull();
+  CefRefPtr<CefV8Value> array = CefV8Value::CreateArray(static_cast<int>(count));
+  if (!array) return CefV8Value::CreateNull();
+  for (int offset = 0; offset < count; ++offset) {
+    VARIANT element = ArrayElement(elements, element_type, lower + offset);
+    array->SetValue(offset, VariantToV8(element));
+    VariantClear(&element);
+  }
+  return array;
 }
 
 }  // namespace
@@ -66,6 +125,11 @@ std::vector<VARIANT> ArgsToVariants(const CefV8ValueList& arguments) {
 
 std::vector<VARIANT> ArgsToVariants(const CefRefPtr<CefV8Value>& value) { return {V8ToVariant(value)}; }
 
+std::vector<VARIANT> ArgsToVariants(const CefRefPtr<CefV8Value>& value, ValueConversion conversion) {
+  if (conversion == ValueConversion::kWithArrays && value && value->IsArray()) return {ScriptArrayToVariant(value)};
+  return ArgsToVariants(value);
+}
+
 VARIANT InterfaceToVariant(const CefRefPtr<CefV8Value>& object) {
   VARIANT variant = EmptyVariant();
   // The token is looked up among the live wrappers of the calling page; a
@@ -96,6 +160,13 @@ CefRefPtr<CefV8Value> VariantToV8(const VARIANT& variant) {
     case VT_UI8: return CefV8Value::CreateUInt(static_cast<uint32>(variant.ullVal));
     default: return CefV8Value::CreateNull();
   }
+}
+
+CefRefPtr<CefV8Value> VariantToV8(const VARIANT& variant, ValueConversion conversion) {
+  if (conversion == ValueConversion::kWithArrays && (variant.vt & (VT_ARRAY | VT_BYREF)) == VT_ARRAY) {
+    return HostArrayToV8(variant.parray);
+  }
+  return VariantToV8(variant);
 }
 
 bool IsInterfaceVariant(const VARIANT& variant) {

@@ -26,6 +26,17 @@
 //   anything else            null (interfaces, by-reference values, arrays,
 //                            VT_CY, VT_DATE, VT_I1, VT_UI1, VT_INT, ...)
 //
+// Members whose values carry arrays (ValueConversion::kWithArrays) convert
+// one more kind of value each way, before the rows above:
+//   script array             VT_ARRAY|VT_VARIANT: one dimension, lower bound
+//                            1, each element converted as a single value (an
+//                            array inside it becomes VT_EMPTY); an array of
+//                            more than kLargestScriptArray elements becomes
+//                            VT_EMPTY
+//   one-dimensional array    script array of the elements converted as single
+//     of any element type    values (an array inside it becomes null)
+// Other arrays (more dimensions, by reference) convert as the rows above say.
+//
 // VARIANTs given out are owned by the caller, who clears them (VariantClear).
 #pragma once
 
@@ -34,16 +45,27 @@
 #include "engine/cef_v8.h"
 #include "platform/com/variant.h"
 
+// The longest script array that crosses as a host array (16 MB of VARIANTs).
+constexpr int kLargestScriptArray = 1 << 20;
+
+// How a member's values cross: as single values, or with arrays as well.
+enum class ValueConversion : int {
+  kSingleValues = 0,
+  kWithArrays = 1,
+};
+
 VARIANT V8ToVariant(const CefRefPtr<CefV8Value>& value);
 // One VARIANT per argument, in order.
 std::vector<VARIANT> ArgsToVariants(const CefV8ValueList& arguments);
 // The one-value form (a written property value): a one-element vector.
 std::vector<VARIANT> ArgsToVariants(const CefRefPtr<CefV8Value>& value);
+std::vector<VARIANT> ArgsToVariants(const CefRefPtr<CefV8Value>& value, ValueConversion conversion);
 // VT_DISPATCH holding, with a reference of its own, the host interface of
 // the live wrapper that the object's "InnerJSApiBase" value names; VT_EMPTY
 // when the value names no live wrapper (forged, stale or foreign values).
 VARIANT InterfaceToVariant(const CefRefPtr<CefV8Value>& object);
 CefRefPtr<CefV8Value> VariantToV8(const VARIANT& variant);
+CefRefPtr<CefV8Value> VariantToV8(const VARIANT& variant, ValueConversion conversion);
 // True when the VARIANT's base type is VT_DISPATCH or VT_UNKNOWN; for
 // VT_BYREF|VT_VARIANT the referred VARIANT is looked at instead.
 bool IsInterfaceVariant(const VARIANT& variant);

@@ -13,6 +13,7 @@
 #include "bridge/wrapper_identity.h"
 #include "engine/cef_frame.h"
 #include "engine/engine_testing.h"
+#include "platform/com/safearray.h"
 #include "tests/bridge_browsers/engine_test_support.h"
 #include "tests/bridge_values/counting_dispatch.h"
 
@@ -267,6 +268,156 @@ TEST_F(ValueConversionTest, VariantsBecomeScriptValuesByTheirWholeType) {
     SetVariantString(&text, static_cast<const WCHAR*>(nullptr));
     EXPECT_EQ(VariantToV8(text)->GetStringValue().str(), u"");
   });
+}
+
+// The text of a SAFEARRAY of VARIANT's elements ("I4:1,BSTR:'a',EMPTY"),
+// after its lower bound ("1:").
+std::string VariantArrayText(SAFEARRAY* elements) {
+  LONG lower = 0;
+  LONG upper = -1;
+  SafeArrayGetLBound(elements, 1, &lower);
+  SafeArrayGetUBound(elements, 1, &upper);
+  std::string text = std::to_string(lower) + ":";
+  for (LONG index = lower; index <= upper; ++index) {
+    VARIANT element;
+    SafeArrayGetElement(elements, &index, &element);
+    if (index > lower) text += ",";
+    switch (element.vt) {
+      case VT_EMPTY: text += "EMPTY"; break;
+      case VT_I4: text += "I4:" + std::to_string(element.lVal); break;
+      case VT_R8: text += "R8:" + std::to_string(element.dblVal); break;
+      case VT_BOOL: text += "BOOL:" + std::to_string(element.boolVal); break;
+      case VT_BSTR: text += "BSTR:'" + CefString(BstrText(element.bstrVal)).ToString() + "'"; break;
+      case VT_DISPATCH: text += "DISPATCH"; break;
+      default: text += "VT" + std::to_string(element.vt); break;
+    }
+    VariantClear(&element);
+  }
+  return text;
+}
+
+TEST_F(ValueConversionTest, ScriptArraysBecomeVariantArraysOnlyWhenTheMemberCarriesArrays) {
+  InPage([&] {
+    CefRefPtr<CefV8Value> wrapper = NewWrapperObject(&host_object_);
+    CefV8Context::GetCurrentContext()->GetGlobal()->SetValue("wrapper", wrapper, V8_PROPERTY_ATTRIBUTE_NONE);
+    struct Row {
+      const char* script;
+      std::string elements;  // "" when the value is not an array
+    };
+    const Row rows[] = {
+        {"[1, 'two', true, 2.5, -0.5]", "1:I4:1,BSTR:'two',BOOL:-1,R8:2.500000,R8:-0.500000"},
+        // Elements convert as single values: arrays, plain objects, holes and
+        // anonymous functions inside become empty.
+        {"[[1, 2], {a: 1}, , undefined, null, function () {}]", "1:EMPTY,EMPTY,EMPTY,EMPTY,EMPTY,EMPTY"},
+        {"[onOpen, wrapper]", "1:BSTR:'onOpen',DISPATCH"},
+        {"[]", "1:"},
+    };
+    for (const Row& row : rows) {
+      std::vector<VARIANT> single = ArgsToVariants(Eval(row.script), ValueConversion::kSingleValues);
+      EXPECT_EQ(single[0].vt, VT_EMPTY) << row.script;
+      std::vector<VARIANT> arrays = ArgsToVariants(Eval(row.script), ValueConversion::kWithArrays);
+      ASSERT_EQ(arrays.size(), 1u);
+      ASSERT_EQ(arrays[0].vt, VT_ARRAY | VT_VARIANT) << row.script;
+      EXPECT_EQ(SafeArrayGetDim(arrays[0].parray), 1u);
+      EXPECT_EQ(VariantArrayText(arrays[0].parray), row.elements) << row.script;
+      VariantClear(&arrays[0]);
+    }
+    // Everything else converts as a single value.
+    std::vector<VARIANT> text = ArgsToVariants(Eval("'x'"), ValueConversion::kWithArrays);
+    EXPECT_EQ(text[0].vt, VT_BSTR);
+    VariantClear(&text[0]);
+    EXPECT_EQ(ArgsToVariants(Eval("({length: 2})"), ValueConversion::kWithArrays)[0].vt, VT_EMPTY);
+    // A page's array length does not size a host allocation past the bound.
+    std::vector<VARIANT> longest = ArgsToVariants(Eval("var a = []; a.length = 1 << 20; a"),
+                                                  ValueConversion::kWithArrays);
+    EXPECT_EQ(longest[0].vt, VT_ARRAY | VT_VARIANT);
+    VariantClear(&longest[0]);
+    EXPECT_EQ(ArgsToVariants(Eval("var b = []; b.length = (1 << 20) + 1; b"), ValueConversion::kWithArrays)[0].vt,
+              VT_EMPTY);
+    EXPECT_EQ(ArgsToVariants(Eval("var c = []; c.length = 1e9; c"), ValueConversion::kWithArrays)[0].vt, VT_EMPTY);
+    EXPECT_EQ(ArgsToVariants(nullptr, ValueConversion::kWithArrays)[0].vt, VT_EMPTY);
+  });
+}
+
+// A one-dimensional SAFEARRAY of |vt| from |lower|, with |count| elements
+// that |fill| stores.
+VARIANT HostArray(VARTYPE vt, LONG lower, ULONG count, const std::function<void(SAFEARRAY*)>& fill) {
+  VARIANT variant;
+  VariantInit(&variant);
+  variant.vt = VT_ARRAY | vt;
+  variant.parray = SafeArrayCreateVector(vt, lower, count);
+  fill(variant.parray);
+  return variant;
+}
+
+TEST_F(ValueConversionTest, OneDimensionalHostArraysBecomeScriptArraysOnlyWhenTheMemberCarriesArrays) {
+  VARIANT variants = HostArray(VT_VARIANT, 0, 5, [](SAFEARRAY* elements) {
+    VARIANT* data = nullptr;
+    SafeArrayAccessData(elements, reinterpret_cast<void**>(&data));
+    data[0].vt = VT_I4;
+    data[0].lVal = 5;
+    SetVariantString(&data[1], u"a");
+    SetVariantBool(&data[2], VARIANT_TRUE);
+    data[3].vt = VT_ARRAY | VT_VARIANT;  // an array inside: null
+    data[3].parray = SafeArrayCreateVector(VT_VARIANT, 0, 1);
+    data[4].vt = VT_ERROR;
+    SafeArrayUnaccessData(elements);
+  });
+  VARIANT reals = HostArray(VT_R8, 3, 2, [](SAFEARRAY* elements) {
+    double values[] = {1.5, -2};
+    for (LONG i = 0; i < 2; ++i) {
+      LONG index = 3 + i;
+      SafeArrayPutElement(elements, &index, &values[i]);
+    }
+  });
+  VARIANT strings = HostArray(VT_BSTR, 1, 2, [](SAFEARRAY* elements) {
+    BSTR text = SysAllocString(u"x");
+    LONG index = 2;
+    SafeArrayPutElement(elements, &index, text);
+    SysFreeString(text);
+  });
+  VARIANT empty = HostArray(VT_I4, 1, 0, [](SAFEARRAY*) {});
+  SAFEARRAYBOUND bounds[] = {{2, 0}, {2, 0}};
+  VARIANT two_dimensions;
+  VariantInit(&two_dimensions);
+  two_dimensions.vt = VT_ARRAY | VT_I4;
+  two_dimensions.parray = SafeArrayCreate(VT_I4, 2, bounds);
+  VARIANT by_reference;
+  VariantInit(&by_reference);
+  by_reference.vt = VT_ARRAY | VT_BYREF | VT_R8;
+  by_reference.pparray = &reals.parray;
+  VARIANT no_array;
+  VariantInit(&no_array);
+  no_array.vt = VT_ARRAY | VT_VARIANT;
+  struct Row {
+    const char* name;
+    const VARIANT& value;
+    const char* with_arrays;  // JSON of what the script gets
+  };
+  const Row rows[] = {
+      {"variants", variants, "[5,\"a\",true,null,null]"},
+      {"reals from 3", reals, "[1.5,-2]"},
+      {"strings, the first null", strings, "[\"\",\"x\"]"},
+      {"no elements", empty, "[]"},
+      {"two dimensions", two_dimensions, "null"},
+      {"by reference", by_reference, "null"},
+      {"no array", no_array, "null"},
+  };
+  InPage([&] {
+    CefRefPtr<CefV8Value> global = CefV8Context::GetCurrentContext()->GetGlobal();
+    for (const Row& row : rows) {
+      EXPECT_TRUE(VariantToV8(row.value, ValueConversion::kSingleValues)->IsNull()) << row.name;
+      global->SetValue("seen", VariantToV8(row.value, ValueConversion::kWithArrays), V8_PROPERTY_ATTRIBUTE_NONE);
+      EXPECT_EQ(Eval("JSON.stringify(seen)")->GetStringValue().ToString(), row.with_arrays) << row.name;
+    }
+    // Single values convert as they always do.
+    VARIANT number;
+    VariantInit(&number);
+    number.vt = VT_I4;
+    number.lVal = 7;
+    EXPECT_EQ(VariantToV8(number, ValueConversion::kWithArrays)->GetIntValue(), 7);
+  });
+  for (VARIANT* v : {&variants, &reals, &strings, &empty, &two_dimensions}) VariantClear(v);
 }
 
 TEST_F(ValueConversionTest, WrapperObjectGivesItsHostInterface) {

@@ -45,6 +45,7 @@ class ZjPresCards : Cards {11111111-0000-0000-0000-000000000002}
   ClassName | get     | none | BSTR
   Track     | method  | DISPATCH:{11111111-0000-0000-0000-000000000003},
                         [VARIANT = missing] byref | none
+  Points    | get/set | VARIANT | VARIANT | arrays
 interface Tracker {11111111-0000-0000-0000-000000000003}
 factory cross ZjVelBox
 factory cross ZjPresDeck
@@ -167,6 +168,16 @@ class ReadModel(unittest.TestCase):
                           "get_Name", None, "Label", "Add", "get_Layout", "put_Layout"])
         self.assertEqual(op_names(self.universe.classes["ZjVelProbe"]), ["Inspect"])
         self.assertFalse(self.box["Color"].get_case)
+
+    def test_only_members_with_the_arrays_option_carry_arrays(self):
+        self.assertTrue(self.cards["Points"].arrays)
+        others = [m for c in self.universe.classes.values() for m in c.members
+                  if m.name != "Points"]
+        self.assertFalse(any(m.arrays for m in others))
+        source = generate(parse(PRESENTATION, OFFICE))["objects/test/theme0.cpp"]
+        self.assertIn('RegisterMember("Points", MemberKind::kReadWrite, kPoints, nullptr, '
+                      'ValueConversion::kWithArrays);', source)
+        self.assertIn('RegisterMember("Title", MemberKind::kReadWrite, kTitle, nullptr);', source)
 
     def test_results_that_trust_the_declared_type_know_their_interface(self):
         self.assertEqual(self.deck["Cards"].result.interface.name, "Cards")
@@ -294,6 +305,10 @@ class RefusedDescriptions(unittest.TestCase):
             (self.OFFICE_HEAD + "  X | method | none | none\n", "host slots"),
             (self.OFFICE_HEAD + "  X | method @9 | none | none\n  Y | get @9 | none | I4\n",
              "share slot 9"),
+            (self.HEAD + "  X | get/set | I4 | VARIANT | arrays\n", "arrays applies"),
+            (self.HEAD + "  X | get/set | VARIANT | I4 | arrays\n", "arrays applies"),
+            (self.HEAD + "  X | get | none | VARIANT | arrays\n", "arrays applies"),
+            (self.HEAD + "  X | method | VARIANT | VARIANT | arrays\n", "arrays applies"),
         ]
         for text, words in cases:
             with self.subTest(words=words, text=text.splitlines()[-1]):

@@ -72,7 +72,26 @@ std::string Number(double value) {
 
 std::string Utf8(const std::u16string& text) { return QString::fromStdU16String(text).toStdString(); }
 
+std::string ValueText(const VARIANT& v);
+
+// "VARIANT[1..3]{I4:1,I4:2,I4:3}" for a one-dimensional array of VARIANT.
+std::string VariantArrayText(SAFEARRAY* elements) {
+  LONG lower = 0;
+  LONG upper = -1;
+  SafeArrayGetLBound(elements, 1, &lower);
+  SafeArrayGetUBound(elements, 1, &upper);
+  std::string text = "VARIANT[" + std::to_string(lower) + ".." + std::to_string(upper) + "]{";
+  for (LONG index = lower; index <= upper; ++index) {
+    VARIANT element;
+    SafeArrayGetElement(elements, &index, &element);
+    text += (index > lower ? "," : "") + ValueText(element);
+    VariantClear(&element);
+  }
+  return text + "}";
+}
+
 std::string ValueText(const VARIANT& v) {
+  if (v.vt == (VT_ARRAY | VT_VARIANT) && SafeArrayGetDim(v.parray) == 1) return VariantArrayText(v.parray);
   switch (v.vt) {
     case VT_EMPTY:
       return "EMPTY";
@@ -90,6 +109,8 @@ std::string ValueText(const VARIANT& v) {
       return "BOOL:" + std::to_string(v.boolVal);
     case VT_ERROR:
       return "ERROR:" + Hex(static_cast<std::uint32_t>(v.scode));
+    case VT_BSTR:
+      return "BSTR:'" + Utf8(std::u16string(v.bstrVal ? v.bstrVal : u"")) + "'";
     case VT_DISPATCH:
       return v.pdispVal ? "DISPATCH" : "DISPATCH:null";
     default:

@@ -91,7 +91,7 @@ def member_row(m):
         result = r.type
     else:
         result = r.factory
-    return f"{m.kind} ({args}) -> {result}"
+    return f"{m.kind} ({args}) -> {result}" + (", arrays" if m.arrays else "")
 
 
 class CallBuilder:
@@ -297,7 +297,9 @@ def register_function(cls):
     lines = [f"void {cls.name}::RegisterMembers() {{"]
     for m in cls.members:
         factory = f"&{m.result.factory}" if m.result.kind == "object" else "nullptr"
-        lines.append(f'  RegisterMember("{m.name}", {m.kind_enum}, {enumerator(m.name)}, {factory});')
+        conversion = ", ValueConversion::kWithArrays" if m.arrays else ""
+        lines.append(f'  RegisterMember("{m.name}", {m.kind_enum}, {enumerator(m.name)}, {factory}'
+                     f'{conversion});')
     lines.append("}")
     return "\n".join(lines)
 

@@ -74,6 +74,7 @@ class Member:
     count: Optional[tuple] = None        # (min, max) when the list does not imply it
     handwritten: bool = False
     script_only: bool = False            # hand-written and not an operation of the host interface
+    arrays: bool = False                 # its written value and result carry arrays
     where: str = ""
 
     @property

@@ -240,6 +240,8 @@ def parse_member(line, index, model, where):
             member.handwritten = True
         elif option == "script-only":
             member.handwritten = member.script_only = True
+        elif option == "arrays":
+            member.arrays = True
         elif count:
             low = int(count.group(1))
             high = int(count.group(2)) if count.group(2) else low
@@ -266,6 +268,9 @@ def check_member(member, where):
             raise DescriptionError(where, "a get/set member takes exactly one value")
         if any(p.role in ("result", "scratch") for p in member.params):
             raise DescriptionError(where, "a set has no out-parameters")
+    if member.arrays and (member.kind != "get/set" or scripts[0].type != "VARIANT"
+                          or member.result.kind != "scalar" or member.result.type != "VARIANT"):
+        raise DescriptionError(where, "arrays applies to a get/set member of VARIANT value and result")
     if member.kind != "get/set" and member.get_params:
         raise DescriptionError(where, "get: applies to get/set members only")
     if any(p.role == "script" for p in member.get_params):
