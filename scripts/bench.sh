@@ -14,7 +14,7 @@ cmake --build "$build_dir" -j "$(nproc)" --target bridge_bench
 
 results="$(mktemp)"
 trap 'rm -f "$results"' EXIT
-"$build_dir/tests/bridge_bench/bridge_bench" --benchmark_out="$results" --benchmark_out_format=json "$@"
+"$build_dir/tests/bench/bridge_bench" --benchmark_out="$results" --benchmark_out_format=json "$@"
 
 echo
 python3 - "$results" <<'PY'

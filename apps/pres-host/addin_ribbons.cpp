@@ -6,8 +6,8 @@
 #include "apps/pres-host/host_log.h"
 #include "apps/pres-host/model/bstr_text.h"
 #include "apps/pres-host/ribbon_objects.h"
-#include "bridge/izjs_api_service.h"
-#include "host/ribbon_interfaces.h"
+#include "bridge/service/izjs_api_service.h"
+#include "host/interfaces/ribbon_interfaces.h"
 
 namespace preshost {
 namespace {

@@ -8,7 +8,7 @@
 #include "apps/pres-host/host_log.h"
 #include "apps/pres-host/model/bstr_text.h"
 #include "apps/pres-host/prompt_input.h"
-#include "bridge/izjs_api_service.h"
+#include "bridge/service/izjs_api_service.h"
 
 namespace preshost {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "apps/pres-host/model/model_events.h"
-#include "host/test_application_events.h"
+#include "host/stand_ins/application_events.h"
 
 namespace preshost {
 
@@ -21,7 +21,7 @@ class HostEvents : public presmodel::ModelEvents {
   void Note(const QString& text) override;
 
  private:
-  testhost::TestApplicationEvents source_;
+  stand_in::StandInApplicationEvents source_;
 };
 
 }  // namespace preshost

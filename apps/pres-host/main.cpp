@@ -23,9 +23,9 @@
 #include "apps/pres-host/model/application.h"
 #include "apps/pres-host/presentation_text.h"
 #include "apps/pres-host/sample_host.h"
-#include "bridge/izjs_api_service.h"
+#include "bridge/service/izjs_api_service.h"
 #include "engine/engine_console.h"
-#include "host/vel/zx_application.h"
+#include "host/stand_ins/vel/zx_application.h"
 
 namespace preshost {
 namespace {

@@ -8,7 +8,7 @@
 
 #include <atomic>
 
-#include "host/ribbon_interfaces.h"
+#include "host/interfaces/ribbon_interfaces.h"
 
 namespace preshost {
 

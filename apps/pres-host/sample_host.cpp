@@ -2,9 +2,9 @@
 
 #include <QCoreApplication>
 
-#include "bridge/izjs_api_service.h"
-#include "host/zevent.h"
-#include "platform/win32/window.h"
+#include "bridge/service/izjs_api_service.h"
+#include "host/interfaces/zevent.h"
+#include "platform/win32/windows/window.h"
 
 namespace preshost {
 namespace {

@@ -14,9 +14,9 @@
 #include <atomic>
 #include <memory>
 
-#include "host/izjs_api_host.h"
+#include "host/interfaces/izjs_api_host.h"
 #include "platform/com/dispatch.h"
-#include "host/vel/zx_application.h"
+#include "host/stand_ins/vel/zx_application.h"
 
 class IZJSApiService;
 

@@ -3,7 +3,7 @@
 // by the thread that holds it (each Acquire needs its Release).
 #pragma once
 
-#include "platform/win32/critical_section.h"
+#include "platform/win32/synchronization/critical_section.h"
 
 namespace base {
 

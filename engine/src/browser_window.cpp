@@ -5,8 +5,8 @@
 
 #include "engine/internal/browser_lifecycle.h"
 #include "engine/internal/engine_core.h"
-#include "platform/win32/messages.h"
-#include "platform/win32/window.h"
+#include "platform/win32/messages/messages.h"
+#include "platform/win32/windows/window.h"
 
 namespace engine {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/win32/events.h"
-#include "platform/win32/handles.h"
-#include "platform/win32/messages.h"
-#include "platform/win32/waits.h"
+#include "platform/win32/synchronization/events.h"
+#include "platform/win32/kernel/handles.h"
+#include "platform/win32/messages/messages.h"
+#include "platform/win32/synchronization/waits.h"
 
 namespace engine {
 namespace {

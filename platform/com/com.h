@@ -10,4 +10,4 @@
 #include "platform/com/safearray.h"
 #include "platform/com/unknown.h"
 #include "platform/com/variant.h"
-#include "platform/win32/bitmap.h"
+#include "platform/win32/windows/bitmap.h"

@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "platform/win32/bitmap.h"
+#include "platform/win32/windows/bitmap.h"
 
 namespace {
 

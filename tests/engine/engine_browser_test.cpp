@@ -5,7 +5,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/engine_console.h"
-#include "tests/engine/engine_test_support.h"
+#include "tests/support/engine_test_support.h"
 
 namespace engine_test {
 namespace {

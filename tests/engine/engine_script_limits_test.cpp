@@ -13,7 +13,7 @@
 
 #include "engine/engine_console.h"
 #include "engine/engine_script_control.h"
-#include "tests/engine/engine_test_support.h"
+#include "tests/support/engine_test_support.h"
 
 namespace engine_test {
 namespace {

@@ -8,7 +8,7 @@
 #include <map>
 
 #include "engine/engine_testing.h"
-#include "tests/engine/engine_test_support.h"
+#include "tests/support/engine_test_support.h"
 
 namespace engine_test {
 namespace {

@@ -3,9 +3,9 @@
 // with its parent window.
 #include <gmock/gmock.h>
 
-#include "platform/win32/messages.h"
-#include "platform/win32/window.h"
-#include "tests/engine/engine_test_support.h"
+#include "platform/win32/messages/messages.h"
+#include "platform/win32/windows/window.h"
+#include "tests/support/engine_test_support.h"
 
 namespace engine_test {
 namespace {

@@ -72,7 +72,7 @@ def theme_header(desc):
     blocks = [declaration(i, c) for i, c in interfaces_of(desc)]
     return (BANNER.format(source=desc.path) + "#pragma once\n\n"
             f'#include "{paths.host_header(desc)}"\n'
-            '#include "objects/testing/host_double.h"\n\n'
+            '#include "host/stand_ins/host_double.h"\n\n'
             f"namespace {ns} {{\n\n" + "\n\n".join(blocks) + f"\n\n}}  // namespace {ns}\n")
 
 

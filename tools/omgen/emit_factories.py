@@ -28,7 +28,7 @@ def has_wrap_as_null(model):
 def header(universe, model):
     classes = universe.classes_of(model)
     lines = [BANNER.format(source="every description") + "#pragma once\n",
-             '#include "objects/common/wrap_factories.h"\n',
+             '#include "bridge/wrappers/wrap_factories.h"\n',
              f"namespace {MISSING_NAMESPACE[model]} {{",
              "// Passed for an omitted optional VARIANT argument: VT_ERROR, DISP_E_PARAMNOTFOUND.",
              "// Calls pass copies of it, never the constant itself.",

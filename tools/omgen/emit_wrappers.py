@@ -396,15 +396,15 @@ def class_definition(cls):
 def theme_header(desc):
     blocks = [class_declaration(c) for c in desc.classes]
     return (BANNER.format(source=desc.path) + "#pragma once\n\n#include <vector>\n\n"
-            '#include "bridge/js_api_base.h"\n'
+            '#include "bridge/wrappers/js_api_base.h"\n'
             f'#include "{paths.FORWARD_HEADER}"\n\n' + "\n\n".join(blocks) + "\n")
 
 
 def theme_source(desc):
     includes = [paths.wrapper_header(desc), paths.ALL_INTERFACES_HEADER,
-                "bridge/jsapi_service.h", "objects/common/argument_check.h",
-                "objects/common/host_arguments.h", "objects/common/host_results.h",
-                "objects/common/typed_interface.h"]
+                "bridge/service/js_api_service.h", "bridge/wrappers/argument_check.h",
+                "bridge/wrappers/host_arguments.h", "bridge/wrappers/host_results.h",
+                "bridge/wrappers/typed_interface.h"]
     includes += [paths.family_header(model) for model in MODELS]
     head = "".join(f'#include "{i}"\n' for i in includes)
     blocks = [class_definition(c) for c in desc.classes]

@@ -43,7 +43,7 @@ INTERFACES_SOURCE = "host/om/interfaces.cpp"
 ALL_DOUBLES_HEADER = "host/doubles/all.h"
 ALL_WRAPPERS_HEADER = "objects/all_classes.h"
 # The factories' bodies, which only the generated families instantiate.
-FACTORY_DEFINITIONS_HEADER = "objects/common/wrap_factory_definitions.h"
+FACTORY_DEFINITIONS_HEADER = "bridge/wrappers/wrap_factory_definitions.h"
 
 
 def host_outputs(descriptions):

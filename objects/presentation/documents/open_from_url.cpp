@@ -4,11 +4,11 @@
 // the downloaded file and gives the script the new presentation. The page's
 // success or error function has been queued behind the current run by the
 // download; positions 4 to 6 are accepted and not used.
-#include "bridge/http_request.h"
-#include "bridge/variant_helpers.h"
-#include "host/pres_private_interfaces.h"
-#include "objects/common/host_results.h"
-#include "objects/common/typed_interface.h"
+#include "bridge/http/http_request.h"
+#include "bridge/wrappers/variant_helpers.h"
+#include "host/interfaces/pres_private_interfaces.h"
+#include "bridge/wrappers/host_results.h"
+#include "bridge/wrappers/typed_interface.h"
 #include "objects/families/presentation_factories.h"
 #include "objects/presentation/documents/application.h"
 #include "objects/presentation/documents/url_transfer_arguments.h"

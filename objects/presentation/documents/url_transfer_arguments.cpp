@@ -1,8 +1,8 @@
 #include "objects/presentation/documents/url_transfer_arguments.h"
 
-#include "bridge/browsers_session.h"
-#include "bridge/jsapi_service.h"
-#include "bridge/variant_helpers.h"
+#include "bridge/browsers/browser_registry.h"
+#include "bridge/service/js_api_service.h"
+#include "bridge/wrappers/variant_helpers.h"
 
 QString ArgumentText(std::vector<VARIANT>& args, std::size_t position) {
   if (position >= args.size()) return QString();

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host/om/all.h"
-#include "objects/common/host_results.h"
+#include "bridge/wrappers/host_results.h"
 #include "objects/presentation/shapes/shapes.h"
 
 namespace {

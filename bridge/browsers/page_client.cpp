@@ -1,0 +1,34 @@
+#include "bridge/browsers/page_client.h"
+
+#include "bridge/service/js_api_service.h"
+
+void UnregisterClosedBrowser(CefRefPtr<CefBrowser> browser) {
+  ZJSApiService* service = GetService();
+  if (!service) return;
+  if (ZJSBrowsersSession* session = service->GetBrowsersSession()) session->RemoveBrowser(browser);
+  service->SetClosingFlag(false);
+}
+
+ZCefClient::ZCefClient(BrowserGroupKey group) : group_(group) {}
+
+bool ZCefClient::OnProcessMessageReceived(CefRefPtr<CefBrowser> browser, CefProcessId source_process,
+                                          CefRefPtr<CefProcessMessage> message) {
+  return false;
+}
+
+void ZCefClient::OnAfterCreated(CefRefPtr<CefBrowser> browser) {}
+
+void ZCefClient::OnBeforeClose(CefRefPtr<CefBrowser> browser) { UnregisterClosedBrowser(browser); }
+
+void ZCefClient::OnBeforeDownload(CefRefPtr<CefBrowser> browser, CefRefPtr<CefDownloadItem> download_item,
+                                  const CefString& suggested_name, CefRefPtr<CefBeforeDownloadCallback> callback) {}
+
+void ZCefClient::OnLoadingStateChange(CefRefPtr<CefBrowser> browser, bool isLoading, bool canGoBack,
+                                      bool canGoForward) {
+  ZJSApiService* service = GetService();
+  if (!service) return;
+  if (ZJSBrowsersSession* session = service->GetBrowsersSession()) session->AddBrowser(group_, browser);
+  // Only after the registration: whoever sees the loaded id finds the
+  // registration made.
+  loaded_browser_id_.store(isLoading || !browser ? -1 : browser->GetIdentifier(), std::memory_order_release);
+}

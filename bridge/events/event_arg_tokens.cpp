@@ -1,0 +1,72 @@
+#include "bridge/events/event_arg_tokens.h"
+
+#include <climits>
+#include <vector>
+
+PendingEventArgs& PendingEventArgs::Instance() {
+  static PendingEventArgs* const table = new PendingEventArgs();
+  return *table;
+}
+
+int PendingEventArgs::NextTokenLocked() {
+  // After the largest token the count starts again at 1, passing over the
+  // tokens still pending.
+  do {
+    last_token_ = last_token_ == INT_MAX ? 1 : last_token_ + 1;
+  } while (entries_.count(last_token_) != 0);
+  return last_token_;
+}
+
+int PendingEventArgs::Issue(IUnknown* object, EventArgKind kind, int browser_id) {
+  if (object) object->AddRef();
+  base::AutoLock guard(lock_);
+  const int token = NextTokenLocked();
+  entries_.emplace(token, Entry{object, kind, browser_id});
+  return token;
+}
+
+IUnknown* PendingEventArgs::Redeem(int token, int kind, int browser_id) {
+  base::AutoLock guard(lock_);
+  const auto it = entries_.find(token);
+  if (it == entries_.end() || static_cast<int>(it->second.kind) != kind || it->second.browser_id != browser_id) {
+    return nullptr;
+  }
+  IUnknown* object = it->second.object;
+  entries_.erase(it);
+  return object;
+}
+
+void PendingEventArgs::DropBrowser(int browser_id) {
+  std::vector<IUnknown*> dropped;
+  {
+    base::AutoLock guard(lock_);
+    for (auto it = entries_.begin(); it != entries_.end();) {
+      if (it->second.browser_id == browser_id) {
+        dropped.push_back(it->second.object);
+        it = entries_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  // Released outside the lock: a host object's release may do anything.
+  for (IUnknown* object : dropped) {
+    if (object) object->Release();
+  }
+}
+
+void PendingEventArgs::DropAll() {
+  std::map<int, Entry> dropped;
+  {
+    base::AutoLock guard(lock_);
+    dropped.swap(entries_);
+  }
+  for (auto& [token, entry] : dropped) {
+    if (entry.object) entry.object->Release();
+  }
+}
+
+int PendingEventArgs::PendingCount() {
+  base::AutoLock guard(lock_);
+  return static_cast<int>(entries_.size());
+}

@@ -1,0 +1,156 @@
+#include "bridge/ribbon/ribbon_bridge.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <map>
+#include <mutex>
+
+#include "bridge/ribbon/com_object.h"
+#include "bridge/service/js_api_service.h"
+#include "bridge/ribbon/callback_script.h"
+#include "bridge/ribbon/callback_ids.h"
+#include "bridge/ribbon/ribbon_results.h"
+
+namespace {
+
+// The ribbons alive now, by group key: a key that outlives its ribbon (a
+// page or dialog still open after the host released the add-in) names none.
+struct LiveRibbons {
+  std::mutex lock;
+  BrowserGroupKey last_key = kNoBrowserGroup;
+  std::map<BrowserGroupKey, ZJSRibbon*> ribbons;
+};
+
+LiveRibbons& Live() {
+  static LiveRibbons live;
+  return live;
+}
+
+// A key of its own for a new ribbon, registered as alive.
+BrowserGroupKey RegisterLive(ZJSRibbon* ribbon) {
+  LiveRibbons& live = Live();
+  std::lock_guard guard(live.lock);
+  const BrowserGroupKey key = ++live.last_key;
+  live.ribbons.emplace(key, ribbon);
+  return key;
+}
+
+// The characters as they are: QString::fromUtf16 would take a leading U+FEFF
+// or U+FFFE for a byte order mark.
+QString FromBSTR(BSTR text) { return QStringView(text, SysStringLen(text)).toString(); }
+
+}  // namespace
+
+ZJSRibbon* ZJSRibbon::CreateInstance() { return ZComObject<ZJSRibbon, ZMultiThreadModel>::CreateInstance(); }
+
+ZJSRibbon* ZJSRibbon::AcquireLive(BrowserGroupKey group) {
+  LiveRibbons& live = Live();
+  std::lock_guard guard(live.lock);
+  const auto it = live.ribbons.find(group);
+  if (it == live.ribbons.end()) return nullptr;
+  it->second->AddRef();
+  return it->second;
+}
+
+ZJSRibbon::ZJSRibbon() : group_key_(RegisterLive(this)), client_(new ZCefClient(group_key_)) {}
+
+ZJSRibbon::~ZJSRibbon() {
+  {
+    LiveRibbons& live = Live();
+    std::lock_guard guard(live.lock);
+    live.ribbons.erase(group_key_);
+  }
+  if (ribbon_ui_) ribbon_ui_->Release();
+}
+
+STDMETHODIMP ZJSRibbon::QueryInterface(REFIID riid, void** object) {
+  if (object == nullptr) return E_POINTER;
+  if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IRibbonExtensibility) {
+    *object = static_cast<IRibbonExtensibility*>(this);
+    AddRef();
+    return S_OK;
+  }
+  *object = nullptr;
+  return E_NOINTERFACE;
+}
+
+STDMETHODIMP ZJSRibbon::GetTypeInfoCount(UINT*) { return E_NOTIMPL; }
+
+STDMETHODIMP ZJSRibbon::GetTypeInfo(UINT, LCID, ITypeInfo**) { return E_NOTIMPL; }
+
+STDMETHODIMP ZJSRibbon::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) {
+  if (names == nullptr || count == 0 || names[0] == nullptr || ids == nullptr) return E_INVALIDARG;
+  ids[0] = RibbonDispIdOf(QStringView(names[0]).toString());
+  return S_OK;
+}
+
+STDMETHODIMP ZJSRibbon::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT* result, EXCEPINFO*, UINT*) {
+  if (params == nullptr || params->cArgs == 0 || params->rgvarg == nullptr) return E_FAIL;
+  VARIANT argument;
+  VariantInit(&argument);
+  // rgvarg[0] is the call's last argument.
+  if (FAILED(VariantCopy(&argument, &params->rgvarg[0])) || argument.vt != VT_DISPATCH ||
+      argument.pdispVal == nullptr) {
+    VariantClear(&argument);
+    return E_FAIL;
+  }
+  const QString control_id = ControlIdOrKeepRibbonUI(argument.pdispVal);
+
+  PendingRibbonResults& results = PendingRibbonResults::Instance();
+  const RibbonResultToken token = results.Issue(result, browser_id_);
+  const std::optional<QString> text = RibbonCallbackScript(RibbonNameOfDispId(id), control_id, token);
+  // The run ends before ExecuteScript returns; a page that is busy drops
+  // the text and the result stays as the host passed it.
+  if (ZJSApiService* service = GetService(); service && text) {
+    service->ExecuteScript(browser_id_, reinterpret_cast<LPCWSTR>(text->utf16()), 0, 1);
+  }
+  results.Withdraw(token);
+  VariantClear(&argument);
+  return S_OK;
+}
+
+QString ZJSRibbon::ControlIdOrKeepRibbonUI(IDispatch* argument) {
+  IRibbonControl* control = nullptr;
+  if (SUCCEEDED(argument->QueryInterface(IID_IRibbonControl, reinterpret_cast<void**>(&control))) && control) {
+    BSTR id = nullptr;
+    control->get_Id(&id);
+    const QString control_id = FromBSTR(id);
+    SysFreeString(id);
+    control->Release();
+    return control_id;
+  }
+  if (ribbon_ui_ == nullptr) {
+    IRibbonUI* ui = nullptr;
+    if (SUCCEEDED(argument->QueryInterface(IID_IRibbonUI, reinterpret_cast<void**>(&ui)))) ribbon_ui_ = ui;
+  }
+  return QString();
+}
+
+STDMETHODIMP ZJSRibbon::GetCustomUI(BSTR, BSTR* xml) {
+  if (xml == nullptr) return E_POINTER;
+  QFile file(ribbon_file_);
+  if (!file.open(QIODevice::ReadOnly)) return E_FAIL;
+  QByteArray bytes = file.readAll();
+  const qsizetype zero = bytes.indexOf('\0');
+  if (zero >= 0) bytes.truncate(zero);
+  const QString text = QString::fromUtf8(bytes);
+  BSTR made = SysAllocStringLen(reinterpret_cast<const OLECHAR*>(text.utf16()), static_cast<UINT>(text.size()));
+  if (made == nullptr) return E_OUTOFMEMORY;
+  *xml = made;
+  return S_OK;
+}
+
+void ZJSRibbon::SetRibbonFile(const QString& path, int browser_id) {
+  ribbon_file_ = path;
+  browser_id_ = browser_id;
+}
+
+QString ZJSRibbon::PageFolder() const {
+  const qsizetype slash = ribbon_file_.lastIndexOf(QLatin1Char('/'));
+  return slash < 0 ? QString() : ribbon_file_.left(slash + 1);
+}
+
+std::shared_ptr<ZPluginStorageImpl> ZJSRibbon::GetPluginStorage() {
+  if (!plugin_storage_) plugin_storage_ = std::make_shared<ZPluginStorageImpl>();
+  return plugin_storage_;
+}

@@ -1,0 +1,308 @@
+#include "bridge/service/js_api_service.h"
+
+#include <QString>
+
+#include "bridge/events/api_event_pres.h"
+#include "bridge/browsers/browser_registry.h"
+#include "bridge/window/window_object.h"
+#include "bridge/window/dock_aide.h"
+#include "bridge/events/event_arg_tokens.h"
+#include "bridge/ribbon/ribbon_bridge.h"
+#include "bridge/browsers/render_registry.h"
+#include "bridge/task_panes/task_pane_service.h"
+#include "engine/cef_app.h"
+#include "engine/cef_browser.h"
+#include "engine/cef_settings.h"
+#include "engine/cef_window_info.h"
+#include "host/interfaces/izjs_api_host.h"
+#include "platform/com/dispatch.h"
+#include "platform/win32/synchronization/events.h"
+#include "platform/win32/kernel/handles.h"
+#include "platform/win32/messages/messages.h"
+#include "platform/win32/synchronization/waits.h"
+#include "platform/win32/windows/window.h"
+
+namespace {
+
+// {91493442-5A91-11CF-8700-00AA0060263B}: the presentation application.
+constexpr IID kPresentationApplicationIID = MakeGuid("{91493442-5A91-11CF-8700-00AA0060263B}");
+
+std::atomic<IZJSApiHost*> host_object{nullptr};
+std::atomic<IUnknown*> application_interface{nullptr};
+
+// How long CreateRibbon's wait sleeps when the host thread gets no message:
+// the page's registration happens on the engine's UI thread and posts
+// nothing to the host thread.
+constexpr DWORD kRegistrationPollMilliseconds = 5;
+
+const char* ApplicationFunctionName(DWORD kind) {
+  switch (kind) {
+    case kWordProcessorApplicationKind:
+      return "OrbApplication";
+    case kSpreadsheetApplicationKind:
+      return "TavApplication";
+    case kPresentationApplicationKind:
+      return "PresApplication";
+    default:
+      return "Application";
+  }
+}
+
+}  // namespace
+
+ZJSApiService& ZJSApiService::Instance() {
+  static ZJSApiService service;
+  return service;
+}
+
+ZJSApiService::ZJSApiService()
+    : render_script_event_(CreateEventW(nullptr, FALSE, FALSE, nullptr)),
+      task_ready_event_(CreateEventW(nullptr, FALSE, FALSE, nullptr)),
+      render_session_(new ZJSRenderSession()) {}
+
+ZJSApiService::~ZJSApiService() {
+  CloseHandle(render_script_event_);
+  for (HANDLE event : level_events_) CloseHandle(event);
+  CloseHandle(task_ready_event_);
+}
+
+IZJSApiService* CreateJSApiServiceForHost(IZJSApiHost* host) {
+  ZJSApiService& service = ZJSApiService::Instance();
+  IUnknown* queried = nullptr;
+  if (host != nullptr) {
+    if (IUnknown* application = host->GetApplicationObject(0)) {
+      application->QueryInterface(kPresentationApplicationIID, reinterpret_cast<void**>(&queried));
+    }
+    application_interface.store(queried);
+  }
+  service.Init(host);
+  // The pointer is kept without a reference: the application outlives us.
+  if (queried) queried->Release();
+  return &service;
+}
+
+ZJSApiService* GetService() {
+  IZJSApiHost* host = host_object.load(std::memory_order_acquire);
+  if (host == nullptr) return nullptr;
+  return static_cast<ZJSApiService*>(host->GetJSApiService(0));
+}
+
+IUnknown* ApplicationInterface() { return application_interface.load(); }
+
+IZJSApiHost* HostObject() { return host_object.load(std::memory_order_acquire); }
+
+int ZJSApiService::Init(IZJSApiHost* host) {
+  if (host_ != nullptr || host == nullptr) return 0;
+  host_object.store(host, std::memory_order_release);
+  if (!browsers_session_) browsers_session_ = new ZJSBrowsersSession();
+  host_ = host;
+
+  const std::string function_name = ApplicationFunctionName(host->GetApplicationKind());
+  IDispatch* application = nullptr;
+  if (IUnknown* object = host->GetApplicationObject(0)) {
+    object->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&application));
+  }
+  CefRefPtr<ZJSCommonGlobal> global = new ZJSCommonGlobal(function_name, application, host);
+
+  CefSettings settings;
+  settings.single_process = 1;
+  settings.no_sandbox = 1;
+  settings.multi_threaded_message_loop = 1;
+  settings.log_severity = LOGSEVERITY_DISABLE;
+  CefInitialize(CefMainArgs(), settings, global.get(), nullptr);
+
+  if (application) application->Release();
+  return 1;
+}
+
+int ZJSApiService::CreateRibbon(LPCWSTR folder, LPCWSTR name, IDispatch** ribbon_out) {
+  if (!browsers_session_) return -1;  // not initialised
+  ZJSRibbon* ribbon = ZJSRibbon::CreateInstance();
+  if (ribbon == nullptr) return -1;
+
+  QString path = (folder ? QString::fromUtf16(folder) : QString()) + (name ? QString::fromUtf16(name) : QString());
+  path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  const QString url = path + QStringLiteral("/index.html");
+
+  CefWindowInfo window;
+  window.ex_style = 0;
+  window.style = WS_POPUP;
+  window.x = window.y = window.width = window.height = 0;
+  window.parent_window = nullptr;
+  window.menu = nullptr;
+  window.window_name = "JSCEFWINDOW_RIBBON";
+  window.windowless_rendering_enabled = 0;
+  CefBrowserSettings browser_settings;
+  if (!CefBrowserHost::CreateBrowser(window, ribbon->GetClient().get(), url, browser_settings, nullptr)) {
+    ribbon->Release();
+    return -1;
+  }
+
+  // Every pass takes the last-added id. The page is the browser that the
+  // ribbon's client registered when its load had ended (the last-added id
+  // may name another add-in's page or dialog that registered meanwhile:
+  // script runs are served during the wait). That registration is made
+  // before the client reports it, so the take that follows the report
+  // consumes it: no registration of the page is left over for whoever waits
+  // for a browser next.
+  CefRefPtr<ZCefClient> client = ribbon->GetClient();
+  int browser_id = -1;
+  while (browser_id == -1) {
+    MSG msg;
+    if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      // A quit message is dropped: it does not end the wait.
+      if (msg.message != WM_QUIT) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+      }
+    } else {
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, kRegistrationPollMilliseconds, QS_ALLINPUT);
+    }
+    const int loaded = client->LoadedBrowserId();
+    browsers_session_->TakeLastAddedBrowserId();
+    CefRefPtr<CefBrowser> browser = loaded == -1 ? nullptr : browsers_session_->GetBrowser(loaded);
+    if (browser && !browser->IsLoading()) browser_id = loaded;
+  }
+
+  ribbon->SetRibbonFile(path + QStringLiteral("/ribbon.xml"), browser_id);
+  if (ribbon_out) {
+    *ribbon_out = ribbon;
+  } else {
+    ribbon->Release();
+  }
+  return browser_id;
+}
+
+int ZJSApiService::Shutdown() {
+  if (browsers_session_) browsers_session_->CloseAllBrowsers(true);
+  host_ = nullptr;
+  CefShutdown();
+  // The member tables cache function objects of the script engine that has
+  // just stopped; a later start makes its own.
+  DropAllMemberTables();
+  // What still refers to the host's objects is given back now, while the
+  // host is there: at unload its application and panes may be gone. The
+  // event service disconnects its sink as it goes.
+  std::shared_ptr<ZJSApiEvent> events;
+  {
+    std::lock_guard guard(api_event_service_lock_);
+    events.swap(api_event_service_);
+  }
+  events.reset();
+  PendingEventArgs::Instance().DropAll();
+  if (task_pane_service_) task_pane_service_->ForgetPanes();
+  return 0;
+}
+
+bool ZJSApiService::IsInScript() { return GetDepth() > 0 || run_starting_; }
+
+ZJSBrowsersSession* ZJSApiService::GetBrowsersSession() { return browsers_session_.get(); }
+
+CefRefPtr<ZJSRenderSession> ZJSApiService::GetRenderSession() { return render_session_; }
+
+namespace {
+
+ZJSCefV8Handler* MakePlainTable() { return new ZJSCefV8Handler(); }
+
+ZJSCefV8Handler* MakeWindowTable() { return new ZJSCommonGlobalHandler(); }
+
+}  // namespace
+
+CefRefPtr<ZJSCefV8Handler>& ZJSApiService::FindOrCreateTable(CefRefPtr<ZJSCefV8Handler>& out,
+                                                            const std::string& class_name, MemberTableMaker make) {
+  // The current id is read before the registry's lock is taken: a closing
+  // browser drops its tables with the session's lock held.
+  const int browser_id = browsers_session_ ? browsers_session_->GetCurrentBrowserId() : -1;
+  base::AutoLock guard(member_tables_lock_);
+  auto& tables = member_tables_[browser_id];
+  auto it = tables.find(class_name);
+  if (it == tables.end()) {
+    CefRefPtr<ZJSCefV8Handler> table = make();
+    it = tables.emplace(class_name, table).first;
+  }
+  out = it->second;
+  return out;
+}
+
+CefRefPtr<ZJSCefV8Handler>& ZJSApiService::FindOrCreateMemberTable(CefRefPtr<ZJSCefV8Handler>& out,
+                                                                  const std::string& class_name) {
+  return FindOrCreateTable(out, class_name, MakePlainTable);
+}
+
+CefRefPtr<ZJSCefV8Handler>& ZJSApiService::FindOrCreateMemberTable(CefRefPtr<ZJSCefV8Handler>& out,
+                                                                  const std::string& class_name,
+                                                                  MemberTableMaker make) {
+  return FindOrCreateTable(out, class_name, make);
+}
+
+CefRefPtr<ZJSCefV8Handler>& ZJSApiService::FindOrCreateGlobalMemberTable(CefRefPtr<ZJSCefV8Handler>& out,
+                                                                        const std::string& class_name) {
+  return FindOrCreateTable(out, class_name, MakeWindowTable);
+}
+
+ZJSApiEvent* ZJSApiService::GetApiEvent() {
+  {
+    std::lock_guard guard(api_event_service_lock_);
+    if (api_event_service_) return api_event_service_.get();
+  }
+  // Made outside the lock (its sink connects to the host); only the host
+  // thread makes it.
+  std::shared_ptr<ZJSApiEvent> made = std::make_shared<ZJSApiEvent_Pres>();
+  std::lock_guard guard(api_event_service_lock_);
+  api_event_service_ = std::move(made);
+  return api_event_service_.get();
+}
+
+ZJSTPService* ZJSApiService::GetTPService() {
+  if (!task_pane_service_) task_pane_service_ = std::make_shared<ZJSTPService>();
+  return task_pane_service_.get();
+}
+
+namespace {
+
+// Emptying a table breaks the cycle between it and its function objects.
+void ClearTables(ZJSApiService::MemberTables& tables) {
+  for (auto& [name, table] : tables) table->Clear();
+}
+
+}  // namespace
+
+void ZJSApiService::DropAllMemberTables() {
+  std::map<int, MemberTables> dropped;
+  {
+    base::AutoLock guard(member_tables_lock_);
+    dropped.swap(member_tables_);
+  }
+  for (auto& [browser_id, tables] : dropped) ClearTables(tables);
+}
+
+void ZJSApiService::DropBrowserState(int browser_id) {
+  MemberTables dropped;
+  {
+    base::AutoLock guard(member_tables_lock_);
+    const auto it = member_tables_.find(browser_id);
+    if (it != member_tables_.end()) {
+      dropped.swap(it->second);
+      member_tables_.erase(it);
+    }
+  }
+  ClearTables(dropped);
+  std::shared_ptr<ZJSApiEvent> events;
+  {
+    std::lock_guard guard(api_event_service_lock_);
+    events = api_event_service_;
+  }
+  if (events) events->RemoveListenersOfBrowser(browser_id);
+}
+
+IDockAide* ZJSApiService::LoadDockAide() { return LoadDockAideObject(HostObject()); }
+
+void ZJSApiService::SetClosingFlag(bool closing) {
+  base::AutoLock guard(closing_lock_);
+  closing_ = closing ? 1 : 0;
+}
+
+bool ZJSApiService::IsClosing() {
+  base::AutoLock guard(closing_lock_);
+  return closing_ != 0;
+}

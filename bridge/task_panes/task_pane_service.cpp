@@ -1,0 +1,76 @@
+#include "bridge/task_panes/task_pane_service.h"
+
+#include <QCoreApplication>
+#include <cstdint>
+
+#include "bridge/task_panes/task_pane_client.h"
+#include "host/stand_ins/vel/zx_application.h"
+
+namespace {
+
+ZxMainWindow* CurrentMainWindow() {
+  auto* application = static_cast<ZxApplication*>(QCoreApplication::instance());
+  return application ? application->currentMainWindow() : nullptr;
+}
+
+LPCWSTR Wide(const QString& text) { return reinterpret_cast<LPCWSTR>(text.utf16()); }
+
+// The host's id of a pane: the low 32 bits of its pointer. It stays between
+// the runtime and the host; pages see ids of TaskPaneIds.
+int HostPaneId(_CustomTaskPane* pane) { return static_cast<int>(reinterpret_cast<std::uintptr_t>(pane)); }
+
+}  // namespace
+
+ZJSTPService::ZJSTPService() = default;
+
+ZJSTPService::~ZJSTPService() = default;
+
+int STDMETHODCALLTYPE ZJSTPService::ConsumerCall(void*) { return 0; }
+
+IZJSCTPFactory* ZJSTPService::CurrentFactory() { return CurrentFactory(false); }
+
+IZJSCTPFactory* ZJSTPService::CurrentFactory(bool ask) {
+  ZxMainWindow* window = CurrentMainWindow();
+  if (window == nullptr) return nullptr;
+  auto it = factories_.find(window);
+  if (it != factories_.end() && it->second.window.isNull()) {
+    // A window that has been destroyed had this address.
+    factories_.erase(it);
+    it = factories_.end();
+  }
+  if (it == factories_.end()) {
+    if (!ask) return nullptr;
+    IZJSCTPFactory* factory = window->loadJSCustomTaskPane(this, true);
+    it = factories_.emplace(window, WindowFactory{QPointer<ZxMainWindow>(window), factory}).first;
+  }
+  return it->second.factory;
+}
+
+_CustomTaskPane* ZJSTPService::CreateTaskPane(BrowserGroupKey group, const QString& url, const QString& title) {
+  IZJSCTPFactory* factory = CurrentFactory(true);
+  if (factory == nullptr) return nullptr;
+  CefRefPtr<ZTPCefHandler> handler = new ZTPCefHandler(group);
+  notification_sinks_.push_back(handler);
+  _CustomTaskPane* pane = nullptr;
+  factory->CreatePane(Wide(url), Wide(title), handler.get(), &pane);
+  if (pane == nullptr) return nullptr;
+  pane_ids_.Register(pane);
+  pane->Release();  // the ids hold the pane from here on
+  return pane;
+}
+
+_CustomTaskPane* ZJSTPService::GetTaskPane(int id) {
+  IZJSCTPFactory* factory = CurrentFactory();
+  _CustomTaskPane* pane = pane_ids_.Find(id);
+  if (factory == nullptr || pane == nullptr) return nullptr;
+  // The pane counts only while the factory still knows it.
+  _CustomTaskPane* known = nullptr;
+  factory->GetPaneById(HostPaneId(pane), &known);
+  if (known) known->Release();  // the factory keeps the pane alive
+  return known == pane ? pane : nullptr;
+}
+
+void ZJSTPService::DeleteTaskPane(_CustomTaskPane* pane) {
+  if (IZJSCTPFactory* factory = CurrentFactory()) factory->RemovePane(pane);
+  pane_ids_.Forget(pane);
+}

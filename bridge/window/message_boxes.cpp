@@ -1,0 +1,34 @@
+#include "bridge/window/message_boxes.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+
+#include "host/stand_ins/vel/zx_application.h"
+
+namespace {
+
+ZxMainWindow* CurrentMainWindow() {
+  auto* application = static_cast<ZxApplication*>(QCoreApplication::instance());
+  return application ? application->currentMainWindow() : nullptr;
+}
+
+void ShowNamedWarningBox(const QString& text, const QString& object_name) {
+  ZxMainWindow* window = CurrentMainWindow();
+  QMessageBox box(QMessageBox::Warning, window ? window->caption() : QString(), text, QMessageBox::Ok, window);
+  box.setDefaultButton(QMessageBox::Ok);
+  box.setObjectName(object_name);
+  box.exec();
+}
+
+}  // namespace
+
+void ShowWarningMessageBox(const QString& text) { ShowNamedWarningBox(text, QString()); }
+
+void ShowAlertMessageBox(const QString& text) { ShowNamedWarningBox(text, QString::fromLatin1(kAlertBoxName)); }
+
+bool ShowConfirmMessageBox(const QString& text) {
+  ZxMainWindow* window = CurrentMainWindow();
+  const QMessageBox::StandardButton answer = QMessageBox::information(
+      window, window ? window->caption() : QString(), text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
+  return answer == QMessageBox::Ok;
+}

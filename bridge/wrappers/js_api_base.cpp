@@ -1,0 +1,158 @@
+#include "bridge/wrappers/js_api_base.h"
+
+#include <QString>
+
+#include "bridge/service/js_api_service.h"
+#include "bridge/wrappers/message_texts.h"
+#include "bridge/service/run_script_event.h"
+#include "bridge/wrappers/script_call_task.h"
+#include "bridge/wrappers/value_conversion.h"
+#include "bridge/wrappers/wrapper_identity.h"
+
+ZJSApiBase::ZJSApiBase(IUnknown* host_interface)
+    : host_interface_(host_interface), identity_(ZJSWrapperRegistry::Issue(this, CurrentContextBrowserId())) {
+  if (host_interface_) host_interface_->AddRef();
+}
+
+ZJSApiBase::ZJSApiBase(IUnknown* host_interface, SharedByAllPages)
+    : host_interface_(host_interface), identity_(ZJSWrapperRegistry::Issue(this, ZJSWrapperRegistry::kAllPages)) {
+  if (host_interface_) host_interface_->AddRef();
+}
+
+ZJSApiBase::~ZJSApiBase() {
+  if (host_interface_) host_interface_->Release();
+}
+
+void ZJSApiBase::AddRef() const { ref_count_.fetch_add(1, std::memory_order_relaxed); }
+
+bool ZJSApiBase::Release() const {
+  if (ref_count_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    // No lookup can take a reference from now on (AddRefIfAlive sees 0).
+    ZJSWrapperRegistry::Revoke(identity_);
+    delete this;
+    return true;
+  }
+  return false;
+}
+
+bool ZJSApiBase::HasOneRef() const { return ref_count_.load(std::memory_order_acquire) == 1; }
+
+bool ZJSApiBase::AddRefIfAlive() const {
+  int count = ref_count_.load(std::memory_order_acquire);
+  while (count > 0) {
+    if (ref_count_.compare_exchange_weak(count, count + 1, std::memory_order_acq_rel)) return true;
+  }
+  return false;
+}
+
+ZJSApiService* ZJSApiBase::ServiceOfRun(CefString& exception) {
+  ZJSApiService* service = GetService();
+  if (service != nullptr && service->GetDepth() > 0) return service;
+  exception = kAccessOutsideRunText;
+  ReportScriptError(exception);
+  return nullptr;
+}
+
+bool ZJSApiBase::Get(const CefString& name, const CefRefPtr<CefV8Value> object, CefRefPtr<CefV8Value>& retval,
+                     CefString& exception) {
+  ZJSApiService* service = ServiceOfRun(exception);
+  if (service == nullptr) return true;
+  VARIANT result;
+  VariantInit(&result);
+  CefRefPtr<CefV8Value> script_object = object;
+  ScriptCallTask task = ScriptCallTask::ForGet(this, name, &script_object, &result, &exception);
+  service->PostTaskAndWait(&task);
+  if (exception.empty()) ConvertResult(&result, name, retval);
+  VariantClear(&result);
+  return true;
+}
+
+bool ZJSApiBase::Set(const CefString& name, const CefRefPtr<CefV8Value> object, const CefRefPtr<CefV8Value> value,
+                     CefString& exception) {
+  ZJSApiService* service = ServiceOfRun(exception);
+  if (service == nullptr) return true;
+  std::vector<VARIANT> values = ArgsToVariants(value, MemberConversion(name));
+  if (CheckArgs(name, values, exception)) {
+    VARIANT checked;
+    VariantInit(&checked);
+    VariantCopy(&checked, &values[0]);
+    CefRefPtr<CefV8Value> script_object = object;
+    ScriptCallTask task = ScriptCallTask::ForSet(this, name, &script_object, &checked, &exception);
+    service->PostTaskAndWait(&task);
+    VariantClear(&checked);
+  }
+  for (VARIANT& v : values) VariantClear(&v);
+  return true;
+}
+
+bool ZJSApiBase::GetProperty(const CefString&, CefRefPtr<CefV8Value> object, VARIANT*, CefString&) {
+  object = nullptr;
+  return false;
+}
+
+bool ZJSApiBase::SetProperty(const CefString&, CefRefPtr<CefV8Value> object, VARIANT*, CefString&) {
+  object = nullptr;
+  return false;
+}
+
+bool ZJSApiBase::CallMethod(const CefString&, CefRefPtr<CefV8Value> object, std::vector<VARIANT>&, VARIANT*,
+                            CefString&) {
+  object = nullptr;
+  return false;
+}
+
+CefRefPtr<CefV8Value>& ZJSApiBase::CreateObject(CefRefPtr<CefV8Value>& out) {
+  out = CefV8Value::CreateObject(this);
+  if (!out) return out;
+  out->SetValue(kInnerJSApiBaseName, CefV8Value::CreateInt(identity_), V8_PROPERTY_ATTRIBUTE_READONLY);
+  CefRefPtr<ZJSCefV8Handler> table;
+  GetMemberTable(table);
+  if (table) table->DefineMembers(out);
+  return out;
+}
+
+IUnknown* ZJSApiBase::GetInterface() { return host_interface_; }
+
+int ZJSApiBase::GetMemberIndex(const CefString& name) {
+  CefRefPtr<ZJSCefV8Handler> table;
+  GetMemberTable(table);
+  return table ? table->LookupIndex(name.ToString()) : -1;
+}
+
+int ZJSApiBase::GetMemberCount() {
+  CefRefPtr<ZJSCefV8Handler> table;
+  GetMemberTable(table);
+  return table ? table->MemberCount() : 0;
+}
+
+void ZJSApiBase::RegisterMember(const std::string& name, MemberKind kind, int index, WrapFactoryFn factory,
+                                ValueConversion conversion) {
+  CefRefPtr<ZJSCefV8Handler> table;
+  GetMemberTable(table);
+  if (table) table->SetMember(name, kind, index, factory, conversion);
+}
+
+ValueConversion ZJSApiBase::MemberConversion(const CefString& name) {
+  CefRefPtr<ZJSCefV8Handler> table;
+  GetMemberTable(table);
+  const std::optional<MemberInfo> member = table ? table->LookupMember(name.ToString()) : std::nullopt;
+  return member ? member->conversion : ValueConversion::kSingleValues;
+}
+
+CefRefPtr<CefV8Value>& ZJSApiBase::GetMemberFunction(CefRefPtr<CefV8Value>& out, const std::string& name) {
+  CefRefPtr<ZJSCefV8Handler> table;
+  GetMemberTable(table);
+  if (table) table->GetFunctionObject(out, name);
+  return out;
+}
+
+void ZJSApiBase::ConvertResult(VARIANT* result, const CefString& name, CefRefPtr<CefV8Value>& out) {
+  CefRefPtr<ZJSCefV8Handler> table;
+  GetMemberTable(table);
+  if (table) table->ConvertResult(result, name, out);
+}
+
+void ZJSApiBase::ReportScriptError(const CefString& exception) {
+  const QString script = QString::fromUtf8(kShowErrorScriptTemplate).arg(exception.ToQString());
+  PostRunScriptEvent(script, CurrentContextBrowserId());
+}

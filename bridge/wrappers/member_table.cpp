@@ -1,0 +1,152 @@
+#include "bridge/wrappers/member_table.h"
+
+#include <vector>
+
+#include "bridge/wrappers/js_api_base.h"
+#include "bridge/service/js_api_service.h"
+#include "bridge/wrappers/message_texts.h"
+#include "bridge/wrappers/script_call_task.h"
+#include "bridge/wrappers/value_conversion.h"
+#include "bridge/wrappers/wrapper_identity.h"
+
+void ZJSCefV8Handler::AddRef() const { ref_count_.fetch_add(1, std::memory_order_relaxed); }
+
+bool ZJSCefV8Handler::Release() const {
+  if (ref_count_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    delete this;
+    return true;
+  }
+  return false;
+}
+
+bool ZJSCefV8Handler::HasOneRef() const { return ref_count_.load(std::memory_order_acquire) == 1; }
+
+void ZJSCefV8Handler::SetMember(const std::string& name, MemberKind kind, int index, WrapFactoryFn factory,
+                                ValueConversion conversion) {
+  std::lock_guard guard(lock_);
+  members_[name] = MemberInfo{kind, index, factory, conversion};
+}
+
+int ZJSCefV8Handler::LookupIndex(const std::string& name) {
+  std::lock_guard guard(lock_);
+  const auto it = members_.find(name);
+  return it == members_.end() ? -1 : it->second.index;
+}
+
+std::optional<MemberInfo> ZJSCefV8Handler::LookupMember(const std::string& name) {
+  std::lock_guard guard(lock_);
+  const auto it = members_.find(name);
+  if (it == members_.end()) return std::nullopt;
+  return it->second;
+}
+
+int ZJSCefV8Handler::MemberCount() {
+  std::lock_guard guard(lock_);
+  return static_cast<int>(members_.size());
+}
+
+CefRefPtr<CefV8Value>& ZJSCefV8Handler::GetFunctionObject(CefRefPtr<CefV8Value>& out, const std::string& name) {
+  {
+    std::lock_guard guard(lock_);
+    const auto it = functions_.find(name);
+    if (it != functions_.end()) {
+      out = it->second;
+      return out;
+    }
+  }
+  // Made outside the lock: the engine may call back into this table.
+  CefRefPtr<CefV8Value> function = CefV8Value::CreateFunction(name, this);
+  std::lock_guard guard(lock_);
+  auto [it, inserted] = functions_.emplace(name, function);
+  out = it->second;
+  return out;
+}
+
+void ZJSCefV8Handler::DefineMembers(CefRefPtr<CefV8Value> object) {
+  std::vector<std::pair<std::string, MemberKind>> members;
+  {
+    std::lock_guard guard(lock_);
+    members.reserve(members_.size());
+    for (const auto& [name, info] : members_) members.emplace_back(name, info.kind);
+  }
+  for (const auto& [name, kind] : members) {
+    switch (kind) {
+      case MemberKind::kMethod: {
+        CefRefPtr<CefV8Value> function;
+        GetFunctionObject(function, name);
+        object->SetValue(name, function, V8_PROPERTY_ATTRIBUTE_READONLY);
+        break;
+      }
+      case MemberKind::kReadOnly:
+        object->SetValue(name, V8_ACCESS_CONTROL_DEFAULT, V8_PROPERTY_ATTRIBUTE_READONLY);
+        break;
+      case MemberKind::kReadWrite:
+        object->SetValue(name, V8_ACCESS_CONTROL_DEFAULT, V8_PROPERTY_ATTRIBUTE_NONE);
+        break;
+    }
+  }
+}
+
+namespace {
+
+// The interface a VARIANT of an interface type holds: a by-reference VARIANT
+// holds it behind its reference.
+IUnknown* HeldInterface(const VARIANT& value) {
+  if (value.vt & VT_BYREF) return value.ppunkVal ? *value.ppunkVal : nullptr;
+  return value.punkVal;
+}
+
+}  // namespace
+
+void ZJSCefV8Handler::ConvertResult(VARIANT* result, const CefString& name, CefRefPtr<CefV8Value>& out) {
+  const std::optional<MemberInfo> member = LookupMember(name.ToString());
+  if (!member) return;
+  if (member->factory == nullptr) {
+    out = VariantToV8(*result, member->conversion);
+    return;
+  }
+  if (!IsInterfaceVariant(*result)) return;
+  const VARIANT* held = result;
+  if (held->vt == (VT_BYREF | VT_VARIANT)) held = held->pvarVal;
+  // An array of interfaces is no one object: it reads as undefined.
+  if (held->vt & VT_ARRAY) return;
+  member->factory(out, HeldInterface(*held));
+}
+
+void ZJSCefV8Handler::Clear() {
+  std::unordered_map<std::string, MemberInfo> members;
+  std::unordered_map<std::string, CefRefPtr<CefV8Value>> functions;
+  {
+    std::lock_guard guard(lock_);
+    members.swap(members_);
+    functions.swap(functions_);
+  }
+  // The function objects are dropped outside the lock.
+}
+
+bool ZJSCefV8Handler::Execute(const CefString& name, CefRefPtr<CefV8Value> object, const CefV8ValueList& arguments,
+                              CefRefPtr<CefV8Value>& retval, CefString& exception) {
+  CefRefPtr<ZJSApiBase> wrapper = WrapperOfObject(object);
+  if (!wrapper) {
+    exception = kNoWrapperLinkText;
+    return true;
+  }
+  ZJSApiService* service = GetService();
+  if (service == nullptr || service->GetDepth() == 0) {
+    exception = kCallOutsideRunText;
+    wrapper->ReportScriptError(exception);
+    return true;
+  }
+  std::vector<VARIANT> args = ArgsToVariants(arguments);
+  VARIANT result;
+  VariantInit(&result);
+  if (wrapper->CheckArgs(name, args, exception)) {
+    CefRefPtr<CefV8Value> this_object = object;
+    ScriptCallTask task = ScriptCallTask::ForCall(wrapper.get(), name, &this_object, &args, &result, &exception);
+    service->PostTaskAndWait(&task);
+    if (exception.empty()) ConvertResult(&result, name, retval);
+  }
+  for (VARIANT& arg : args) VariantClear(&arg);
+  VariantClear(&result);
+  return true;
+}

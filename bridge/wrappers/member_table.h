@@ -1,0 +1,87 @@
+// Member tables: ZJSCefV8Handler is the table of one wrapper class in one
+// page (member name -> MemberInfo), the engine's function handler for the
+// class's methods, and the cache of the class's function objects in that
+// page. The service keeps the tables per browser id and class name
+// (ZJSApiService::FindOrCreateMemberTable).
+//
+// The renderer thread fills and reads a table, the host thread looks indices
+// up while the renderer waits for it, and a closing browser empties its
+// tables on the engine's UI thread: the two maps are therefore guarded by a
+// lock of the table's own.
+#pragma once
+
+#include <atomic>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "bridge/wrappers/value_conversion.h"
+#include "engine/cef_v8.h"
+#include "platform/com/unknown.h"
+#include "platform/com/variant.h"
+
+enum class MemberKind : int {
+  kMethod = 0,
+  kReadOnly = 1,   // read-only property
+  kReadWrite = 2,  // read/write property
+};
+
+// Turns a host interface pointer that a member returned into the script value
+// of a new wrapper object (an object, or null for a null pointer).
+using WrapFactoryFn = void (*)(CefRefPtr<CefV8Value>& out, IUnknown* host_pointer);
+
+struct MemberInfo {
+  MemberKind kind = MemberKind::kMethod;
+  int index = -1;                    // class-local dispatch index, 0-based
+  WrapFactoryFn factory = nullptr;   // null unless the member returns a host object
+  ValueConversion conversion = ValueConversion::kSingleValues;  // of its written value and result
+};
+
+class ZJSCefV8Handler : public CefV8Handler {
+ public:
+  ZJSCefV8Handler() = default;
+  ZJSCefV8Handler(const ZJSCefV8Handler&) = delete;
+  ZJSCefV8Handler& operator=(const ZJSCefV8Handler&) = delete;
+
+  // CefBase: an interlocked count, 0 after construction.
+  void AddRef() const override;
+  bool Release() const override;
+  bool HasOneRef() const override;
+
+  // Adds a member, or replaces what a name already present has.
+  void SetMember(const std::string& name, MemberKind kind, int index, WrapFactoryFn factory,
+                 ValueConversion conversion = ValueConversion::kSingleValues);
+  // The member's dispatch index, or -1 when the name is not registered.
+  int LookupIndex(const std::string& name);
+  std::optional<MemberInfo> LookupMember(const std::string& name);
+  int MemberCount();
+
+  // The function object of |name| in this page, made on the first request
+  // (renderer thread) with this table as its handler.
+  CefRefPtr<CefV8Value>& GetFunctionObject(CefRefPtr<CefV8Value>& out, const std::string& name);
+  // Puts every member on |object|: methods as read-only function values,
+  // properties as accessor properties (read-only or read/write).
+  void DefineMembers(CefRefPtr<CefV8Value> object);
+  // The script value of a member's result: through the member's factory
+  // when it has one and the VARIANT holds an interface (else undefined),
+  // otherwise VariantToV8 with the member's conversion. An unknown member
+  // leaves |out| unset.
+  void ConvertResult(VARIANT* result, const CefString& name, CefRefPtr<CefV8Value>& out);
+  // Empties both maps (a page's script state is dropped).
+  void Clear();
+
+  // CefV8Handler: a method call on a wrapper's script object, carried to the
+  // host thread. Always returns true; failures show as |exception|.
+  bool Execute(const CefString& name, CefRefPtr<CefV8Value> object, const CefV8ValueList& arguments,
+               CefRefPtr<CefV8Value>& retval, CefString& exception) override;
+
+ protected:
+  ~ZJSCefV8Handler() override = default;
+
+ private:
+  mutable std::atomic<int> ref_count_{0};
+  std::mutex lock_;
+  std::unordered_map<std::string, MemberInfo> members_;
+  std::unordered_map<std::string, CefRefPtr<CefV8Value>> functions_;
+};

@@ -1,0 +1,180 @@
+#include "bridge/wrappers/value_conversion.h"
+
+#include <climits>
+#include <cstdint>
+#include <string>
+
+#include "bridge/wrappers/js_api_base.h"
+#include "bridge/wrappers/variant_helpers.h"
+#include "bridge/wrappers/wrapper_identity.h"
+#include "platform/com/dispatch.h"
+#include "platform/com/safearray.h"
+
+namespace {
+
+constexpr char16_t kInnerJSApiBase[] = u"InnerJSApiBase";
+
+VARIANT EmptyVariant() {
+  VARIANT variant;
+  VariantInit(&variant);
+  return variant;
+}
+
+void SetVariantString(VARIANT* variant, const CefString& text) {
+  SetVariantString(variant, text.c_str(), text.length());
+}
+
+void SetVariantInt(VARIANT* variant, LONG value) {
+  variant->vt = VT_I4;
+  variant->lVal = value;
+}
+
+// A script array as a SAFEARRAY of VARIANT indexed from 1; VT_EMPTY when the
+// array is longer than kLargestScriptArray (a page's `a.length = 1e9` would
+// otherwise make the host allocate and fill gigabytes).
+VARIANT ScriptArrayToVariant(const CefRefPtr<CefV8Value>& array) {
+  VARIANT variant = EmptyVariant();
+  // Lengths from 2^31 on read as negative numbers.
+  const int length = array->GetArrayLength();
+  if (length < 0 || length > kLargestScriptArray) return variant;
+  SAFEARRAY* elements = SafeArrayCreateVector(VT_VARIANT, 1, static_cast<ULONG>(length));
+  if (elements == nullptr) return variant;
+  VARIANT* data = nullptr;
+  SafeArrayAccessData(elements, reinterpret_cast<void**>(&data));
+  // The elements start as VT_EMPTY and take over what each conversion made.
+  for (int i = 0; i < length; ++i) data[i] = V8ToVariant(array->GetValue(i));
+  SafeArrayUnaccessData(elements);
+  variant.vt = VT_ARRAY | VT_VARIANT;
+  variant.parray = elements;
+  return variant;
+}
+
+// One element of a one-dimensional array as a VARIANT of the array's element
+// type; VT_EMPTY when it cannot be read.
+VARIANT ArrayElement(SAFEARRAY* elements, VARTYPE element_type, LONG index) {
+  VARIANT element = EmptyVariant();
+  if (element_type == VT_VARIANT) {
+    if (FAILED(SafeArrayGetElement(elements, &index, &element))) VariantInit(&element);
+    return element;
+  }
+  // Every other element type fits the eight bytes where a VARIANT keeps its
+  // value (checked by the caller).
+  if (SUCCEEDED(SafeArrayGetElement(elements, &index, &element.llVal))) element.vt = element_type;
+  return element;
+}
+
+// A one-dimensional host array as a script array; null for any other.
+CefRefPtr<CefV8Value> HostArrayToV8(SAFEARRAY* elements) {
+  VARTYPE element_type = VT_EMPTY;
+  LONG lower = 0;
+  LONG upper = 0;
+  if (SafeArrayGetDim(elements) != 1 || FAILED(SafeArrayGetVartype(elements, &element_type)) ||
+      (element_type != VT_VARIANT && SafeArrayGetElemsize(elements) > sizeof(LONGLONG)) ||
+      FAILED(SafeArrayGetLBound(elements, 1, &lower)) || FAILED(SafeArrayGetUBound(elements, 1, &upper))) {
+    return CefV8Value::CreateNull();
+  }
+  const std::int64_t count = static_cast<std::int64_t>(upper) - lower + 1;
+  if (count > INT_MAX) return CefV8Value::CreateNull();
+  CefRefPtr<CefV8Value> array = CefV8Value::CreateArray(static_cast<int>(count));
+  if (!array) return CefV8Value::CreateNull();
+  for (int offset = 0; offset < count; ++offset) {
+    VARIANT element = ArrayElement(elements, element_type, lower + offset);
+    array->SetValue(offset, VariantToV8(element));
+    VariantClear(&element);
+  }
+  return array;
+}
+
+}  // namespace
+
+VARIANT V8ToVariant(const CefRefPtr<CefV8Value>& value) {
+  VARIANT variant = EmptyVariant();
+  if (!value) return variant;
+  if (value->IsString()) {
+    SetVariantString(&variant, value->GetStringValue());
+  } else if (value->IsBool()) {
+    SetVariantBool(&variant, value->GetBoolValue() ? VARIANT_TRUE : VARIANT_FALSE);
+  } else if (value->IsUInt()) {
+    // The same 32 bits: 2^31 and above arrive as negative numbers.
+    SetVariantInt(&variant, static_cast<LONG>(value->GetUIntValue()));
+  } else if (value->IsInt()) {
+    SetVariantInt(&variant, value->GetIntValue());
+  } else if (value->IsDouble()) {
+    SetVariantDouble(&variant, value->GetDoubleValue());
+  } else if (value->IsObject()) {
+    CefString function_name = value->IsFunction() ? value->GetFunctionName() : CefString();
+    if (!function_name.empty()) {
+      // A named callback: the host side runs it in the page by its name.
+      SetVariantString(&variant, function_name);
+    } else if (value->HasException()) {
+      CefRefPtr<CefV8Exception> exception = value->GetException();
+      SetVariantString(&variant, exception ? exception->GetMessage() : CefString());
+    } else if (value->HasValue(CefString(kInnerJSApiBase))) {
+      variant = InterfaceToVariant(value);
+    }
+  }
+  return variant;
+}
+
+std::vector<VARIANT> ArgsToVariants(const CefV8ValueList& arguments) {
+  std::vector<VARIANT> variants;
+  variants.reserve(arguments.size());
+  for (const CefRefPtr<CefV8Value>& argument : arguments) variants.push_back(V8ToVariant(argument));
+  return variants;
+}
+
+std::vector<VARIANT> ArgsToVariants(const CefRefPtr<CefV8Value>& value) { return {V8ToVariant(value)}; }
+
+std::vector<VARIANT> ArgsToVariants(const CefRefPtr<CefV8Value>& value, ValueConversion conversion) {
+  if (conversion == ValueConversion::kWithArrays && value && value->IsArray()) return {ScriptArrayToVariant(value)};
+  return ArgsToVariants(value);
+}
+
+VARIANT InterfaceToVariant(const CefRefPtr<CefV8Value>& object) {
+  VARIANT variant = EmptyVariant();
+  // The token is looked up among the live wrappers of the calling page; a
+  // number is never taken for an address.
+  CefRefPtr<ZJSApiBase> wrapper = WrapperOfObject(object);
+  if (!wrapper) return variant;
+  // Object-model interfaces are dual: the held interface serves as the
+  // IDispatch, also when the wrapper knows it only as IUnknown.
+  SetVariantDispatch(&variant, static_cast<IDispatch*>(wrapper->GetInterface()));
+  return variant;
+}
+
+CefRefPtr<CefV8Value> VariantToV8(const VARIANT& variant) {
+  switch (variant.vt) {
+    case VT_I2: return CefV8Value::CreateInt(variant.iVal);
+    case VT_I4: return CefV8Value::CreateInt(variant.lVal);
+    case VT_R4: return CefV8Value::CreateDouble(variant.fltVal);
+    case VT_R8: return CefV8Value::CreateDouble(variant.dblVal);
+    case VT_BSTR: {
+      // Read up to the first null character.
+      const WCHAR* text = variant.bstrVal;
+      return CefV8Value::CreateString(CefString(text, text ? std::char_traits<WCHAR>::length(text) : 0));
+    }
+    case VT_BOOL: return CefV8Value::CreateBool(variant.boolVal != 0);
+    case VT_UI2: return CefV8Value::CreateUInt(variant.uiVal);
+    case VT_UI4: return CefV8Value::CreateUInt(variant.ulVal);
+    case VT_I8: return CefV8Value::CreateInt(static_cast<int32>(static_cast<uint32>(variant.llVal)));
+    case VT_UI8: return CefV8Value::CreateUInt(static_cast<uint32>(variant.ullVal));
+    default: return CefV8Value::CreateNull();
+  }
+}
+
+CefRefPtr<CefV8Value> VariantToV8(const VARIANT& variant, ValueConversion conversion) {
+  if (conversion == ValueConversion::kWithArrays && (variant.vt & (VT_ARRAY | VT_BYREF)) == VT_ARRAY) {
+    return HostArrayToV8(variant.parray);
+  }
+  return VariantToV8(variant);
+}
+
+bool IsInterfaceVariant(const VARIANT& variant) {
+  const VARIANT* looked_at = &variant;
+  if (variant.vt == (VT_BYREF | VT_VARIANT)) {
+    looked_at = variant.pvarVal;
+    if (!looked_at) return false;
+  }
+  const VARTYPE base = looked_at->vt & VT_TYPEMASK;
+  return base == VT_DISPATCH || base == VT_UNKNOWN;
+}

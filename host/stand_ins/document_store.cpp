@@ -1,0 +1,213 @@
+#include "host/stand_ins/document_store.h"
+
+#include <QRandomGenerator>
+#include <QString>
+
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <mutex>
+#include <optional>
+
+#include "platform/win32/win32.h"
+
+namespace stand_in {
+namespace {
+
+// The block format the host shares with the bridge: a 32-bit little-endian
+// byte count, then the bytes.
+constexpr SIZE_T kCountBytes = sizeof(std::uint32_t);
+// New names are tried this often before a save gives up.
+constexpr int kNameAttempts = 8;
+
+LPCWSTR Wide(const QString& text) { return reinterpret_cast<LPCWSTR>(text.utf16()); }
+
+// The bytes of the block |name|, or nothing when there is no such block or
+// its count runs past the end of its mapping (the view is then refused).
+std::optional<QByteArray> ReadBlock(const QString& name) {
+  bool is_number = false;
+  const int number = name.toInt(&is_number, 10);
+  if (!is_number || number < 0) return std::nullopt;
+  const HANDLE mapping = OpenFileMappingW(FILE_MAP_ALL_ACCESS, FALSE, Wide(QString::number(number)));
+  if (mapping == nullptr) return std::nullopt;
+  std::optional<QByteArray> bytes;
+  if (const void* header = MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, kCountBytes)) {
+    unsigned char raw[kCountBytes];
+    std::memcpy(raw, header, kCountBytes);
+    UnmapViewOfFile(header);
+    const std::uint32_t count = raw[0] | raw[1] << 8 | raw[2] << 16 | static_cast<std::uint32_t>(raw[3]) << 24;
+    if (const void* view = MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, kCountBytes + count)) {
+      bytes = QByteArray(static_cast<const char*>(view) + kCountBytes, static_cast<qsizetype>(count));
+      UnmapViewOfFile(view);
+    }
+  }
+  CloseHandle(mapping);
+  return bytes;
+}
+
+// Makes a block holding |bytes| under a new name and keeps it until the
+// process ends; the name, or an empty text when none could be made.
+QString WriteNewBlock(const QByteArray& bytes) {
+  if (static_cast<std::uint64_t>(bytes.size()) > std::numeric_limits<std::uint32_t>::max() - kCountBytes) {
+    return QString();
+  }
+  const auto size = static_cast<DWORD>(kCountBytes + bytes.size());
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    const QString name = QString::number(QRandomGenerator::system()->bounded(std::numeric_limits<int>::max()));
+    const HANDLE mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, size, Wide(name));
+    if (mapping == nullptr) return QString();
+    if (GetLastError() == ERROR_ALREADY_EXISTS) {
+      CloseHandle(mapping);
+      continue;
+    }
+    void* view = MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, 0);
+    if (view == nullptr) {
+      CloseHandle(mapping);
+      return QString();
+    }
+    const auto count = static_cast<std::uint32_t>(bytes.size());
+    const unsigned char raw[kCountBytes] = {static_cast<unsigned char>(count), static_cast<unsigned char>(count >> 8),
+                                            static_cast<unsigned char>(count >> 16),
+                                            static_cast<unsigned char>(count >> 24)};
+    std::memcpy(view, raw, kCountBytes);
+    if (!bytes.isEmpty()) std::memcpy(static_cast<char*>(view) + kCountBytes, bytes.constData(), bytes.size());
+    // The view and the handle stay open: the name lives while they do.
+    return name;
+  }
+  return QString();
+}
+
+bool IsMissing(const VARIANT& v) { return v.vt == VT_ERROR && v.scode == DISP_E_PARAMNOTFOUND; }
+
+}  // namespace
+
+// StandInDocument
+
+STDMETHODIMP StandInDocument::QueryInterface(REFIID iid, void** out) {
+  if (out == nullptr) return E_POINTER;
+  *out = nullptr;
+  if (iid != IID_IUnknown && iid != IHostDocumentFileName::kIID) return E_NOINTERFACE;
+  *out = static_cast<IHostDocumentFileName*>(this);
+  AddRef();
+  return S_OK;
+}
+
+STDMETHODIMP_(ULONG) StandInDocument::Release() {
+  const ULONG left = --references_;
+  if (left == 0) delete this;
+  return left;
+}
+
+STDMETHODIMP StandInDocument::SetFileName(LPCWSTR file_name) {
+  ++file_name_calls_;
+  file_name_ = file_name == nullptr ? std::u16string() : std::u16string(file_name);
+  return S_OK;
+}
+
+// StandInStoredPresentation
+
+StandInStoredPresentation::StandInStoredPresentation(QByteArray bytes, StandInDocument* document)
+    : bytes_(std::move(bytes)), document_(document) {
+  if (document_ != nullptr) document_->AddRef();
+}
+
+StandInStoredPresentation::~StandInStoredPresentation() {
+  if (document_ != nullptr) document_->Release();
+}
+
+STDMETHODIMP StandInStoredPresentation::QueryInterface(REFIID iid, void** out) {
+  if (out == nullptr) return E_POINTER;
+  *out = nullptr;
+  if (iid == IID_IUnknown || iid == IID_IDispatch) {
+    *out = static_cast<IDispatch*>(this);
+  } else if (iid == IHostPresentationImpl::kIID) {
+    *out = static_cast<IHostPresentationImpl*>(this);
+  } else if (iid == IHostPresentationShmSave::kIID) {
+    *out = static_cast<IHostPresentationShmSave*>(this);
+  } else {
+    return E_NOINTERFACE;
+  }
+  AddRef();
+  return S_OK;
+}
+
+STDMETHODIMP_(ULONG) StandInStoredPresentation::Release() {
+  const ULONG left = --references_;
+  if (left == 0) delete this;
+  return left;
+}
+
+STDMETHODIMP StandInStoredPresentation::GetTypeInfoCount(UINT* count) {
+  if (count != nullptr) *count = 0;
+  return S_OK;
+}
+STDMETHODIMP StandInStoredPresentation::GetTypeInfo(UINT, LCID, ITypeInfo**) { return E_NOTIMPL; }
+STDMETHODIMP StandInStoredPresentation::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) { return E_NOTIMPL; }
+STDMETHODIMP StandInStoredPresentation::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) {
+  return E_NOTIMPL;
+}
+
+STDMETHODIMP StandInStoredPresentation::GetDocument(IUnknown** document) {
+  if (document == nullptr) return E_POINTER;
+  *document = document_;
+  if (document_ != nullptr) document_->AddRef();
+  return S_OK;
+}
+
+STDMETHODIMP StandInStoredPresentation::SaveToShm(VARIANT* option1, VARIANT* option2, BSTR* block_name) {
+  if (block_name == nullptr) return E_POINTER;
+  *block_name = nullptr;
+  ++save_calls_;
+  if (option1 == nullptr || option2 == nullptr || !IsMissing(*option1) || !IsMissing(*option2)) {
+    save_options_missing_ = false;
+  }
+  if (FAILED(save_result_)) return save_result_;
+  const QString name = WriteNewBlock(bytes_);
+  if (name.isEmpty()) return E_OUTOFMEMORY;
+  *block_name = SysAllocString(Wide(name));
+  return save_result_;
+}
+
+// StandInDocumentStore
+
+StandInDocumentStore::~StandInDocumentStore() {
+  for (StandInStoredPresentation* presentation : opened_) presentation->Release();
+}
+
+STDMETHODIMP StandInDocumentStore::QueryInterface(REFIID iid, void** out) {
+  if (out == nullptr) return E_POINTER;
+  *out = nullptr;
+  if (iid != IID_IUnknown && iid != IHostPresentationsOpen::kIID) return E_NOINTERFACE;
+  *out = static_cast<IHostPresentationsOpen*>(this);
+  AddRef();
+  return S_OK;
+}
+
+STDMETHODIMP_(ULONG) StandInDocumentStore::Release() {
+  const ULONG left = --references_;
+  if (left == 0) delete this;
+  return left;
+}
+
+STDMETHODIMP StandInDocumentStore::OpenFromShm(BSTR block_name, VARIANT option1, VARIANT option2, LONG read_only,
+                                            LONG untitled, LONG with_window, IDispatch** presentation) {
+  if (presentation == nullptr) return E_POINTER;
+  *presentation = nullptr;
+  const QString name = block_name == nullptr
+                           ? QString()
+                           : QString::fromUtf16(reinterpret_cast<const char16_t*>(block_name), SysStringLen(block_name));
+  open_calls_.push_back(
+      {name.toStdU16String(), IsMissing(option1) && IsMissing(option2), read_only, untitled, with_window});
+  const std::optional<QByteArray> bytes = ReadBlock(name);
+  if (!bytes) return E_FAIL;
+
+  StandInDocument* document = gives_documents_ ? new StandInDocument : nullptr;
+  auto* opened = new StandInStoredPresentation(*bytes, document);
+  if (document != nullptr) document->Release();  // the presentation holds it
+  opened_.push_back(opened);                     // the creator's reference
+  opened->AddRef();
+  *presentation = opened;
+  return open_result_;
+}
+
+}  // namespace stand_in

@@ -1,0 +1,203 @@
+#include "host/stand_ins/task_panes.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "platform/win32/windows/window.h"
+
+namespace stand_in {
+namespace {
+
+LRESULT CALLBACK PaneWindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+HWND CreatePaneWindow(HWND parent, int width, int height) {
+  static const ATOM window_class = [] {
+    WNDCLASSEXW description{};
+    description.cbSize = sizeof(description);
+    description.lpfnWndProc = PaneWindowProcedure;
+    description.lpszClassName = u"StandInTaskPaneWindow";
+    return RegisterClassExW(&description);
+  }();
+  return CreateWindowExW(0, MAKEINTATOM(window_class), u"", WS_CHILD | WS_VISIBLE, 0, 0, width, height, parent, nullptr,
+                         nullptr, nullptr);
+}
+
+QString FromWide(LPCWSTR text) { return text ? QString::fromUtf16(text) : QString(); }
+
+}  // namespace
+
+StandInTaskPane::StandInTaskPane(StandInTaskPaneFactory& factory, const QString& title, IZJSCTPSyncNotify* notify, HWND window)
+    : factory_(factory), title_(title), notify_(notify), window_(window) {}
+
+StandInTaskPane::~StandInTaskPane() {
+  if (window_) DestroyWindow(window_);
+}
+
+STDMETHODIMP StandInTaskPane::QueryInterface(REFIID riid, void** object) {
+  if (object == nullptr) return E_POINTER;
+  if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID__CustomTaskPane) {
+    *object = static_cast<_CustomTaskPane*>(this);
+    AddRef();
+    return S_OK;
+  }
+  *object = nullptr;
+  return E_NOINTERFACE;
+}
+
+STDMETHODIMP_(ULONG) StandInTaskPane::Release() {
+  const ULONG count = --references_;
+  if (count == 0) delete this;
+  return count;
+}
+
+STDMETHODIMP StandInTaskPane::GetTypeInfoCount(UINT* count) {
+  if (count) *count = 0;
+  return S_OK;
+}
+
+STDMETHODIMP StandInTaskPane::GetTypeInfo(UINT, LCID, ITypeInfo**) { return E_NOTIMPL; }
+
+STDMETHODIMP StandInTaskPane::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) { return E_NOTIMPL; }
+
+STDMETHODIMP StandInTaskPane::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) {
+  return E_NOTIMPL;
+}
+
+STDMETHODIMP StandInTaskPane::get_Visible(VARIANT_BOOL* visible) {
+  if (visible == nullptr) return E_POINTER;
+  *visible = visible_ ? VARIANT_TRUE : VARIANT_FALSE;
+  return S_OK;
+}
+
+STDMETHODIMP StandInTaskPane::put_Visible(VARIANT_BOOL visible) {
+  visible_ = visible != VARIANT_FALSE;
+  if (window_) ShowWindow(window_, visible_ ? SW_SHOW : SW_HIDE);
+  return S_OK;
+}
+
+STDMETHODIMP StandInTaskPane::get_DockPosition(LONG* position) {
+  if (position == nullptr) return E_POINTER;
+  *position = dock_position_;
+  return S_OK;
+}
+
+STDMETHODIMP StandInTaskPane::put_DockPosition(LONG position) {
+  dock_position_ = position;
+  return S_OK;
+}
+
+STDMETHODIMP StandInTaskPane::get_Width(LONG* width) {
+  if (width == nullptr) return E_POINTER;
+  RECT rect{};
+  if (!window_ || !GetClientRect(window_, &rect)) return E_FAIL;
+  *width = rect.right - rect.left;
+  return S_OK;
+}
+
+STDMETHODIMP StandInTaskPane::put_Width(LONG width) {
+  RECT rect{};
+  if (!window_ || !GetClientRect(window_, &rect)) return E_FAIL;
+  factory_.Resize(this, width, rect.bottom - rect.top);
+  return S_OK;
+}
+
+STDMETHODIMP StandInTaskPane::get_Height(LONG* height) {
+  if (height == nullptr) return E_POINTER;
+  RECT rect{};
+  if (!window_ || !GetClientRect(window_, &rect)) return E_FAIL;
+  *height = rect.bottom - rect.top;
+  return S_OK;
+}
+
+STDMETHODIMP StandInTaskPane::put_Height(LONG height) {
+  RECT rect{};
+  if (!window_ || !GetClientRect(window_, &rect)) return E_FAIL;
+  factory_.Resize(this, rect.right - rect.left, height);
+  return S_OK;
+}
+
+STDMETHODIMP StandInTaskPane::Delete() {
+  factory_.ClosePane(this);
+  return S_OK;
+}
+
+int StandInTaskPane::id() const {
+  return static_cast<int>(reinterpret_cast<std::uintptr_t>(static_cast<const _CustomTaskPane*>(this)));
+}
+
+StandInTaskPaneFactory::StandInTaskPaneFactory(HWND main_window, int width, int height)
+    : main_window_(main_window), width_(width), height_(height) {}
+
+StandInTaskPaneFactory::~StandInTaskPaneFactory() {
+  for (StandInTaskPane* pane : panes_) pane->Release();
+}
+
+STDMETHODIMP StandInTaskPaneFactory::CreatePane(LPCWSTR url, LPCWSTR title, IZJSCTPSyncNotify* notify,
+                                             _CustomTaskPane** out) {
+  if (out == nullptr || notify == nullptr) return E_POINTER;
+  *out = nullptr;
+  HWND window = CreatePaneWindow(main_window_, width_, height_);
+  if (window == nullptr) return E_FAIL;
+  auto* pane = new StandInTaskPane(*this, FromWide(title), notify, window);
+  pane->AddRef();
+  panes_.push_back(pane);
+  create_results_.push_back(notify->Create(window));
+  if (navigate_on_create_) Navigate(pane, FromWide(url));
+  pane->AddRef();
+  *out = pane;
+  return S_OK;
+}
+
+STDMETHODIMP StandInTaskPaneFactory::GetPaneById(int id, _CustomTaskPane** out) {
+  if (out == nullptr) return E_POINTER;
+  *out = nullptr;
+  for (StandInTaskPane* pane : panes_) {
+    if (pane->id() == id) {
+      pane->AddRef();
+      *out = pane;
+      break;
+    }
+  }
+  return S_OK;
+}
+
+STDMETHODIMP StandInTaskPaneFactory::RemovePane(_CustomTaskPane* pane) {
+  const auto it = std::find_if(panes_.begin(), panes_.end(),
+                               [pane](StandInTaskPane* known) { return static_cast<_CustomTaskPane*>(known) == pane; });
+  if (it == panes_.end()) return E_INVALIDARG;
+  StandInTaskPane* removed = *it;
+  panes_.erase(it);
+  removed->Release();
+  return S_OK;
+}
+
+STDMETHODIMP StandInTaskPaneFactory::NavigatePane(_CustomTaskPane* pane, LPCWSTR url, LPCWSTR second) {
+  const auto it = std::find_if(panes_.begin(), panes_.end(),
+                               [pane](StandInTaskPane* known) { return static_cast<_CustomTaskPane*>(known) == pane; });
+  if (it == panes_.end()) return E_INVALIDARG;
+  navigations_.push_back(Navigation{*it, FromWide(url), FromWide(second), second == nullptr});
+  if (!(*it)->closed()) (*it)->notify()->Navigate(url);
+  return S_OK;
+}
+
+void StandInTaskPaneFactory::Navigate(StandInTaskPane* pane, const QString& url) {
+  pane->notify()->Navigate(reinterpret_cast<LPCWSTR>(url.utf16()));
+}
+
+void StandInTaskPaneFactory::Resize(StandInTaskPane* pane, int width, int height) {
+  if (pane->closed()) return;
+  SetWindowPos(pane->window(), HWND_TOP, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  pane->notify()->Resize(width, height);
+}
+
+void StandInTaskPaneFactory::ClosePane(StandInTaskPane* pane) {
+  if (pane->closed()) return;
+  pane->notify()->Close();
+  HWND window = pane->window_;
+  pane->window_ = nullptr;
+  DestroyWindow(window);
+}
+
+}  // namespace stand_in

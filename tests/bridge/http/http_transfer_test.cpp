@@ -1,0 +1,416 @@
+// The HTTP transfers end to end: a page's script run starts a download or an
+// upload from inside a host call (as the presentation wrappers do), against
+// a server on 127.0.0.1 that the test runs; the page's callbacks record what
+// they were given.
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <QApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTimer>
+
+#include <unistd.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bridge/browsers/browser_registry.h"
+#include "bridge/http/http_request.h"
+#include "bridge/http/loading_dialog.h"
+#include "bridge/http/shm_block.h"
+#include "host/stand_ins/vel/zrt.h"
+#include "platform/win32/win32.h"
+#include "tests/support/bridge_test_support.h"
+#include "tests/support/local_http_server.h"
+
+namespace http_test {
+namespace {
+
+// The page's callbacks: each records its name and arguments, an object
+// argument as JSON text.
+constexpr char kPageScript[] = R"(
+function done(block, reply) { t.Record('done|' + block + '|' + JSON.stringify(reply)); }
+function uploaded(reply) { t.Record('uploaded|' + reply); }
+function failed(text) { t.Record('failed|' + text); }
+)";
+
+// The reply text's headers, decoded, by name.
+std::map<QByteArray, QByteArray> DecodedHeaders(const QJsonObject& reply) {
+  std::map<QByteArray, QByteArray> headers;
+  const QJsonObject encoded = reply.value("Headers").toObject();
+  for (auto it = encoded.begin(); it != encoded.end(); ++it) {
+    headers[QByteArray::fromBase64(it.key().toLatin1())] = QByteArray::fromBase64(it.value().toString().toLatin1());
+  }
+  return headers;
+}
+
+QJsonObject ParseObject(const QString& text) { return QJsonDocument::fromJson(text.toUtf8()).object(); }
+
+CannedReply Reply(int status, QByteArray reason, HeaderList headers, QByteArray body) {
+  CannedReply reply;
+  reply.status = status;
+  reply.reason = std::move(reason);
+  reply.headers = std::move(headers);
+  reply.body = std::move(body);
+  return reply;
+}
+
+class HttpTransferTest : public bridge_test::BridgeTest {
+ protected:
+  void SetUp() override {
+    BridgeTest::SetUp();
+    zrt::setAppName("pres");
+    page_ = OpenAddin("transfers", kPageScript);
+    ASSERT_GT(page_, 0);
+  }
+  void TearDown() override {
+    zrt::setAppName("pres");
+    BridgeTest::TearDown();
+  }
+
+  // One script run of the page: a host call that runs |body| on the host
+  // thread, then the record "run end".
+  void DuringRun(std::function<void()> body) {
+    object_->set_host_hook([&](const QString&, VARIANT*) { body(); });
+    ASSERT_EQ(Execute(page_, "t.Host('transfer'); t.Record('run end');"), 0);
+    object_->set_host_hook(nullptr);
+  }
+  // The id of the page whose run is in progress, as the wrappers read it.
+  static int CurrentPage() { return GetService()->GetBrowsersSession()->GetCurrentBrowserId(); }
+
+  // A download inside a run; |while_dialog_shows| runs in the loading
+  // dialog's event loop, first thing.
+  QString Download(const QString& url, QString& file_name, const QString& on_success = "done",
+                   const QString& on_error = "failed", std::function<void()> while_dialog_shows = {}) {
+    QString block;
+    DuringRun([&] {
+      if (while_dialog_shows) QTimer::singleShot(0, while_dialog_shows);
+      block = ZHttpRequest::DownloadUrlToShm(url, CurrentPage(), on_success, on_error, file_name);
+    });
+    return block;
+  }
+
+  std::vector<QString> Records() const { return object_->records(); }
+  void WaitForRecords(std::size_t count) {
+    bridge_test::PumpUntil([&] { return Records().size() >= count; }, "the page's callbacks");
+  }
+
+  int page_ = -1;
+};
+
+TEST_F(HttpTransferTest, ADownloadFillsANewBlockAndCallsTheSuccessFunctionAfterTheRun) {
+  const QByteArray document("PK\0\3slides", 10);
+  LocalHttpServer server([&](const ReceivedRequest&) {
+    return Reply(200, "OK", {{"Content-Disposition", "attachment; filename=x.pptx"}}, document);
+  });
+  QString file_name;
+  const QString block = Download(server.Url("/files/get?id=7"), file_name);
+
+  ASSERT_FALSE(block.isEmpty());
+  EXPECT_EQ(ReadShmBlock(block), document);
+  EXPECT_EQ(file_name, "x.pptx");
+
+  const std::vector<ReceivedRequest> requests = server.Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].method, "GET");
+  EXPECT_EQ(requests[0].target, "/files/get?id=7");
+  EXPECT_EQ(requests[0].Header("User-Agent"), ZHttpRequest::kUserAgent);
+
+  const std::vector<QString> records = Records();
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0], "run end");
+  const QString prefix = "done|" + block + "|";
+  ASSERT_TRUE(records[1].startsWith(prefix)) << records[1].toStdString();
+  const QJsonObject reply = ParseObject(records[1].mid(prefix.size()));
+  EXPECT_FALSE(reply.contains("Body"));
+  EXPECT_EQ(DecodedHeaders(reply)["Content-Disposition"], "attachment; filename=x.pptx");
+}
+
+struct RefusedCase {
+  const char* app;
+  const char* content_disposition;
+  const char* path;
+  const char* file_name;
+  const char* refusal;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.app << " " << c.file_name; }
+
+class RefusedDownloadTest : public HttpTransferTest, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedDownloadTest, MakesNoBlockAndCallsTheErrorFunctionWithTheExtension) {
+  const RefusedCase& c = GetParam();
+  zrt::setAppName(c.app);
+  LocalHttpServer server([&](const ReceivedRequest&) {
+    HeaderList headers;
+    if (*c.content_disposition) headers.append(qMakePair(QByteArray("Content-Disposition"), QByteArray(c.content_disposition)));
+    return Reply(200, "OK", headers, "bytes");
+  });
+  QString file_name;
+  EXPECT_EQ(Download(server.Url(c.path), file_name), "");
+  EXPECT_EQ(file_name.toStdString(), c.file_name);
+  EXPECT_EQ(Records(), (std::vector<QString>{"run end", QString::fromUtf8(c.refusal)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, RefusedDownloadTest,
+    ::testing::Values(
+        RefusedCase{"tav", "attachment; filename=x.pptx", "/d", "x.pptx", "failed|pptx文件暂不支持"},
+        RefusedCase{"pres", "", "/pages/index.html", "index.html", "failed|html文件暂不支持"},
+        RefusedCase{"pres", "", "/", "", "failed|文件暂不支持"},
+        // A name made to end the script's string literal reaches the page
+        // as text.
+        RefusedCase{"pres", "attachment; filename=x.%27%29%3Bt.Record(%27pwned%27)%3B(%27", "/d",
+                    "x.');t.Record('pwned');('", "failed|Record('pwned');('文件暂不支持"},
+        // The name the host would open ends at the zero byte: its type is
+        // the one checked.
+        RefusedCase{"pres", "attachment; filename=evil.exe%00.pptx", "/d", "evil.exe", "failed|exe文件暂不支持"}));
+
+TEST_F(HttpTransferTest, AServerErrorCallsTheErrorFunctionWithTheReply) {
+  LocalHttpServer server([](const ReceivedRequest&) { return Reply(404, "Not Found", {{"X-Why", "gone"}}, "missing"); });
+  QString file_name;
+  EXPECT_EQ(Download(server.Url("/decks/q3.pptx"), file_name), "");
+  EXPECT_EQ(file_name, "q3.pptx");
+
+  const std::vector<QString> records = Records();
+  ASSERT_EQ(records.size(), 2u);
+  ASSERT_TRUE(records[1].startsWith("failed|")) << records[1].toStdString();
+  const QJsonObject reply = ParseObject(records[1].mid(7));
+  EXPECT_EQ(QByteArray::fromBase64(reply.value("Body").toString().toLatin1()), "missing");
+  EXPECT_EQ(DecodedHeaders(reply)["X-Why"], "gone");
+}
+
+TEST_F(HttpTransferTest, AServerThatCannotBeReachedCallsTheErrorFunctionWithAnEmptyReply) {
+  QString url;
+  {
+    LocalHttpServer gone([](const ReceivedRequest&) { return CannedReply(); });
+    url = gone.Url("/deck.pptx");
+  }
+  QString file_name;
+  EXPECT_EQ(Download(url, file_name), "");
+  EXPECT_EQ(Records(), (std::vector<QString>{"run end", "failed|{\"Headers\": {}}"}));
+}
+
+// A reply too large for a block is stopped as soon as it says so or its
+// body grows past the limit: the server keeps the connection open, so the
+// download ends only because the host hung up.
+struct TooLargeCase {
+  qint64 largest_download;
+  const char* declared_length;  // a Content-Length header, or none
+  qsizetype body_bytes;
+};
+
+void PrintTo(const TooLargeCase& c, std::ostream* out) { *out << c.largest_download << " " << c.body_bytes; }
+
+class TooLargeDownloadTest : public HttpTransferTest, public ::testing::WithParamInterface<TooLargeCase> {
+ protected:
+  void TearDown() override {
+    ZHttpRequest::SetLargestDownload(kLargestShmBlockBytes);
+    HttpTransferTest::TearDown();
+  }
+};
+
+TEST_P(TooLargeDownloadTest, IsStoppedAndCallsTheErrorFunctionWithTheHeaders) {
+  const TooLargeCase& c = GetParam();
+  ZHttpRequest::SetLargestDownload(c.largest_download);
+  LocalHttpServer server([&](const ReceivedRequest&) {
+    CannedReply reply = Reply(200, "OK", {{"X-Deck", "big"}}, QByteArray(c.body_bytes, 'd'));
+    if (*c.declared_length) reply.headers.append(qMakePair(QByteArray("Content-Length"), QByteArray(c.declared_length)));
+    reply.send_length = false;
+    reply.hold_open = true;
+    return reply;
+  });
+  QString file_name;
+  EXPECT_EQ(Download(server.Url("/deck.pptx"), file_name), "");
+  EXPECT_EQ(file_name, "deck.pptx");
+
+  const std::vector<QString> records = Records();
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0], "run end");
+  ASSERT_TRUE(records[1].startsWith("failed|")) << records[1].toStdString();
+  const QJsonObject reply = ParseObject(records[1].mid(7));
+  EXPECT_EQ(DecodedHeaders(reply)["X-Deck"], "big");
+  EXPECT_FALSE(reply.contains("Body"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, TooLargeDownloadTest,
+                         ::testing::Values(TooLargeCase{kLargestShmBlockBytes, "4294967292", 4},
+                                           TooLargeCase{100, "101", 4}, TooLargeCase{100, "", 101},
+                                           TooLargeCase{100, "", 64 * 1024}));
+
+TEST_F(HttpTransferTest, ADownloadOfTheLargestSizeFillsABlock) {
+  ZHttpRequest::SetLargestDownload(100);
+  const QByteArray document(100, 'd');
+  LocalHttpServer server([&](const ReceivedRequest&) { return Reply(200, "OK", {}, document); });
+  QString file_name;
+  const QString block = Download(server.Url("/deck.pptx"), file_name);
+  ZHttpRequest::SetLargestDownload(kLargestShmBlockBytes);
+  EXPECT_EQ(ReadShmBlock(block), document);
+}
+
+TEST_F(HttpTransferTest, CallbackNamesThatAreNotPlainIdentifiersRunNothing) {
+  LocalHttpServer server([](const ReceivedRequest&) { return Reply(200, "OK", {}, "deck"); });
+  for (const char* name : {"", "done()", "t.Record", "eval"}) {
+    QString file_name;
+    const QString block = Download(server.Url("/deck.pptx"), file_name, name, name);
+    EXPECT_EQ(ReadShmBlock(block), QByteArray("deck")) << name;
+  }
+  EXPECT_EQ(Records(), (std::vector<QString>(4, "run end")));
+}
+
+TEST_F(HttpTransferTest, TheLoadingDialogIsModalWhileTheReplyIsAwaited) {
+  LocalHttpServer server([](const ReceivedRequest&) { return Reply(200, "OK", {}, "deck"); });
+  server.HoldReplies();
+  bool modal = false;
+  QString text;
+  QString file_name;
+  const QString block = Download(server.Url("/deck.pptx"), file_name, "done", "failed", [&] {
+    auto* dialog = dynamic_cast<LoadingDialog*>(QApplication::activeModalWidget());
+    modal = dialog != nullptr && dialog->isVisible();
+    if (dialog) text = dialog->findChildren<QLabel*>().value(1)->text();
+    server.ReleaseReplies();
+  });
+  EXPECT_TRUE(modal);
+  EXPECT_EQ(text, QString::fromUtf8("文档正在下载，已下载: 0%"));
+  EXPECT_EQ(ReadShmBlock(block), QByteArray("deck"));
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(HttpTransferTest, EscapeEndsTheDownloadBeforeTheReplyWithoutACallback) {
+  LocalHttpServer server([](const ReceivedRequest&) { return Reply(200, "OK", {}, "deck"); });
+  server.HoldReplies();
+  QString file_name = "unchanged";
+  const QString block = Download(server.Url("/deck.pptx"), file_name, "done", "failed", [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (dynamic_cast<LoadingDialog*>(dialog) == nullptr) {
+      ADD_FAILURE() << "no loading dialog";
+      server.ReleaseReplies();
+      return;
+    }
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(dialog, &escape);
+  });
+  EXPECT_EQ(block, "");
+  EXPECT_EQ(file_name, "");
+  server.ReleaseReplies();
+  EXPECT_EQ(Records(), (std::vector<QString>{"run end"}));
+}
+
+struct UploadCase {
+  int status;
+  const char* callback;
+};
+
+void PrintTo(const UploadCase& c, std::ostream* out) { *out << c.status; }
+
+class UploadTest : public HttpTransferTest, public ::testing::WithParamInterface<UploadCase> {};
+
+TEST_P(UploadTest, PostsTheBlockAsFormDataAndCallsBackAfterTheRun) {
+  const QByteArray document("deck\0bytes", 10);
+  const QString block = CreateShmBlock(document);
+  ASSERT_FALSE(block.isEmpty());
+  LocalHttpServer server([&](const ReceivedRequest&) {
+    return Reply(GetParam().status, "Status", {{"X-Stored", "yes"}}, "{\"id\":5}");
+  });
+  bool started = false;
+  DuringRun([&] {
+    started = ZHttpRequest::StartUploadFromShm(QString::fromUtf8("报告 \"final\".pptx"), block,
+                                               server.Url("/upload?to=shared"), "file", CurrentPage(), "uploaded",
+                                               "failed");
+  });
+  EXPECT_TRUE(started);
+  WaitForRecords(2);
+
+  const std::vector<ReceivedRequest> requests = server.Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  const ReceivedRequest& request = requests[0];
+  EXPECT_EQ(request.method, "POST");
+  EXPECT_EQ(request.target, "/upload?to=shared");
+  EXPECT_EQ(request.Header("User-Agent"), ZHttpRequest::kUserAgent);
+  const QByteArray content_type = request.Header("Content-Type");
+  const QByteArray type_prefix = "multipart/form-data; boundary=";
+  ASSERT_TRUE(content_type.startsWith(type_prefix)) << content_type.data();
+  const QByteArray boundary = content_type.mid(type_prefix.size());
+  EXPECT_TRUE(boundary.startsWith("---------------------------")) << boundary.data();
+  const QByteArray expected_body =
+      "--" + boundary +
+      "\r\n"
+      "Content-Disposition: form-data; name=\"file\"; filename=\"" +
+      QString::fromUtf8("报告 %22final%22.pptx").toUtf8() +
+      "\"\r\n"
+      "Content-Type: application/octet-stream\r\n"
+      "\r\n" +
+      document + "\r\n--" + boundary + "--\r\n";
+  EXPECT_EQ(request.body, expected_body);
+  EXPECT_EQ(request.Header("Content-Length"), QByteArray::number(expected_body.size()));
+
+  const std::vector<QString> records = Records();
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0], "run end");
+  const QString prefix = QString(GetParam().callback) + "|";
+  ASSERT_TRUE(records[1].startsWith(prefix)) << records[1].toStdString();
+  const QJsonObject reply = ParseObject(records[1].mid(prefix.size()));
+  EXPECT_EQ(DecodedHeaders(reply)["X-Stored"], "yes");
+  EXPECT_EQ(QByteArray::fromBase64(reply.value("Body").toString().toLatin1()), "{\"id\":5}");
+}
+
+INSTANTIATE_TEST_SUITE_P(Statuses, UploadTest,
+                         ::testing::Values(UploadCase{200, "uploaded"}, UploadCase{500, "failed"}));
+
+TEST_F(HttpTransferTest, AnUploadOfABlockThatCannotBeReadIsNotStarted) {
+  const QString bad_count = QString::number(getpid() % 100000) + "77";
+  const HANDLE mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4,
+                                            reinterpret_cast<LPCWSTR>(bad_count.utf16()));
+  ASSERT_NE(mapping, nullptr);
+  auto* view = static_cast<unsigned char*>(MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, 0));
+  view[0] = 100;  // a count of 100 in a block of 4 bytes
+  UnmapViewOfFile(view);
+
+  LocalHttpServer server([](const ReceivedRequest&) { return CannedReply(); });
+  for (const QString& block : {QString("not a number"), QString("2147483000"), bad_count}) {
+    bool started = true;
+    DuringRun([&] {
+      started = ZHttpRequest::StartUploadFromShm("a.pptx", block, server.Url("/upload"), "file", CurrentPage(),
+                                                 "uploaded", "failed");
+    });
+    EXPECT_FALSE(started) << block.toStdString();
+  }
+  CloseHandle(mapping);
+  EXPECT_TRUE(server.Requests().empty());
+  EXPECT_EQ(Records(), (std::vector<QString>(3, "run end")));
+}
+
+TEST_F(HttpTransferTest, CompletionsRunAfterTheRunInTheOrderTheyArrived) {
+  LocalHttpServer server([](const ReceivedRequest& request) {
+    return Reply(200, "OK", {}, request.method == "GET" ? QByteArray("deck") : QByteArray());
+  });
+  const QString block = CreateShmBlock("saved deck");
+  QString downloaded;
+  DuringRun([&] {
+    QString file_name;
+    downloaded = ZHttpRequest::DownloadUrlToShm(server.Url("/deck.pptx"), CurrentPage(), "done", "failed", file_name);
+    ZHttpRequest::StartUploadFromShm("deck.pptx", block, server.Url("/upload"), "file", CurrentPage(), "uploaded",
+                                     "failed");
+  });
+  WaitForRecords(3);
+  const std::vector<QString> records = Records();
+  EXPECT_EQ(records[0], "run end");
+  EXPECT_TRUE(records[1].startsWith("done|" + downloaded + "|")) << records[1].toStdString();
+  EXPECT_TRUE(records[2].startsWith("uploaded|")) << records[2].toStdString();
+}
+
+TEST(UserAgentTest, IsTheFixedBrowserText) {
+  EXPECT_STREQ(ZHttpRequest::kUserAgent,
+               "Mozilla/5.0 (Windows NT 6.1; WOW64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/47.0.2526.111 "
+               "Safari/537.36 tarn/pc-orb");
+}
+
+}  // namespace
+}  // namespace http_test

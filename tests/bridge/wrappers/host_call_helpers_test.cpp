@@ -1,0 +1,171 @@
+// What the generated dispatch cases rely on: results taken only on S_OK with
+// the host's out-value released in every case, object arguments queried for
+// their typed interface, and defaults that are real BSTRs or copies of the
+// missing-argument VARIANT.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/doubles/all.h"
+#include "bridge/wrappers/host_arguments.h"
+#include "bridge/wrappers/host_results.h"
+#include "bridge/wrappers/typed_interface.h"
+#include "objects/families/office_factories.h"
+#include "objects/families/presentation_factories.h"
+
+namespace {
+
+using hostom::testing::DoubleRef;
+
+struct ScopedResult {
+  VARIANT v = EmptyVariant();
+  ~ScopedResult() { VariantClear(&v); }
+};
+
+TEST(StoreResult, TakesTheValueOnlyOnExactlySOk) {
+  for (HRESULT hr : {S_OK, S_FALSE, E_FAIL}) {
+    ScopedResult result;
+    StoreLong(hr, 42, &result.v);
+    if (hr == S_OK) {
+      ASSERT_EQ(result.v.vt, VT_I4);
+      EXPECT_EQ(result.v.lVal, 42);
+    } else {
+      EXPECT_EQ(result.v.vt, VT_EMPTY) << hr;
+    }
+  }
+}
+
+TEST(StoreResult, FloatsComeBackWidenedToDoubles) {
+  ScopedResult result;
+  StoreDouble(S_OK, 0.1f, &result.v);
+  ASSERT_EQ(result.v.vt, VT_R8);
+  EXPECT_EQ(result.v.dblVal, static_cast<double>(0.1f));
+}
+
+TEST(StoreResult, AStringIsCopiedAndTheHostsFreedWhateverTheHResult) {
+  for (HRESULT hr : {S_OK, S_FALSE}) {
+    ScopedResult result;
+    BSTR out = SysAllocString(u"text");
+    StoreString(hr, out, &result.v);  // frees out; a leak shows in the sanitizer build
+    if (hr == S_OK) {
+      ASSERT_EQ(result.v.vt, VT_BSTR);
+      EXPECT_EQ(std::u16string(result.v.bstrVal), u"text");
+      EXPECT_NE(result.v.bstrVal, out);
+    } else {
+      EXPECT_EQ(result.v.vt, VT_EMPTY);
+    }
+  }
+}
+
+TEST(StoreResult, AnObjectKeepsOneReferenceOfItsOwnAndTheHostsIsReleased) {
+  DoubleRef<hostom::pres::SlideDouble> slide;
+  for (HRESULT hr : {S_OK, S_FALSE}) {
+    ScopedResult result;
+    hostom::pres::Slide* out = slide.get();
+    out->AddRef();  // the reference a host hands out
+    StoreObject(hr, out, &result.v);
+    if (hr == S_OK) {
+      ASSERT_EQ(result.v.vt, VT_DISPATCH);
+      EXPECT_EQ(slide->references(), 2u);
+    } else {
+      EXPECT_EQ(result.v.vt, VT_EMPTY);
+      EXPECT_EQ(slide->references(), 1u);
+    }
+  }
+  EXPECT_EQ(slide->references(), 1u);
+}
+
+TEST(StoreResult, ANullObjectWithSOkIsAnEmptyDispatch) {
+  ScopedResult result;
+  StoreObject<hostom::pres::Slide>(S_OK, nullptr, &result.v);
+  ASSERT_EQ(result.v.vt, VT_DISPATCH);
+  EXPECT_EQ(result.v.pdispVal, nullptr);
+}
+
+VARIANT DispatchOf(IDispatch* p) {
+  VARIANT v = EmptyVariant();
+  v.vt = VT_DISPATCH;
+  v.pdispVal = p;  // borrowed: never cleared
+  return v;
+}
+
+TEST(QueriedArgument, GivesTheTypedInterfaceAndReleasesItAfterTheCall) {
+  DoubleRef<hostom::pres::CustomLayoutDouble> layout;
+  {
+    QueriedArgument<hostom::pres::CustomLayout> arg(DispatchOf(layout.get()));
+    EXPECT_EQ(arg.get(), static_cast<hostom::pres::CustomLayout*>(layout.get()));
+    EXPECT_EQ(layout->references(), 2u);
+  }
+  EXPECT_EQ(layout->references(), 1u);
+}
+
+TEST(QueriedArgument, AnObjectOfAnotherInterfaceOrNoObjectGivesNull) {
+  DoubleRef<hostom::pres::SlideDouble> slide;
+  QueriedArgument<hostom::pres::CustomLayout> other(DispatchOf(slide.get()));
+  EXPECT_EQ(other.get(), nullptr);
+  EXPECT_EQ(slide->references(), 1u);
+  const int queries = slide->queries();
+  QueriedArgument<hostom::pres::CustomLayout> none(DispatchOf(nullptr));
+  EXPECT_EQ(none.get(), nullptr);
+  EXPECT_EQ(slide->queries(), queries);
+}
+
+TEST(QueryBorrowed, AsksAfreshAndKeepsNoReference) {
+  DoubleRef<hostom::pres::SlidesDouble> slides;
+  EXPECT_EQ(QueryBorrowed<hostom::pres::Slides>(slides.unknown()),
+            static_cast<hostom::pres::Slides*>(slides.get()));
+  EXPECT_EQ(QueryBorrowed<hostom::pres::Slides>(slides.unknown()),
+            static_cast<hostom::pres::Slides*>(slides.get()));
+  EXPECT_EQ(slides->queries(), 2);
+  EXPECT_EQ(slides->references(), 1u);
+  slides->AnswerOwnInterface(false);
+  EXPECT_EQ(QueryBorrowed<hostom::pres::Slides>(slides.unknown()), nullptr);
+  EXPECT_EQ(QueryBorrowed<hostom::pres::Slides>(nullptr), nullptr);
+}
+
+TEST(StringArgument, AnOmittedPositionIsARealBstrOfTheLiteral) {
+  const std::vector<VARIANT> none;
+  StringArgument help(none, 0, u"vbapp10.chm");
+  ASSERT_NE(help.get(), nullptr);
+  EXPECT_EQ(SysStringLen(help.get()), 11u);
+  StringArgument empty(none, 0, u"");
+  ASSERT_NE(empty.get(), nullptr);
+  EXPECT_EQ(SysStringLen(empty.get()), 0u);
+}
+
+TEST(StringArgument, APresentPositionLendsTheScriptsString) {
+  std::vector<VARIANT> args(1, EmptyVariant());
+  args[0].vt = VT_BSTR;
+  args[0].bstrVal = SysAllocString(u"given");
+  {
+    StringArgument arg(args, 0, u"");
+    EXPECT_EQ(arg.get(), args[0].bstrVal);
+  }
+  VariantClear(&args[0]);
+}
+
+TEST(ArgumentCopy, AnOmittedVariantIsACopyOfTheFamilysMissingArgument) {
+  const std::vector<VARIANT> none;
+  for (const VARIANT* missing :
+       {&presentation_objects::kMissingArgument, &office_objects::kMissingArgument}) {
+    ArgumentCopy copy(none, 0, *missing);
+    EXPECT_EQ(copy.value.vt, VT_ERROR);
+    EXPECT_EQ(copy.value.scode, DISP_E_PARAMNOTFOUND);
+    EXPECT_NE(&copy.value, missing);
+  }
+}
+
+TEST(ArgumentCopy, APresentVariantIsCopiedAsTheScriptGaveIt) {
+  std::vector<VARIANT> args(1, EmptyVariant());
+  args[0].vt = VT_BSTR;
+  args[0].bstrVal = SysAllocString(u"2");
+  {
+    ArgumentCopy copy(args, 0, presentation_objects::kMissingArgument);
+    ASSERT_EQ(copy.value.vt, VT_BSTR);
+    EXPECT_NE(copy.value.bstrVal, args[0].bstrVal);
+  }
+  VariantClear(&args[0]);
+}
+
+}  // namespace

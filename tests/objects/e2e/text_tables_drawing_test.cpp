@@ -1,0 +1,354 @@
+// Text, tables and diagrams of the presentation model, and the shared-office
+// text, fonts, shapes, shape ranges, nodes, builders and diagrams, end to end:
+// page scripts go from PresApplication() (through the page variables) or from
+// a shared-office shape (script.Shape) down chains of wrappers over host
+// doubles; each case states what reached the doubles and what the script saw.
+#include <gtest/gtest.h>
+
+#include "tests/objects/e2e/object_model_page.h"
+
+namespace objects_e2e {
+namespace {
+
+namespace pres = hostom::pres;
+namespace office = hostom::office;
+
+// The doubles below the page's shapes, each handed out by the one above it.
+struct Drawing {
+  explicit Drawing(ObjectModel& page_model);
+
+  // Presentation text.
+  DoubleRef<pres::TextFrameDouble> text_frame;
+  DoubleRef<pres::TextRangeDouble> text_range;
+  DoubleRef<pres::FontDouble> font;
+  DoubleRef<pres::ParagraphFormatDouble> paragraph;
+  DoubleRef<pres::BulletFormatDouble> bullet;
+  DoubleRef<pres::RulerDouble> ruler;
+  DoubleRef<pres::RulerLevelsDouble> levels;
+  DoubleRef<pres::RulerLevelDouble> level;
+  DoubleRef<pres::TabStopsDouble> tab_stops;
+  DoubleRef<pres::TabStopDouble> tab_stop;
+  DoubleRef<pres::TextFrame2Double> frame2;
+  // Presentation tables and diagrams.
+  DoubleRef<pres::TableDouble> table;
+  DoubleRef<pres::CellDouble> cell;
+  DoubleRef<pres::ShapeDouble> cell_shape;
+  DoubleRef<pres::BordersDouble> borders;
+  DoubleRef<pres::ColumnsDouble> columns;
+  DoubleRef<pres::ColumnDouble> column;
+  DoubleRef<pres::TableStyleDouble> table_style;
+  DoubleRef<pres::DiagramDouble> diagram;
+  DoubleRef<pres::DiagramNodesDouble> diagram_nodes;
+  DoubleRef<pres::DiagramNodeDouble> diagram_node;
+  DoubleRef<pres::DiagramNodeChildrenDouble> children;
+  // Shared-office text and drawing, below the page's script.Shape.
+  DoubleRef<office::TextFrameDouble> office_frame;
+  DoubleRef<office::TextFrame2Double> office_frame2;
+  DoubleRef<office::TextRange2Double> range2;
+  DoubleRef<office::Font2Double> font2;
+  DoubleRef<office::FillFormatDouble> fill;
+  DoubleRef<office::ParagraphFormat2Double> paragraph2;
+  DoubleRef<office::BulletFormat2Double> bullet2;
+  DoubleRef<office::TabStops2Double> tab_stops2;
+  DoubleRef<office::ShapeRangeDouble> office_range;
+  DoubleRef<office::CanvasShapesDouble> canvas;
+  DoubleRef<office::FreeformBuilderDouble> builder;
+  DoubleRef<office::AdjustmentsDouble> office_adjustments;
+  DoubleRef<office::ShapeNodesDouble> shape_nodes;
+  DoubleRef<office::ShapeNodeDouble> shape_node;
+  DoubleRef<office::MsoDiagramDouble> mso_diagram;
+  DoubleRef<office::DiagramNodesDouble> office_nodes;
+  DoubleRef<office::DiagramNodeDouble> office_node;
+  DoubleRef<office::DiagramNodeChildrenDouble> office_children;
+
+  ObjectModel& model;  // the page's, which names these doubles too
+};
+
+template <class Double>
+void Add(ObjectModel& model, const char* name, const DoubleRef<Double>& ref) {
+  model.Add(name, ref);
+}
+
+// Names the doubles after the objects they stand for, and wires them.
+Drawing::Drawing(ObjectModel& page_model) : model(page_model) {
+  Add(model, "textFrame", text_frame);
+  Add(model, "textRange", text_range);
+  Add(model, "font", font);
+  Add(model, "paragraph", paragraph);
+  Add(model, "bullet", bullet);
+  Add(model, "ruler", ruler);
+  Add(model, "levels", levels);
+  Add(model, "level", level);
+  Add(model, "tabStops", tab_stops);
+  Add(model, "tabStop", tab_stop);
+  Add(model, "frame2", frame2);
+  Add(model, "table", table);
+  Add(model, "cell", cell);
+  Add(model, "cellShape", cell_shape);
+  Add(model, "borders", borders);
+  Add(model, "columns", columns);
+  Add(model, "column", column);
+  Add(model, "tableStyle", table_style);
+  Add(model, "diagram", diagram);
+  Add(model, "diagramNodes", diagram_nodes);
+  Add(model, "diagramNode", diagram_node);
+  Add(model, "children", children);
+  Add(model, "officeFrame", office_frame);
+  Add(model, "officeFrame2", office_frame2);
+  Add(model, "range2", range2);
+  Add(model, "font2", font2);
+  Add(model, "fill", fill);
+  Add(model, "paragraph2", paragraph2);
+  Add(model, "bullet2", bullet2);
+  Add(model, "tabStops2", tab_stops2);
+  Add(model, "officeRange", office_range);
+  Add(model, "canvas", canvas);
+  Add(model, "builder", builder);
+  Add(model, "officeAdjustments", office_adjustments);
+  Add(model, "shapeNodes", shape_nodes);
+  Add(model, "shapeNode", shape_node);
+  Add(model, "msoDiagram", mso_diagram);
+  Add(model, "officeNodes", office_nodes);
+  Add(model, "officeNode", office_node);
+  Add(model, "officeChildren", office_children);
+
+  model.shapes->SetObject("AddTable", model.shape.unknown());
+  model.shape->SetObject("get_TextFrame", text_frame.unknown());
+  model.shape->SetObject("get_TextFrame2", frame2.unknown());
+  model.shape->SetObject("get_Table", table.unknown());
+  model.shape->SetObject("get_Diagram", diagram.unknown());
+  text_frame->SetObject("get_TextRange", text_range.unknown());
+  text_frame->SetObject("get_Ruler", ruler.unknown());
+  text_range->SetObject("get_Font", font.unknown());
+  text_range->SetObject("get_ParagraphFormat", paragraph.unknown());
+  paragraph->SetObject("get_Bullet", bullet.unknown());
+  ruler->SetObject("get_Levels", levels.unknown());
+  ruler->SetObject("get_TabStops", tab_stops.unknown());
+  levels->SetObject("Item", level.unknown());
+  tab_stops->SetObject("Add", tab_stop.unknown());
+  frame2->SetObject("get_TextRange", range2.unknown());
+  table->SetObject("Cell", cell.unknown());
+  table->SetObject("get_Columns", columns.unknown());
+  table->SetObject("get_Style", table_style.unknown());
+  cell->SetObject("get_Shape", cell_shape.unknown());
+  cell->SetObject("get_Borders", borders.unknown());
+  cell_shape->SetObject("get_TextFrame", text_frame.unknown());
+  columns->SetObject("Add", column.unknown());
+  diagram->SetObject("get_Nodes", diagram_nodes.unknown());
+  diagram_nodes->SetObject("Item", diagram_node.unknown());
+  diagram_node->SetObject("get_Children", children.unknown());
+  diagram_node->SetObject("CloneNode", diagram_node.unknown());
+  children->SetObject("AddNode", diagram_node.unknown());
+
+  model.office_shape->SetObject("get_TextFrame", office_frame.unknown());
+  model.office_shape->SetObject("get_TextFrame2", office_frame2.unknown());
+  model.office_shape->SetObject("Ungroup", office_range.unknown());
+  model.office_shape->SetObject("get_CanvasItems", canvas.unknown());
+  model.office_shape->SetObject("get_Adjustments", office_adjustments.unknown());
+  model.office_shape->SetObject("get_Nodes", shape_nodes.unknown());
+  model.office_shape->SetObject("get_Diagram", mso_diagram.unknown());
+  office_frame2->SetObject("get_TextRange", range2.unknown());
+  range2->SetObject("get_Font", font2.unknown());
+  range2->SetObject("get_ParagraphFormat", paragraph2.unknown());
+  font2->SetObject("get_Fill", fill.unknown());
+  paragraph2->SetObject("get_Bullet", bullet2.unknown());
+  paragraph2->SetObject("get_TabStops", tab_stops2.unknown());
+  canvas->SetObject("BuildFreeform", builder.unknown());
+  builder->SetObject("ConvertToShape", model.office_shape.unknown());
+  shape_nodes->SetObject("Item", shape_node.unknown());
+  mso_diagram->SetObject("get_Nodes", office_nodes.unknown());
+  office_nodes->SetObject("Item", office_node.unknown());
+  office_node->SetObject("get_Children", office_children.unknown());
+  office_children->SetObject("AddNode", office_node.unknown());
+}
+
+using ProgramFn = void (*)(Drawing& drawing);
+
+struct ChainCase {
+  const char* name;
+  ProgramFn program;       // null: the doubles as wired
+  const char* expression;  // evaluated in a run, with the page variables
+  const char* host_calls;  // ObjectModel::Calls() afterwards
+  const char* seen;        // ObjectModelTest::Seen()
+};
+
+void PrintTo(const ChainCase& c, std::ostream* os) { *os << c.name; }
+
+class DrawingChainTest : public ObjectModelTest, public ::testing::WithParamInterface<ChainCase> {
+ protected:
+  Drawing drawing_{model_};
+};
+
+TEST_P(DrawingChainTest, ReachesTheHostAsItsRowsSay) {
+  const ChainCase& c = GetParam();
+  if (c.program) c.program(drawing_);
+  EXPECT_EQ(Seen(c.expression), c.seen);
+  EXPECT_EQ(model_.Calls(), c.host_calls);
+}
+
+std::string CaseName(const ::testing::TestParamInfo<ChainCase>& info) { return info.param.name; }
+
+// Text frames, ranges, fonts, paragraph and bullet formats, rulers and tab
+// stops of the presentation model.
+const ChainCase kText[] = {
+    {"FontBoldWritten", nullptr, "void (app.ActivePresentation.Slides.Item(1).Shapes.Item(1).TextFrame.TextRange.Font.Bold = true)",
+     "app.get_ActivePresentation() pres.get_Slides() slides.Item(I4:1) slide.get_Shapes() shapes.Item(I4:1) "
+     "shape.get_TextFrame() textFrame.get_TextRange() textRange.get_Font() font.put_Bold(I4:-1)",
+     "undefined"},
+    {"FontSizeWidened", [](Drawing& d) { d.font->SetDouble("get_Size", 10.5); }, "shape.TextFrame.TextRange.Font.Size",
+     "shape.get_TextFrame() textFrame.get_TextRange() textRange.get_Font() font.get_Size()", "number:10.5"},
+    {"BulletCharacterRead", [](Drawing& d) { d.bullet->SetLong("get_Character", 8226); },
+     "shape.TextFrame.TextRange.ParagraphFormat.Bullet.Character",
+     "shape.get_TextFrame() textFrame.get_TextRange() textRange.get_ParagraphFormat() paragraph.get_Bullet() "
+     "bullet.get_Character()",
+     "number:8226"},
+    {"BulletCharacterWrittenAsInt", nullptr, "void (shape.TextFrame.TextRange.ParagraphFormat.Bullet.Character = '42')",
+     "shape.get_TextFrame() textFrame.get_TextRange() textRange.get_ParagraphFormat() paragraph.get_Bullet() "
+     "bullet.put_Character(INT:42)",
+     "undefined"},
+    {"RulerLevelMargin", [](Drawing& d) { d.level->SetDouble("get_FirstMargin", 2.5); },
+     "shape.TextFrame.Ruler.Levels.Item(1).FirstMargin",
+     "shape.get_TextFrame() textFrame.get_Ruler() ruler.get_Levels() levels.Item(INT:1) level.get_FirstMargin()",
+     "number:2.5"},
+    // A read-only member ignores a write without a host call.
+    {"RulerWriteRefused", nullptr, "void (shape.TextFrame.Ruler.Levels = 1)",
+     "shape.get_TextFrame() textFrame.get_Ruler()", "refused"},
+    {"TabStopAdded", nullptr, "shape.TextFrame.Ruler.TabStops.Add(1, '2.5')",
+     "shape.get_TextFrame() textFrame.get_Ruler() ruler.get_TabStops() tabStops.Add(I4:1,R4:2.5)", "object"},
+    {"TabStopItemWithoutIndexRefused", nullptr, "shape.TextFrame.Ruler.TabStops.Item()",
+     "shape.get_TextFrame() textFrame.get_Ruler() ruler.get_TabStops()", "refused"},
+    {"TextFrame2GivesTheSharedTextRange", [](Drawing& d) { d.range2->SetString("get_Text", u"shared"); },
+     "shape.TextFrame2.TextRange.Text", "shape.get_TextFrame2() frame2.get_TextRange() range2.get_Text()",
+     "string:shared"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Text, DrawingChainTest, ::testing::ValuesIn(kText), CaseName);
+
+// Tables, their cells, borders, columns and styles, and diagrams.
+const ChainCase kTables[] = {
+    {"CellTextOfANewTable", nullptr, "void (shapes.AddTable(2, 3).Table.Cell(1, 2).Shape.TextFrame.TextRange.Text = 'x')",
+     "shapes.AddTable(INT:2,INT:3,R4:-1,R4:-1,R4:-1,R4:-1) shape.get_Table() textFrame.get_TextRange() "
+     "textRange.put_Text(BSTR:'x') table.Cell(INT:1,INT:2) cell.get_Shape() cellShape.get_TextFrame()",
+     "undefined"},
+    // The style name the host gets when none is given is a real empty string.
+    {"ApplyStyleWithoutArguments", nullptr, "shape.Table.ApplyStyle()",
+     "shape.get_Table() table.ApplyStyle(BSTR:'',BOOL:0)", "null"},
+    {"ApplyStyleWithAStyle", nullptr, "shape.Table.ApplyStyle('Banded')",
+     "shape.get_Table() table.ApplyStyle(BSTR:'Banded',BOOL:0)", "null"},
+    {"ApplyStyleWithThreeRefused", nullptr, "shape.Table.ApplyStyle('s', true, 1)", "shape.get_Table()", "refused"},
+    {"CellFromStrings", nullptr, "shape.Table.Cell('2', '3')", "shape.get_Table() table.Cell(INT:2,INT:3)", "object"},
+    {"CellWithOneRefused", nullptr, "shape.Table.Cell(1)", "shape.get_Table()", "refused"},
+    {"MergeWithACell", nullptr, "(window.tbl = shape.Table).Cell(1, 1).Merge(tbl.Cell(1, 2))",
+     "shape.get_Table() table.Cell(INT:1,INT:1) table.Cell(INT:1,INT:2) cell.Merge(cell)", "null"},
+    {"MergeWithAShapePassesNull", nullptr, "shape.Table.Cell(1, 1).Merge(shape)",
+     "shape.get_Table() table.Cell(INT:1,INT:1) cell.Merge(null)", "null"},
+    {"BordersItemAsLong", nullptr, "shape.Table.Cell(1, 1).Borders.Item('3')",
+     "shape.get_Table() table.Cell(INT:1,INT:1) cell.get_Borders() borders.Item(I4:3)", "null"},
+    {"ColumnAddedAtTheEnd", nullptr, "void (shape.Table.Columns.Add().Width = 100)",
+     "shape.get_Table() table.get_Columns() columns.Add(INT:-1) column.put_Width(R4:100)", "undefined"},
+    {"TableStyleNameWriteRefused", nullptr, "void (shape.Table.Style.Name = 'x')",
+     "shape.get_Table() table.get_Style()", "refused"},
+    {"ChildNodeAddedWithItsDefaults", nullptr, "shape.Diagram.Nodes.Item(1).Children.AddNode()",
+     "shape.get_Diagram() diagram.get_Nodes() diagramNodes.Item(I4:1) diagramNode.get_Children() "
+     "children.AddNode(I4:-1,I4:1)",
+     "object"},
+    {"ChildNodeAddedAfterAString", nullptr, "shape.Diagram.Nodes.Item(1).Children.AddNode('2')",
+     "shape.get_Diagram() diagram.get_Nodes() diagramNodes.Item(I4:1) diagramNode.get_Children() "
+     "children.AddNode(BSTR:'2',I4:1)",
+     "object"},
+    {"NodeClonedFlagFirst", nullptr, "(window.node = shape.Diagram.Nodes.Item(1)).CloneNode(true, node)",
+     "shape.get_Diagram() diagram.get_Nodes() diagramNodes.Item(I4:1) diagramNode.CloneNode(BOOL:-1,diagramNode,I4:2)",
+     "object"},
+    {"NodeCloneWithOneRefused", nullptr, "shape.Diagram.Nodes.Item(1).CloneNode(true)",
+     "shape.get_Diagram() diagram.get_Nodes() diagramNodes.Item(I4:1)", "refused"},
+    {"NodeSwappedWithTrue", nullptr, "(window.node = shape.Diagram.Nodes.Item(1)).SwapNode(node)",
+     "shape.get_Diagram() diagram.get_Nodes() diagramNodes.Item(I4:1) diagramNode.SwapNode(diagramNode,BOOL:-1)", "null"},
+    {"NextNodeIsAMethod", nullptr, "shape.Diagram.Nodes.Item(1).NextNode()",
+     "shape.get_Diagram() diagram.get_Nodes() diagramNodes.Item(I4:1) diagramNode.NextNode()", "null"},
+};
+
+INSTANTIATE_TEST_SUITE_P(TablesAndDiagrams, DrawingChainTest, ::testing::ValuesIn(kTables), CaseName);
+
+// The shared-office text, fonts, paragraph formats and bullets.
+const ChainCase kSharedText[] = {
+    {"FontFillOfTheSharedText", nullptr, "script.Shape.TextFrame2.TextRange.Font.Fill",
+     "script.get_Shape() officeShape.get_TextFrame2() officeFrame2.get_TextRange() range2.get_Font() font2.get_Fill()",
+     "object"},
+    {"TextFrameMarginWritten", nullptr, "void (script.Shape.TextFrame.MarginLeft = 3)",
+     "script.get_Shape() officeShape.get_TextFrame() officeFrame.put_MarginLeft(R4:3)", "undefined"},
+    {"WordArtformatInItsOwnCase", [](Drawing& d) { d.office_frame2->SetLong("get_WordArtformat", 4); },
+     "script.Shape.TextFrame2.WordArtformat", "script.get_Shape() officeShape.get_TextFrame2() officeFrame2.get_WordArtformat()",
+     "number:4"},
+    {"WordArtFormatNotRegistered", nullptr, "script.Shape.TextFrame2.WordArtFormat",
+     "script.get_Shape() officeShape.get_TextFrame2()", "undefined"},
+    {"FontAllcapsInItsOwnCase", nullptr, "void (script.Shape.TextFrame2.TextRange.Font.Allcaps = 1)",
+     "script.get_Shape() officeShape.get_TextFrame2() officeFrame2.get_TextRange() range2.get_Font() "
+     "font2.put_Allcaps(I4:1)",
+     "undefined"},
+    {"FontSoftEdgeFormatIsANumber", nullptr, "void (script.Shape.TextFrame2.TextRange.Font.SoftEdgeFormat = 2)",
+     "script.get_Shape() officeShape.get_TextFrame2() officeFrame2.get_TextRange() range2.get_Font() "
+     "font2.put_SoftEdgeFormat(I4:2)",
+     "undefined"},
+    {"FontFillWriteRefused", nullptr, "void (script.Shape.TextFrame2.TextRange.Font.Fill = 1)",
+     "script.get_Shape() officeShape.get_TextFrame2() officeFrame2.get_TextRange() range2.get_Font()", "refused"},
+    {"SharedBulletCharacterAsInt", nullptr, "void (script.Shape.TextFrame2.TextRange.ParagraphFormat.Bullet.Character = '42')",
+     "script.get_Shape() officeShape.get_TextFrame2() officeFrame2.get_TextRange() range2.get_ParagraphFormat() "
+     "paragraph2.get_Bullet() bullet2.put_Character(INT:42)",
+     "undefined"},
+    {"SharedTabStopAddWithOneRefused", nullptr, "script.Shape.TextFrame2.TextRange.ParagraphFormat.TabStops.Add(1)",
+     "script.get_Shape() officeShape.get_TextFrame2() officeFrame2.get_TextRange() range2.get_ParagraphFormat() "
+     "paragraph2.get_TabStops()",
+     "refused"},
+};
+
+INSTANTIATE_TEST_SUITE_P(SharedText, DrawingChainTest, ::testing::ValuesIn(kSharedText), CaseName);
+
+// The shared-office shape, shape range, collections, nodes, builders and
+// diagrams.
+const ChainCase kSharedShapes[] = {
+    {"RtfReadMakesNoHostCall", nullptr, "script.Shape.RTF", "script.get_Shape()", "null"},
+    {"RtfWritten", nullptr, "void (script.Shape.RTF = 'x')", "script.get_Shape() officeShape.put_RTF(BSTR:'x')",
+     "undefined"},
+    {"SelectWithoutArgumentPassesMissing", nullptr, "script.Shape.Select()",
+     "script.get_Shape() officeShape.Select(ERROR:80020004)", "null"},
+    {"ScaleHeightWithTwo", nullptr, "script.Shape.ScaleHeight(2, 1)",
+     "script.get_Shape() officeShape.ScaleHeight(R4:2,I4:1,I4:0)", "null"},
+    {"ConvertTextToSmartArtWithoutALayoutPassesNull", nullptr, "script.Shape.ConvertTextToSmartArt(script)",
+     "script.get_Shape() officeShape.ConvertTextToSmartArt(null)", "null"},
+    {"MergeShapesWithOne", nullptr, "script.Shape.Ungroup().MergeShapes(1)",
+     "script.get_Shape() officeShape.Ungroup() officeRange.MergeShapes(I4:1,null)", "null"},
+    {"MergeShapesWithAShape", nullptr, "(window.os = script.Shape).Ungroup().MergeShapes(1, os)",
+     "script.get_Shape() officeShape.Ungroup() officeRange.MergeShapes(I4:1,officeShape)", "null"},
+    {"MergeShapesWithANumberRefused", nullptr, "script.Shape.Ungroup().MergeShapes(1, 2)",
+     "script.get_Shape() officeShape.Ungroup()", "refused"},
+    {"FreeformNodesAdded", nullptr, "script.Shape.CanvasItems.BuildFreeform(1, 2, 3).AddNodes(0, 1, 2, 3)",
+     "script.get_Shape() officeShape.get_CanvasItems() canvas.BuildFreeform(I4:1,R4:2,R4:3) "
+     "builder.AddNodes(I4:0,I4:1,R4:2,R4:3,R4:0,R4:0,R4:0,R4:0)",
+     "null"},
+    {"FreeformNodesWithThreeRefused", nullptr, "script.Shape.CanvasItems.BuildFreeform(1, 2, 3).AddNodes(0, 1, 2)",
+     "script.get_Shape() officeShape.get_CanvasItems() canvas.BuildFreeform(I4:1,R4:2,R4:3)", "refused"},
+    {"FreeformConvertedToAShape", [](Drawing& d) { d.model.office_shape->SetLong("get_Id", 9); },
+     "script.Shape.CanvasItems.BuildFreeform(1, 2, 3).ConvertToShape().Id",
+     "script.get_Shape() officeShape.get_CanvasItems() officeShape.get_Id() canvas.BuildFreeform(I4:1,R4:2,R4:3) "
+     "builder.ConvertToShape()",
+     "number:9"},
+    {"AdjustmentItemMakesNoHostCall", nullptr, "script.Shape.Adjustments.Item(1)",
+     "script.get_Shape() officeShape.get_Adjustments()", "null"},
+    {"NodePointsAsGiven", [](Drawing& d) { d.shape_node->SetLong("get_Points", 7); }, "script.Shape.Nodes.Item(1).Points",
+     "script.get_Shape() officeShape.get_Nodes() shapeNodes.Item(I4:1) shapeNode.get_Points()", "number:7"},
+    {"SharedChildNodeAddedWithItsDefaults", nullptr, "script.Shape.Diagram.Nodes.Item(1).Children.AddNode()",
+     "script.get_Shape() officeShape.get_Diagram() msoDiagram.get_Nodes() officeNodes.Item(I4:1) "
+     "officeNode.get_Children() officeChildren.AddNode(I4:-1,I4:1)",
+     "object"},
+    {"SharedNodeMovedOntoAShapePassesNull", nullptr, "(window.os = script.Shape).Diagram.Nodes.Item(1).MoveNode(os, 2)",
+     "script.get_Shape() officeShape.get_Diagram() msoDiagram.get_Nodes() officeNodes.Item(I4:1) "
+     "officeNode.MoveNode(null,I4:2)",
+     "null"},
+    {"SharedDiagramTypeWriteRefused", nullptr, "void (script.Shape.Diagram.Type = 1)",
+     "script.get_Shape() officeShape.get_Diagram()", "refused"},
+};
+
+INSTANTIATE_TEST_SUITE_P(SharedShapes, DrawingChainTest, ::testing::ValuesIn(kSharedShapes), CaseName);
+
+}  // namespace
+}  // namespace objects_e2e
