@@ -17,7 +17,7 @@ cd "$(dirname "$0")/.."
 # The suites of the hand-over, events, window functions, ribbon, HTTP
 # transfers and task panes: the host thread, the engine's threads and Qt's
 # network thread all take part in them.
-threaded_suites=(bridge_core_test events_test window_test ribbon_test http_test http_transfer_test taskpanes_test)
+threaded_suites=(bridge_service_test events_test window_test ribbon_test http_test http_transfer_test task_panes_test)
 
 build_dir=build
 cmake_args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)

@@ -32,13 +32,13 @@
 #include "apps/pres-host/host_events.h"
 #include "apps/pres-host/model/application.h"
 #include "apps/pres-host/sample_host.h"
-#include "bridge/izjs_api_service.h"
-#include "bridge/message_texts.h"
+#include "bridge/service/izjs_api_service.h"
+#include "bridge/wrappers/message_texts.h"
 #include "engine/engine_console.h"
-#include "host/message_box_driver.h"
-#include "host/vel/zx_application.h"
-#include "platform/win32/messages.h"
-#include "platform/win32/waits.h"
+#include "host/stand_ins/message_box_driver.h"
+#include "host/stand_ins/vel/zx_application.h"
+#include "platform/win32/messages/messages.h"
+#include "platform/win32/synchronization/waits.h"
 
 namespace {
 

@@ -24,11 +24,11 @@
 #include <string>
 
 #include "apps/pres-host/ribbon_layout.h"
-#include "bridge/js_ribbon.h"
-#include "bridge/ribbon_callback_script.h"
-#include "bridge/ribbon_dispids.h"
+#include "bridge/ribbon/ribbon_bridge.h"
+#include "bridge/ribbon/callback_script.h"
+#include "bridge/ribbon/callback_ids.h"
 #include "tests/fuzz/script_text.h"
-#include "tests/ribbon/ribbon_doubles.h"
+#include "tests/bridge/ribbon/ribbon_doubles.h"
 
 namespace {
 

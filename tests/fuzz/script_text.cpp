@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "bridge/script_identifier.h"
+#include "bridge/service/script_identifier.h"
 
 namespace {
 

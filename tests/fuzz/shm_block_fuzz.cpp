@@ -15,7 +15,7 @@
 #include <optional>
 #include <string>
 
-#include "bridge/shm_block.h"
+#include "bridge/http/shm_block.h"
 #include "platform/win32/win32.h"
 
 namespace {

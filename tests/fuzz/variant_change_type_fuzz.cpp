@@ -20,7 +20,7 @@
 
 #include "platform/com/com.h"
 #include "platform/com/safearray.h"
-#include "tests/com/counting_object.h"
+#include "tests/platform/com/counting_object.h"
 
 namespace {
 
