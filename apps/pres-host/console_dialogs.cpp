@@ -6,7 +6,7 @@
 #include <QMessageBox>
 
 #include "apps/pres-host/host_log.h"
-#include "bridge/window/message_boxes.h"
+#include "bridge/service/message_boxes.h"
 
 namespace preshost {
 

@@ -25,7 +25,7 @@
 #include "apps/pres-host/sample_host.h"
 #include "bridge/service/izjs_api_service.h"
 #include "engine/engine_console.h"
-#include "host/stand_ins/vel/zx_application.h"
+#include "host/interfaces/vel/zx_application.h"
 
 namespace preshost {
 namespace {

@@ -3,15 +3,9 @@
 #include <utility>
 #include <vector>
 
-#include "bridge/service/js_api_service.h"
 #include "engine/base/bind.h"
 #include "engine/cef_closure_task.h"
 #include "engine/cef_task.h"
-
-ZJSBrowsersSession::ZJSBrowsersSession()
-    : drop_browser_state_([](int browser_id) {
-        if (ZJSApiService* service = GetService()) service->DropBrowserState(browser_id);
-      }) {}
 
 ZJSBrowsersSession::ZJSBrowsersSession(BrowserStateDropper dropper) : drop_browser_state_(std::move(dropper)) {}
 

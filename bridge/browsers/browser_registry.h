@@ -47,8 +47,6 @@ class ZJSBrowsersSession : public virtual CefBase {
   // is held.
   using BrowserStateDropper = std::function<void(int browser_id)>;
 
-  // Drops removed browsers' state through the service (DropBrowserState).
-  ZJSBrowsersSession();
   // Drops removed browsers' state through |dropper| (may be empty).
   explicit ZJSBrowsersSession(BrowserStateDropper dropper);
   ZJSBrowsersSession(const ZJSBrowsersSession&) = delete;

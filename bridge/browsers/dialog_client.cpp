@@ -5,10 +5,11 @@
 #include <QPixmap>
 #include <QSize>
 
+#include "bridge/browsers/browser_owner.h"
+#include "bridge/browsers/browser_registry.h"
 #include "bridge/browsers/icon_handle.h"
-#include "bridge/service/js_api_service.h"
-#include "platform/win32/windows/icons.h"
 #include "platform/win32/messages/messages.h"
+#include "platform/win32/windows/icons.h"
 #include "platform/win32/windows/system_metrics.h"
 #include "platform/win32/windows/window.h"
 
@@ -41,13 +42,13 @@ void ZDialogCefClient::OnAfterCreated(CefRefPtr<CefBrowser> browser) {
 }
 
 bool ZDialogCefClient::DoClose(CefRefPtr<CefBrowser> browser) {
-  ZJSApiService* service = GetService();
-  ZJSBrowsersSession* session = service ? service->GetBrowsersSession() : nullptr;
+  BrowserOwner* owner = GetBrowserOwner();
+  ZJSBrowsersSession* session = owner ? owner->GetBrowsersSession() : nullptr;
   if (!browser || !session) return false;
   // Refused while a script run holds the browser (or it is already closing):
   // the window stays open and a later close asks again.
   if (!session->MarkClosing(browser->GetIdentifier(), true)) return true;
-  service->SetClosingFlag(true);
+  owner->SetClosingFlag(true);
   if (parent_window_) EnableWindow(parent_window_, TRUE);
   return false;
 }

@@ -1,12 +1,13 @@
 #include "bridge/browsers/page_client.h"
 
-#include "bridge/service/js_api_service.h"
+#include "bridge/browsers/browser_owner.h"
+#include "bridge/browsers/browser_registry.h"
 
 void UnregisterClosedBrowser(CefRefPtr<CefBrowser> browser) {
-  ZJSApiService* service = GetService();
-  if (!service) return;
-  if (ZJSBrowsersSession* session = service->GetBrowsersSession()) session->RemoveBrowser(browser);
-  service->SetClosingFlag(false);
+  BrowserOwner* owner = GetBrowserOwner();
+  if (!owner) return;
+  if (ZJSBrowsersSession* session = owner->GetBrowsersSession()) session->RemoveBrowser(browser);
+  owner->SetClosingFlag(false);
 }
 
 ZCefClient::ZCefClient(BrowserGroupKey group) : group_(group) {}
@@ -25,9 +26,9 @@ void ZCefClient::OnBeforeDownload(CefRefPtr<CefBrowser> browser, CefRefPtr<CefDo
 
 void ZCefClient::OnLoadingStateChange(CefRefPtr<CefBrowser> browser, bool isLoading, bool canGoBack,
                                       bool canGoForward) {
-  ZJSApiService* service = GetService();
-  if (!service) return;
-  if (ZJSBrowsersSession* session = service->GetBrowsersSession()) session->AddBrowser(group_, browser);
+  BrowserOwner* owner = GetBrowserOwner();
+  if (!owner) return;
+  if (ZJSBrowsersSession* session = owner->GetBrowsersSession()) session->AddBrowser(group_, browser);
   // Only after the registration: whoever sees the loaded id finds the
   // registration made.
   loaded_browser_id_.store(isLoading || !browser ? -1 : browser->GetIdentifier(), std::memory_order_release);

@@ -2,15 +2,20 @@
 
 #include <string>
 
-#include "bridge/events/api_event.h"
 #include "bridge/browsers/browser_registry.h"
+#include "bridge/events/api_event.h"
 #include "bridge/events/event_arg_tokens.h"
 #include "bridge/service/js_api_service.h"
-#include "bridge/wrappers/message_texts.h"
 #include "bridge/service/script_identifier.h"
+#include "bridge/wrappers/message_texts.h"
 #include "bridge/wrappers/variant_helpers.h"
+#include "bridge/wrappers/wrap_factories.h"
 #include "bridge/wrappers/wrapper_identity.h"
-#include "objects/families/presentation_factories.h"
+
+// The wrapper classes whose factories these members store (made by the
+// presentation family).
+class ZjPresPresentation;
+class ZjPresDocumentWindow;
 
 namespace {
 

@@ -7,14 +7,14 @@
 #include <QDateTime>
 #include <QUrl>
 
-#include "bridge/service/completion_script.h"
 #include "bridge/http/download_file.h"
-#include "bridge/service/js_api_service.h"
 #include "bridge/http/loading_dialog.h"
 #include "bridge/http/reply_json.h"
 #include "bridge/http/shm_block.h"
 #include "bridge/http/upload_body.h"
-#include "host/stand_ins/vel/zrt.h"
+#include "bridge/service/completion_script.h"
+#include "bridge/service/js_api_service.h"
+#include "host/interfaces/vel/zrt.h"
 
 const char ZHttpRequest::kUserAgent[] =
     "Mozilla/5.0 (Windows NT 6.1; WOW64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/47.0.2526.111 "

@@ -12,7 +12,7 @@
 #include <atomic>
 #include <new>
 
-#include "host/stand_ins/vel/fast_alloc.h"
+#include "host/interfaces/vel/fast_alloc.h"
 #include "platform/com/unknown.h"
 
 // Counts changed with interlocked operations: references may be taken and

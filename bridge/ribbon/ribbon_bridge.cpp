@@ -5,11 +5,12 @@
 #include <map>
 #include <mutex>
 
-#include "bridge/ribbon/com_object.h"
-#include "bridge/service/js_api_service.h"
-#include "bridge/ribbon/callback_script.h"
 #include "bridge/ribbon/callback_ids.h"
+#include "bridge/ribbon/callback_script.h"
+#include "bridge/ribbon/com_object.h"
 #include "bridge/ribbon/ribbon_results.h"
+#include "bridge/service/js_api_service.h"
+#include "bridge/storage/plugin_store_source.h"
 
 namespace {
 
@@ -39,6 +40,15 @@ BrowserGroupKey RegisterLive(ZJSRibbon* ribbon) {
 // or U+FFFE for a byte order mark.
 QString FromBSTR(BSTR text) { return QStringView(text, SysStringLen(text)).toString(); }
 
+// The store of a living ribbon's add-in: where window.PluginStorage looks.
+std::shared_ptr<ZPluginStorageImpl> StoreOfLiveRibbon(BrowserGroupKey group) {
+  ZJSRibbon* ribbon = ZJSRibbon::AcquireLive(group);
+  if (ribbon == nullptr) return nullptr;
+  std::shared_ptr<ZPluginStorageImpl> store = ribbon->GetPluginStorage();
+  ribbon->Release();
+  return store;
+}
+
 }  // namespace
 
 ZJSRibbon* ZJSRibbon::CreateInstance() { return ZComObject<ZJSRibbon, ZMultiThreadModel>::CreateInstance(); }
@@ -52,7 +62,9 @@ ZJSRibbon* ZJSRibbon::AcquireLive(BrowserGroupKey group) {
   return it->second;
 }
 
-ZJSRibbon::ZJSRibbon() : group_key_(RegisterLive(this)), client_(new ZCefClient(group_key_)) {}
+ZJSRibbon::ZJSRibbon() : group_key_(RegisterLive(this)), client_(new ZCefClient(group_key_)) {
+  SetPluginStoreSource(&StoreOfLiveRibbon);
+}
 
 ZJSRibbon::~ZJSRibbon() {
   {

@@ -20,10 +20,11 @@
 
 #include "bridge/browsers/browser_registry.h"
 #include "bridge/browsers/page_client.h"
+#include "bridge/service/service_parts.h"
 #include "bridge/storage/plugin_storage.h"
 #include "host/interfaces/ribbon_interfaces.h"
 
-class ZJSRibbon : public IRibbonExtensibility {
+class ZJSRibbon : public IRibbonExtensibility, public AddinRibbon {
  public:
   // A new ribbon holding one reference, in memory of the host's fast
   // allocator (ZComObject); null when there is no memory.
@@ -53,10 +54,12 @@ class ZJSRibbon : public IRibbonExtensibility {
   // The add-in's group key, never kNoBrowserGroup and never another
   // ribbon's.
   BrowserGroupKey group_key() const { return group_key_; }
-  // The client of the hidden page, registering under this ribbon's key.
-  CefRefPtr<ZCefClient> GetClient() { return client_; }
-  // The add-in's ribbon file ("<page folder>/ribbon.xml") and page browser.
-  void SetRibbonFile(const QString& path, int browser_id);
+  // AddinRibbon: the ribbon as IRibbonExtensibility; the client of the
+  // hidden page, registering under this ribbon's key; the add-in's ribbon
+  // file ("<page folder>/ribbon.xml") and page browser.
+  IDispatch* AsDispatch() override { return static_cast<IRibbonExtensibility*>(this); }
+  CefRefPtr<ZCefClient> GetClient() override { return client_; }
+  void SetRibbonFile(const QString& path, int browser_id) override;
   QString ribbon_file() const { return ribbon_file_; }
   int browser_id() const { return browser_id_; }
   // The ribbon file's folder, ending in "/".

@@ -2,23 +2,19 @@
 
 #include <QString>
 
-#include "bridge/events/api_event_pres.h"
 #include "bridge/browsers/browser_registry.h"
-#include "bridge/window/window_object.h"
-#include "bridge/window/dock_aide.h"
-#include "bridge/events/event_arg_tokens.h"
-#include "bridge/ribbon/ribbon_bridge.h"
 #include "bridge/browsers/render_registry.h"
-#include "bridge/task_panes/task_pane_service.h"
+#include "bridge/service/run_script_event.h"
+#include "bridge/service/service_parts.h"
 #include "engine/cef_app.h"
 #include "engine/cef_browser.h"
 #include "engine/cef_settings.h"
 #include "engine/cef_window_info.h"
 #include "host/interfaces/izjs_api_host.h"
 #include "platform/com/dispatch.h"
-#include "platform/win32/synchronization/events.h"
 #include "platform/win32/kernel/handles.h"
 #include "platform/win32/messages/messages.h"
+#include "platform/win32/synchronization/events.h"
 #include "platform/win32/synchronization/waits.h"
 #include "platform/win32/windows/window.h"
 
@@ -66,8 +62,9 @@ ZJSApiService::~ZJSApiService() {
   CloseHandle(task_ready_event_);
 }
 
-IZJSApiService* CreateJSApiServiceForHost(IZJSApiHost* host) {
+IZJSApiService* CreateJSApiServiceForHost(IZJSApiHost* host, std::unique_ptr<ServiceParts> parts) {
   ZJSApiService& service = ZJSApiService::Instance();
+  service.SetParts(std::move(parts));
   IUnknown* queried = nullptr;
   if (host != nullptr) {
     if (IUnknown* application = host->GetApplicationObject(0)) {
@@ -91,10 +88,20 @@ IUnknown* ApplicationInterface() { return application_interface.load(); }
 
 IZJSApiHost* HostObject() { return host_object.load(std::memory_order_acquire); }
 
+void ZJSApiService::SetParts(std::unique_ptr<ServiceParts> parts) {
+  if (!parts_) parts_ = std::move(parts);
+}
+
 int ZJSApiService::Init(IZJSApiHost* host) {
-  if (host_ != nullptr || host == nullptr) return 0;
+  if (host_ != nullptr || host == nullptr || !parts_) return 0;
   host_object.store(host, std::memory_order_release);
-  if (!browsers_session_) browsers_session_ = new ZJSBrowsersSession();
+  if (!browsers_session_) {
+    browsers_session_ = new ZJSBrowsersSession([](int browser_id) {
+      if (ZJSApiService* service = GetService()) service->DropBrowserState(browser_id);
+    });
+  }
+  SetRunState(this);
+  SetBrowserOwner(this);
   host_ = host;
 
   const std::string function_name = ApplicationFunctionName(host->GetApplicationKind());
@@ -102,7 +109,7 @@ int ZJSApiService::Init(IZJSApiHost* host) {
   if (IUnknown* object = host->GetApplicationObject(0)) {
     object->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&application));
   }
-  CefRefPtr<ZJSCommonGlobal> global = new ZJSCommonGlobal(function_name, application, host);
+  CefRefPtr<CefApp> global = parts_->CreateWindowObject(function_name, application, host);
 
   CefSettings settings;
   settings.single_process = 1;
@@ -117,7 +124,7 @@ int ZJSApiService::Init(IZJSApiHost* host) {
 
 int ZJSApiService::CreateRibbon(LPCWSTR folder, LPCWSTR name, IDispatch** ribbon_out) {
   if (!browsers_session_) return -1;  // not initialised
-  ZJSRibbon* ribbon = ZJSRibbon::CreateInstance();
+  AddinRibbon* ribbon = parts_->CreateRibbon();
   if (ribbon == nullptr) return -1;
 
   QString path = (folder ? QString::fromUtf16(folder) : QString()) + (name ? QString::fromUtf16(name) : QString());
@@ -134,7 +141,7 @@ int ZJSApiService::CreateRibbon(LPCWSTR folder, LPCWSTR name, IDispatch** ribbon
   window.windowless_rendering_enabled = 0;
   CefBrowserSettings browser_settings;
   if (!CefBrowserHost::CreateBrowser(window, ribbon->GetClient().get(), url, browser_settings, nullptr)) {
-    ribbon->Release();
+    ribbon->AsDispatch()->Release();
     return -1;
   }
 
@@ -166,9 +173,9 @@ int ZJSApiService::CreateRibbon(LPCWSTR folder, LPCWSTR name, IDispatch** ribbon
 
   ribbon->SetRibbonFile(path + QStringLiteral("/ribbon.xml"), browser_id);
   if (ribbon_out) {
-    *ribbon_out = ribbon;
+    *ribbon_out = ribbon->AsDispatch();
   } else {
-    ribbon->Release();
+    ribbon->AsDispatch()->Release();
   }
   return browser_id;
 }
@@ -181,16 +188,8 @@ int ZJSApiService::Shutdown() {
   // just stopped; a later start makes its own.
   DropAllMemberTables();
   // What still refers to the host's objects is given back now, while the
-  // host is there: at unload its application and panes may be gone. The
-  // event service disconnects its sink as it goes.
-  std::shared_ptr<ZJSApiEvent> events;
-  {
-    std::lock_guard guard(api_event_service_lock_);
-    events.swap(api_event_service_);
-  }
-  events.reset();
-  PendingEventArgs::Instance().DropAll();
-  if (task_pane_service_) task_pane_service_->ForgetPanes();
+  // host is there: at unload its application and panes may be gone.
+  parts_->Shutdown();
   return 0;
 }
 
@@ -204,12 +203,11 @@ namespace {
 
 ZJSCefV8Handler* MakePlainTable() { return new ZJSCefV8Handler(); }
 
-ZJSCefV8Handler* MakeWindowTable() { return new ZJSCommonGlobalHandler(); }
-
 }  // namespace
 
 CefRefPtr<ZJSCefV8Handler>& ZJSApiService::FindOrCreateTable(CefRefPtr<ZJSCefV8Handler>& out,
-                                                            const std::string& class_name, MemberTableMaker make) {
+                                                            const std::string& class_name,
+                                                            const std::function<ZJSCefV8Handler*()>& make) {
   // The current id is read before the registry's lock is taken: a closing
   // browser drops its tables with the session's lock held.
   const int browser_id = browsers_session_ ? browsers_session_->GetCurrentBrowserId() : -1;
@@ -237,26 +235,12 @@ CefRefPtr<ZJSCefV8Handler>& ZJSApiService::FindOrCreateMemberTable(CefRefPtr<ZJS
 
 CefRefPtr<ZJSCefV8Handler>& ZJSApiService::FindOrCreateGlobalMemberTable(CefRefPtr<ZJSCefV8Handler>& out,
                                                                         const std::string& class_name) {
-  return FindOrCreateTable(out, class_name, MakeWindowTable);
+  return FindOrCreateTable(out, class_name, [this] { return parts_->CreateWindowMemberTable(); });
 }
 
-ZJSApiEvent* ZJSApiService::GetApiEvent() {
-  {
-    std::lock_guard guard(api_event_service_lock_);
-    if (api_event_service_) return api_event_service_.get();
-  }
-  // Made outside the lock (its sink connects to the host); only the host
-  // thread makes it.
-  std::shared_ptr<ZJSApiEvent> made = std::make_shared<ZJSApiEvent_Pres>();
-  std::lock_guard guard(api_event_service_lock_);
-  api_event_service_ = std::move(made);
-  return api_event_service_.get();
-}
+ZJSApiEvent* ZJSApiService::GetApiEvent() { return parts_ ? parts_->GetApiEvent() : nullptr; }
 
-ZJSTPService* ZJSApiService::GetTPService() {
-  if (!task_pane_service_) task_pane_service_ = std::make_shared<ZJSTPService>();
-  return task_pane_service_.get();
-}
+ZJSTPService* ZJSApiService::GetTPService() { return parts_ ? parts_->GetTPService() : nullptr; }
 
 namespace {
 
@@ -287,15 +271,10 @@ void ZJSApiService::DropBrowserState(int browser_id) {
     }
   }
   ClearTables(dropped);
-  std::shared_ptr<ZJSApiEvent> events;
-  {
-    std::lock_guard guard(api_event_service_lock_);
-    events = api_event_service_;
-  }
-  if (events) events->RemoveListenersOfBrowser(browser_id);
+  if (parts_) parts_->DropBrowserState(browser_id);
 }
 
-IDockAide* ZJSApiService::LoadDockAide() { return LoadDockAideObject(HostObject()); }
+IDockAide* ZJSApiService::LoadDockAide() { return parts_ ? parts_->LoadDockAide(HostObject()) : nullptr; }
 
 void ZJSApiService::SetClosingFlag(bool closing) {
   base::AutoLock guard(closing_lock_);
@@ -306,3 +285,5 @@ bool ZJSApiService::IsClosing() {
   base::AutoLock guard(closing_lock_);
   return closing_ != 0;
 }
+
+void ZJSApiService::PostRunScript(const QString& text, int browser_id) { PostRunScriptEvent(text, browser_id); }

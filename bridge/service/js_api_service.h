@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -23,8 +24,10 @@
 
 #include <QString>
 
+#include "bridge/browsers/browser_owner.h"
 #include "bridge/service/izjs_api_service.h"
 #include "bridge/wrappers/member_table.h"
+#include "bridge/wrappers/run_state.h"
 #include "engine/base/lock.h"
 #include "engine/cef_ref_ptr.h"
 #include "engine/cef_string.h"
@@ -34,6 +37,7 @@
 struct IDockAide;
 struct IZJSApiHost;
 class ScriptCallTask;
+class ServiceParts;
 class ZJSApiEvent;
 class ZJSBrowsersSession;
 class ZJSRenderSession;
@@ -45,7 +49,9 @@ struct QueuedScript {
   QString text;
 };
 
-class ZJSApiService : public IZJSApiService {
+// The service is the run state of the wrappers and the owner of the browser
+// clients' registry.
+class ZJSApiService : public IZJSApiService, public RunState, public BrowserOwner {
  public:
   // The one service, made on the first call and destroyed at unload.
   static ZJSApiService& Instance();
@@ -54,6 +60,10 @@ class ZJSApiService : public IZJSApiService {
   ~ZJSApiService();
   ZJSApiService(const ZJSApiService&) = delete;
   ZJSApiService& operator=(const ZJSApiService&) = delete;
+
+  // The parts above the service; the first ones given are kept. Init acts
+  // only once there are parts.
+  void SetParts(std::unique_ptr<ServiceParts> parts);
 
   // IZJSApiService (host thread)
   int Init(IZJSApiHost* host) override;
@@ -66,7 +76,7 @@ class ZJSApiService : public IZJSApiService {
   // The host object given to Init; null before Init and after Shutdown.
   IZJSApiHost* host() const { return host_; }
   // No reference taken; null before the first Init.
-  ZJSBrowsersSession* GetBrowsersSession();
+  ZJSBrowsersSession* GetBrowsersSession() override;
   // With a reference.
   CefRefPtr<ZJSRenderSession> GetRenderSession();
   // Forgets a page's script state: its member tables and event listeners.
@@ -108,18 +118,19 @@ class ZJSApiService : public IZJSApiService {
   // The native side of window.EndJsExec: ends the innermost level.
   void LeaveScriptLevel();
   int FinishNestedLoop();
-  int GetDepth() const { return depth_.load(std::memory_order_acquire); }
+  int GetDepth() const override { return depth_.load(std::memory_order_acquire); }
   bool IsEndRequested() const { return end_flag_ != 0; }
   // Renderer thread: hands |task| to the host thread and waits until it has
   // run, starting meanwhile the runs that the host hands back.
-  void PostTaskAndWait(ScriptCallTask* task);
+  void PostTaskAndWait(ScriptCallTask* task) override;
+  void PostRunScript(const QString& text, int browser_id) override;
   void PostTask(ScriptCallTask* task);
   ScriptCallTask* TakeTask();
   void IncrementRunningTasks() { ++running_tasks_; }
   void DecrementRunningTasks() { --running_tasks_; }
   int GetRunningTasks() const { return running_tasks_; }
   void SignalLevelEvent(int level);
-  void SetClosingFlag(bool closing);
+  void SetClosingFlag(bool closing) override;
   bool IsClosing();
 
   // For tests: how many level events exist, how many texts wait.
@@ -168,13 +179,11 @@ class ZJSApiService : public IZJSApiService {
   // Forgets every page's member tables (the script engine has stopped).
   void DropAllMemberTables();
   CefRefPtr<ZJSCefV8Handler>& FindOrCreateTable(CefRefPtr<ZJSCefV8Handler>& out, const std::string& class_name,
-                                                MemberTableMaker make);
+                                                const std::function<ZJSCefV8Handler*()>& make);
 
   IZJSApiHost* host_ = nullptr;
-  // Made on the host thread, read where pages are cleaned up.
-  std::shared_ptr<ZJSApiEvent> api_event_service_;
-  std::mutex api_event_service_lock_;
-  std::shared_ptr<ZJSTPService> task_pane_service_;
+  // Given once, before the first Init; kept for the life of the process.
+  std::unique_ptr<ServiceParts> parts_;
   std::atomic<ScriptCallTask*> pending_task_{nullptr};
   CefString render_script_;
   std::atomic<int> depth_{0};
@@ -209,8 +218,8 @@ ZJSApiService* GetService();
 // The host application's presentation-application interface, without a
 // reference; null when the host gave none.
 IUnknown* ApplicationInterface();
-// What the exported CreateJSApiService does: the one service, initialised
-// with |host|.
-IZJSApiService* CreateJSApiServiceForHost(IZJSApiHost* host);
+// What the exported CreateJSApiService does: the one service, given |parts|
+// (kept from the first call) and initialised with |host|.
+IZJSApiService* CreateJSApiServiceForHost(IZJSApiHost* host, std::unique_ptr<ServiceParts> parts);
 // The host object given to the first Init, never cleared.
 IZJSApiHost* HostObject();

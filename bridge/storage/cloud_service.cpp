@@ -9,8 +9,8 @@
 #include "engine/cef_parser.h"
 #include "engine/cef_values.h"
 #include "host/interfaces/account.h"
-#include "host/stand_ins/vel/zorb_user_info.h"
-#include "host/stand_ins/vel/zx_application.h"
+#include "host/interfaces/vel/zorb_user_info.h"
+#include "host/interfaces/vel/zx_application.h"
 
 namespace {
 

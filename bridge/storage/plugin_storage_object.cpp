@@ -3,8 +3,8 @@
 #include <string>
 
 #include "bridge/browsers/browser_registry.h"
-#include "bridge/ribbon/ribbon_bridge.h"
 #include "bridge/service/js_api_service.h"
+#include "bridge/storage/plugin_store_source.h"
 #include "bridge/wrappers/message_texts.h"
 #include "bridge/wrappers/variant_helpers.h"
 
@@ -66,10 +66,7 @@ ZPluginStorageImpl* ZjPluginStorage::BoundStorage() {
     ZJSApiService* service = GetService();
     ZJSBrowsersSession* session = service ? service->GetBrowsersSession() : nullptr;
     // A group whose ribbon is gone has no store to bind to.
-    if (ZJSRibbon* ribbon = session ? ZJSRibbon::AcquireLive(session->CurrentGroup()) : nullptr) {
-      storage_ = ribbon->GetPluginStorage();
-      ribbon->Release();
-    }
+    if (session) storage_ = FindPluginStore(session->CurrentGroup());
   }
   return storage_.get();
 }

@@ -20,8 +20,8 @@
 #include <memory>
 #include <vector>
 
-#include "bridge/wrappers/js_api_base.h"
 #include "bridge/storage/plugin_storage.h"
+#include "bridge/wrappers/js_api_base.h"
 
 class ZjPluginStorage : public ZJSApiBase {
  public:

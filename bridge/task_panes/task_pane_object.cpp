@@ -1,10 +1,10 @@
 #include "bridge/task_panes/task_pane_object.h"
 
 #include "bridge/service/js_api_service.h"
-#include "bridge/wrappers/message_texts.h"
 #include "bridge/task_panes/task_pane_service.h"
-#include "bridge/wrappers/variant_helpers.h"
+#include "bridge/wrappers/message_texts.h"
 #include "bridge/wrappers/typed_interface.h"
+#include "bridge/wrappers/variant_helpers.h"
 #include "bridge/wrappers/wrap_factory_definitions.h"
 
 namespace {

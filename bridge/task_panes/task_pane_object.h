@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "bridge/wrappers/js_api_base.h"
-#include "host/interfaces/task_pane_interfaces.h"
 #include "bridge/wrappers/wrap_factories.h"
+#include "host/interfaces/task_pane_interfaces.h"
 
 class ZJSTaskPane : public ZJSApiBase {
  public:

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "bridge/task_panes/task_pane_client.h"
-#include "host/stand_ins/vel/zx_application.h"
+#include "host/interfaces/vel/zx_application.h"
 
 namespace {
 

@@ -3,14 +3,14 @@
 #include <QString>
 
 #include "bridge/browsers/browser_registry.h"
-#include "bridge/window/window_object.h"
-#include "bridge/ribbon/ribbon_bridge.h"
-#include "bridge/service/js_api_service.h"
-#include "bridge/window/load_picture.h"
-#include "bridge/window/message_boxes.h"
-#include "bridge/ribbon/ribbon_results.h"
 #include "bridge/browsers/show_dialog.h"
+#include "bridge/ribbon/ribbon_bridge.h"
+#include "bridge/ribbon/ribbon_results.h"
+#include "bridge/service/js_api_service.h"
+#include "bridge/service/message_boxes.h"
 #include "bridge/task_panes/task_pane_window_functions.h"
+#include "bridge/window/load_picture.h"
+#include "bridge/window/window_object.h"
 #include "bridge/wrappers/variant_helpers.h"
 #include "host/interfaces/ribbon_interfaces.h"
 

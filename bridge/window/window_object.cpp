@@ -1,21 +1,25 @@
 #include "bridge/window/window_object.h"
 
-#include "bridge/events/api_event_object.h"
 #include "bridge/browsers/browser_registry.h"
-#include "bridge/storage/cloud_service.h"
 #include "bridge/browsers/current_browser_scope.h"
-#include "bridge/window/dock_aide.h"
-#include "bridge/task_panes/task_pane_object.h"
-#include "bridge/service/js_api_service.h"
-#include "bridge/wrappers/message_texts.h"
-#include "bridge/storage/plugin_storage_object.h"
 #include "bridge/browsers/render_registry.h"
+#include "bridge/events/api_event_object.h"
+#include "bridge/service/js_api_service.h"
 #include "bridge/service/run_script_event.h"
+#include "bridge/storage/cloud_service.h"
+#include "bridge/storage/plugin_storage_object.h"
+#include "bridge/task_panes/task_pane_object.h"
+#include "bridge/window/dock_aide.h"
 #include "bridge/window/window_functions.h"
+#include "bridge/wrappers/message_texts.h"
+#include "bridge/wrappers/wrap_factories.h"
 #include "bridge/wrappers/wrapper_identity.h"
 #include "engine/cef_browser.h"
 #include "engine/cef_frame.h"
-#include "objects/families/presentation_factories.h"
+
+// The wrapper classes whose factories these members store (made by the
+// presentation family).
+class ZjPresApplication;
 
 namespace {
 

@@ -2,9 +2,8 @@
 
 #include <QString>
 
-#include "bridge/service/js_api_service.h"
 #include "bridge/wrappers/message_texts.h"
-#include "bridge/service/run_script_event.h"
+#include "bridge/wrappers/run_state.h"
 #include "bridge/wrappers/script_call_task.h"
 #include "bridge/wrappers/value_conversion.h"
 #include "bridge/wrappers/wrapper_identity.h"
@@ -45,9 +44,9 @@ bool ZJSApiBase::AddRefIfAlive() const {
   return false;
 }
 
-ZJSApiService* ZJSApiBase::ServiceOfRun(CefString& exception) {
-  ZJSApiService* service = GetService();
-  if (service != nullptr && service->GetDepth() > 0) return service;
+RunState* ZJSApiBase::RunInProgress(CefString& exception) {
+  RunState* run = GetRunState();
+  if (run != nullptr && run->GetDepth() > 0) return run;
   exception = kAccessOutsideRunText;
   ReportScriptError(exception);
   return nullptr;
@@ -55,13 +54,13 @@ ZJSApiService* ZJSApiBase::ServiceOfRun(CefString& exception) {
 
 bool ZJSApiBase::Get(const CefString& name, const CefRefPtr<CefV8Value> object, CefRefPtr<CefV8Value>& retval,
                      CefString& exception) {
-  ZJSApiService* service = ServiceOfRun(exception);
-  if (service == nullptr) return true;
+  RunState* run = RunInProgress(exception);
+  if (run == nullptr) return true;
   VARIANT result;
   VariantInit(&result);
   CefRefPtr<CefV8Value> script_object = object;
   ScriptCallTask task = ScriptCallTask::ForGet(this, name, &script_object, &result, &exception);
-  service->PostTaskAndWait(&task);
+  run->PostTaskAndWait(&task);
   if (exception.empty()) ConvertResult(&result, name, retval);
   VariantClear(&result);
   return true;
@@ -69,8 +68,8 @@ bool ZJSApiBase::Get(const CefString& name, const CefRefPtr<CefV8Value> object, 
 
 bool ZJSApiBase::Set(const CefString& name, const CefRefPtr<CefV8Value> object, const CefRefPtr<CefV8Value> value,
                      CefString& exception) {
-  ZJSApiService* service = ServiceOfRun(exception);
-  if (service == nullptr) return true;
+  RunState* run = RunInProgress(exception);
+  if (run == nullptr) return true;
   std::vector<VARIANT> values = ArgsToVariants(value, MemberConversion(name));
   if (CheckArgs(name, values, exception)) {
     VARIANT checked;
@@ -78,7 +77,7 @@ bool ZJSApiBase::Set(const CefString& name, const CefRefPtr<CefV8Value> object, 
     VariantCopy(&checked, &values[0]);
     CefRefPtr<CefV8Value> script_object = object;
     ScriptCallTask task = ScriptCallTask::ForSet(this, name, &script_object, &checked, &exception);
-    service->PostTaskAndWait(&task);
+    run->PostTaskAndWait(&task);
     VariantClear(&checked);
   }
   for (VARIANT& v : values) VariantClear(&v);
@@ -154,5 +153,5 @@ void ZJSApiBase::ConvertResult(VARIANT* result, const CefString& name, CefRefPtr
 
 void ZJSApiBase::ReportScriptError(const CefString& exception) {
   const QString script = QString::fromUtf8(kShowErrorScriptTemplate).arg(exception.ToQString());
-  PostRunScriptEvent(script, CurrentContextBrowserId());
+  if (RunState* run = GetRunState()) run->PostRunScript(script, CurrentContextBrowserId());
 }

@@ -23,7 +23,7 @@
 #include "platform/com/unknown.h"
 #include "platform/com/variant.h"
 
-class ZJSApiService;
+class RunState;
 
 class ZJSApiBase : public CefV8Accessor {
  public:
@@ -94,7 +94,7 @@ class ZJSApiBase : public CefV8Accessor {
   bool AddRefIfAlive() const;
   // The service while a host-started run is in progress; otherwise null, with
   // the out-of-run text set as |exception| and reported to the host.
-  ZJSApiService* ServiceOfRun(CefString& exception);
+  RunState* RunInProgress(CefString& exception);
   // How the member converts a written value; single values for a name that
   // is not registered.
   ValueConversion MemberConversion(const CefString& name);

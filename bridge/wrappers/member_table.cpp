@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "bridge/wrappers/js_api_base.h"
-#include "bridge/service/js_api_service.h"
 #include "bridge/wrappers/message_texts.h"
+#include "bridge/wrappers/run_state.h"
 #include "bridge/wrappers/script_call_task.h"
 #include "bridge/wrappers/value_conversion.h"
 #include "bridge/wrappers/wrapper_identity.h"
@@ -131,8 +131,8 @@ bool ZJSCefV8Handler::Execute(const CefString& name, CefRefPtr<CefV8Value> objec
     exception = kNoWrapperLinkText;
     return true;
   }
-  ZJSApiService* service = GetService();
-  if (service == nullptr || service->GetDepth() == 0) {
+  RunState* run = GetRunState();
+  if (run == nullptr || run->GetDepth() == 0) {
     exception = kCallOutsideRunText;
     wrapper->ReportScriptError(exception);
     return true;
@@ -143,7 +143,7 @@ bool ZJSCefV8Handler::Execute(const CefString& name, CefRefPtr<CefV8Value> objec
   if (wrapper->CheckArgs(name, args, exception)) {
     CefRefPtr<CefV8Value> this_object = object;
     ScriptCallTask task = ScriptCallTask::ForCall(wrapper.get(), name, &this_object, &args, &result, &exception);
-    service->PostTaskAndWait(&task);
+    run->PostTaskAndWait(&task);
     if (exception.empty()) ConvertResult(&result, name, retval);
   }
   for (VARIANT& arg : args) VariantClear(&arg);

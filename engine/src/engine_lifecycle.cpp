@@ -13,8 +13,8 @@
 #include "engine/internal/engine_threads.h"
 #include "engine/internal/message_pump.h"
 #include "engine/internal/script_engine.h"
-#include "platform/win32/synchronization/events.h"
 #include "platform/win32/kernel/handles.h"
+#include "platform/win32/synchronization/events.h"
 
 namespace engine {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/win32/synchronization/events.h"
 #include "platform/win32/kernel/handles.h"
 #include "platform/win32/messages/messages.h"
+#include "platform/win32/synchronization/events.h"
 #include "platform/win32/synchronization/waits.h"
 
 namespace engine {

@@ -10,7 +10,7 @@
 
 #include <QString>
 
-#include "host/stand_ins/vel/zorb_user_info.h"
+#include "host/interfaces/vel/zorb_user_info.h"
 
 #define ZX_ACCOUNT_UNUSED_OPERATION(position) \
   virtual void UnusedOperation##position() {}

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "host/interfaces/izjs_api_host.h"
+#include "host/interfaces/vel/zx_application.h"
 #include "host/stand_ins/application_events.h"
-#include "host/stand_ins/vel/zx_application.h"
 #include "platform/com/dispatch.h"
 
 namespace stand_in {

@@ -13,7 +13,7 @@
 #include "engine/cef_browser.h"
 #include "engine/cef_frame.h"
 #include "engine/cef_task.h"
-#include "host/stand_ins/vel/zx_application.h"
+#include "host/interfaces/vel/zx_application.h"
 #include "platform/win32/messages/messages.h"
 #include "platform/win32/synchronization/waits.h"
 

@@ -17,8 +17,8 @@
 
 #include "bridge/service/js_api_service.h"
 #include "engine/cef_v8.h"
-#include "host/stand_ins/message_box_driver.h"
 #include "host/stand_ins/host_object.h"
+#include "host/stand_ins/message_box_driver.h"
 #include "tests/support/test_object.h"
 
 namespace bridge_test {

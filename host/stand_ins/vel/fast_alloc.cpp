@@ -1,4 +1,4 @@
-#include "host/stand_ins/vel/fast_alloc.h"
+#include "host/interfaces/vel/fast_alloc.h"
 
 #include <atomic>
 #include <cstdlib>

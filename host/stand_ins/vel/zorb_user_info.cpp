@@ -1,4 +1,4 @@
-#include "host/stand_ins/vel/zorb_user_info.h"
+#include "host/interfaces/vel/zorb_user_info.h"
 
 ZORBUserInfo::ZORBUserInfo() : logined_(false) {}
 

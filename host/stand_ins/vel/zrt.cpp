@@ -1,4 +1,4 @@
-#include "host/stand_ins/vel/zrt.h"
+#include "host/interfaces/vel/zrt.h"
 
 #include <mutex>
 

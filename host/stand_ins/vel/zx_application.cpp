@@ -1,4 +1,4 @@
-#include "host/stand_ins/vel/zx_application.h"
+#include "host/interfaces/vel/zx_application.h"
 
 ZMainWindow::ZMainWindow(QWidget* parent) : QMainWindow(parent) {}
 

@@ -5,10 +5,10 @@
 // success or error function has been queued behind the current run by the
 // download; positions 4 to 6 are accepted and not used.
 #include "bridge/http/http_request.h"
-#include "bridge/wrappers/variant_helpers.h"
-#include "host/interfaces/pres_private_interfaces.h"
 #include "bridge/wrappers/host_results.h"
 #include "bridge/wrappers/typed_interface.h"
+#include "bridge/wrappers/variant_helpers.h"
+#include "host/interfaces/pres_private_interfaces.h"
 #include "objects/families/presentation_factories.h"
 #include "objects/presentation/documents/application.h"
 #include "objects/presentation/documents/url_transfer_arguments.h"

@@ -5,9 +5,9 @@
 // function runs when the reply arrives, after the current run. False at once,
 // with no upload and no callback, when the host cannot save.
 #include "bridge/http/http_request.h"
+#include "bridge/wrappers/typed_interface.h"
 #include "bridge/wrappers/variant_helpers.h"
 #include "host/interfaces/pres_private_interfaces.h"
-#include "bridge/wrappers/typed_interface.h"
 #include "objects/families/presentation_factories.h"
 #include "objects/presentation/documents/presentation.h"
 #include "objects/presentation/documents/url_transfer_arguments.h"

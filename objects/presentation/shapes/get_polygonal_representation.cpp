@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "host/om/all.h"
 #include "bridge/wrappers/host_results.h"
+#include "host/om/all.h"
 #include "objects/presentation/shapes/shapes.h"
 
 namespace {

@@ -10,9 +10,9 @@
 
 #include "bridge/events/app_event_sink.h"
 #include "bridge/events/event_arg_tokens.h"
-#include "host/interfaces/event_interfaces.h"
 #include "host/doubles/presentation/documents/presentation.h"
 #include "host/doubles/presentation/documents/windows.h"
+#include "host/interfaces/event_interfaces.h"
 #include "tests/support/window_test_support.h"
 
 namespace events_test {

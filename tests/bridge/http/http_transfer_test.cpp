@@ -25,7 +25,7 @@
 #include "bridge/http/http_request.h"
 #include "bridge/http/loading_dialog.h"
 #include "bridge/http/shm_block.h"
-#include "host/stand_ins/vel/zrt.h"
+#include "host/interfaces/vel/zrt.h"
 #include "platform/win32/win32.h"
 #include "tests/support/bridge_test_support.h"
 #include "tests/support/local_http_server.h"

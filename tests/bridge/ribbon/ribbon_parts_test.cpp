@@ -6,10 +6,10 @@
 #include <QImage>
 #include <QTemporaryDir>
 
-#include "bridge/window/load_picture.h"
-#include "bridge/ribbon/callback_script.h"
 #include "bridge/ribbon/callback_ids.h"
+#include "bridge/ribbon/callback_script.h"
 #include "bridge/ribbon/ribbon_results.h"
+#include "bridge/window/load_picture.h"
 #include "bridge/wrappers/variant_helpers.h"
 #include "platform/win32/windows/bitmap.h"
 

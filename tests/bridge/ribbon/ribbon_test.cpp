@@ -11,11 +11,11 @@
 #include "bridge/ribbon/ribbon_results.h"
 #include "bridge/wrappers/variant_helpers.h"
 #include "host/interfaces/ribbon_interfaces.h"
-#include "host/stand_ins/vel/fast_alloc.h"
+#include "host/interfaces/vel/fast_alloc.h"
 #include "platform/com/picture.h"
 #include "platform/win32/messages/messages.h"
-#include "tests/support/host_window.h"
 #include "tests/bridge/ribbon/ribbon_doubles.h"
+#include "tests/support/host_window.h"
 #include "tests/support/window_test_support.h"
 
 namespace ribbon_test {

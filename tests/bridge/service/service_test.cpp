@@ -14,13 +14,13 @@
 #include <QTimer>
 
 #include "bridge/browsers/browser_registry.h"
-#include "bridge/ribbon/ribbon_bridge.h"
 #include "bridge/browsers/render_registry.h"
+#include "bridge/ribbon/ribbon_bridge.h"
 #include "bridge/wrappers/script_call_task.h"
 #include "engine/cef_browser.h"
 #include "engine/cef_frame.h"
 #include "engine/cef_task.h"
-#include "host/stand_ins/vel/fast_alloc.h"
+#include "host/interfaces/vel/fast_alloc.h"
 #include "tests/support/bridge_test_support.h"
 #include "tests/support/host_window.h"
 

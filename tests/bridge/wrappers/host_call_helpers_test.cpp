@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "host/doubles/all.h"
 #include "bridge/wrappers/host_arguments.h"
 #include "bridge/wrappers/host_results.h"
 #include "bridge/wrappers/typed_interface.h"
+#include "host/doubles/all.h"
 #include "objects/families/office_factories.h"
 #include "objects/families/presentation_factories.h"
 

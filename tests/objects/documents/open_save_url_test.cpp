@@ -13,15 +13,15 @@
 #include <vector>
 
 #include "bridge/browsers/current_browser_scope.h"
-#include "bridge/service/js_api_service.h"
-#include "bridge/wrappers/message_texts.h"
 #include "bridge/browsers/render_registry.h"
 #include "bridge/http/shm_block.h"
+#include "bridge/service/js_api_service.h"
+#include "bridge/wrappers/message_texts.h"
 #include "engine/cef_browser.h"
 #include "engine/cef_frame.h"
+#include "host/interfaces/vel/zrt.h"
 #include "host/om/all.h"
 #include "host/stand_ins/document_store.h"
-#include "host/stand_ins/vel/zrt.h"
 #include "objects/families/presentation_factories.h"
 #include "objects/presentation/documents/application.h"
 #include "objects/presentation/documents/presentation.h"

@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "bridge/browsers/current_browser_scope.h"
+#include "bridge/browsers/render_registry.h"
 #include "bridge/service/js_api_service.h"
 #include "bridge/wrappers/message_texts.h"
-#include "bridge/browsers/render_registry.h"
 #include "bridge/wrappers/wrapper_identity.h"
 #include "engine/cef_browser.h"
 #include "engine/cef_frame.h"

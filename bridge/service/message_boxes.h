@@ -1,6 +1,6 @@
-// The message boxes of the window functions: modal boxes over the host's
-// current main window, with the main window's caption as their title. They
-// run a loop of their own on the host thread until they are closed.
+// The message boxes of script runs and window functions: modal boxes over
+// the host's current main window, with the main window's caption as their
+// title. They run a loop of their own on the host thread until they close.
 #pragma once
 
 #include <QString>

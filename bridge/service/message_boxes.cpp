@@ -1,9 +1,9 @@
-#include "bridge/window/message_boxes.h"
+#include "bridge/service/message_boxes.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
 
-#include "host/stand_ins/vel/zx_application.h"
+#include "host/interfaces/vel/zx_application.h"
 
 namespace {
 
