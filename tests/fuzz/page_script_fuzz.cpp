@@ -36,7 +36,7 @@
 #include "bridge/wrappers/message_texts.h"
 #include "engine/engine_console.h"
 #include "host/stand_ins/message_box_driver.h"
-#include "host/stand_ins/vel/zx_application.h"
+#include "host/interfaces/vel/zx_application.h"
 #include "platform/win32/messages/messages.h"
 #include "platform/win32/synchronization/waits.h"
 
