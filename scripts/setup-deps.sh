@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs everything the build needs. Safe to run again: it does nothing when
 # everything is already in place.
-#   scripts/setup-deps.sh BUILD_DIR
+#   scripts/setup-deps.sh BUILD_DIR [--fuzz]
+# --fuzz adds the fuzz build's compiler: clang with libFuzzer and the
+# sanitizer run-time libraries, and the symbolizer for its reports.
 # V8 comes from Debian's libnode. Where a preinstalled Node.js package keeps
 # apt-get from installing libnode-dev, the two packages are fetched and unpacked
 # under BUILD_DIR/third_party/libnode instead.
@@ -17,6 +19,9 @@ PACKAGES=(
   # runtime libraries of libnode108
   libbrotli1 libc-ares2 libicu72 libnghttp2-14 libssl3 libuv1 zlib1g
 )
+if [ "${2:-}" = "--fuzz" ]; then
+  PACKAGES+=(clang-14 libclang-rt-14-dev llvm-14)
+fi
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

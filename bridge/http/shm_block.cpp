@@ -40,6 +40,8 @@ std::optional<std::uint32_t> MappedCount(HANDLE mapping) {
 }  // namespace
 
 std::optional<QString> BlockNameFromText(const QString& text) {
+  // The number parser stops at a zero character and ignores what follows.
+  if (text.contains(QChar(u'\0'))) return std::nullopt;
   bool is_number = false;
   const int value = text.toInt(&is_number, 10);
   if (!is_number || value < 0) return std::nullopt;

@@ -36,7 +36,9 @@ BrowserGroupKey RegisterLive(ZJSRibbon* ribbon) {
   return key;
 }
 
-QString FromBSTR(BSTR text) { return text ? QString::fromUtf16(text, SysStringLen(text)) : QString(); }
+// The characters as they are: QString::fromUtf16 would take a leading U+FEFF
+// or U+FFFE for a byte order mark.
+QString FromBSTR(BSTR text) { return QStringView(text, SysStringLen(text)).toString(); }
 
 // The store of a living ribbon's add-in: where window.PluginStorage looks.
 std::shared_ptr<ZPluginStorageImpl> StoreOfLiveRibbon(BrowserGroupKey group) {
@@ -90,7 +92,7 @@ STDMETHODIMP ZJSRibbon::GetTypeInfo(UINT, LCID, ITypeInfo**) { return E_NOTIMPL;
 
 STDMETHODIMP ZJSRibbon::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) {
   if (names == nullptr || count == 0 || names[0] == nullptr || ids == nullptr) return E_INVALIDARG;
-  ids[0] = RibbonDispIdOf(QString::fromUtf16(names[0]));
+  ids[0] = RibbonDispIdOf(QStringView(names[0]).toString());
   return S_OK;
 }
 

@@ -36,5 +36,9 @@ bool IsIdentifierPart(char16_t c) {
 bool IsPlainScriptIdentifier(std::u16string_view text) {
   if (text.empty() || !IsIdentifierStart(text.front())) return false;
   if (!std::all_of(text.begin(), text.end(), IsIdentifierPart)) return false;
-  return std::find(std::begin(kReservedWords), std::end(kReservedWords), text) == std::end(kReservedWords);
+  return !IsReservedScriptWord(text);
+}
+
+bool IsReservedScriptWord(std::u16string_view word) {
+  return std::find(std::begin(kReservedWords), std::end(kReservedWords), word) != std::end(kReservedWords);
 }

@@ -8,3 +8,7 @@
 #include <string_view>
 
 bool IsPlainScriptIdentifier(std::u16string_view text);
+
+// Whether |word| is a keyword, a word reserved in strict code or a literal
+// (true, false, null).
+bool IsReservedScriptWord(std::u16string_view word);

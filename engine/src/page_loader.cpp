@@ -171,7 +171,8 @@ void LoadNextInnerFrame(const LoadPtr& load) {
   while (load->next_inner_frame < load->inner_frames.size()) {
     auto [inner, url] = load->inner_frames[load->next_inner_frame++];
     if (!inner->IsValid()) continue;
-    UiThread().Post([load, inner, url] {
+    // Copied by name: clang 14 cannot capture structured bindings.
+    UiThread().Post([load, inner = inner, url = url] {
       StartLoad(inner, url, [load] { RendererThread().Post([load] { LoadNextInnerFrame(load); }); });
     });
     return;

@@ -130,6 +130,12 @@ class HostDouble {
   const HostCall* LastCall(const std::string& operation) const;
   int CallCount(const std::string& operation) const;
   void ClearCalls() { calls_.clear(); }
+  // Drops the programmed replies and the recorded calls, and the references
+  // they hold, so that doubles that answer with each other are freed.
+  void Forget() {
+    replies_.clear();
+    calls_.clear();
+  }
 
   ULONG references() const { return references_.load(); }
   int queries() const { return queries_.load(); }
@@ -209,7 +215,10 @@ class DoubleRef {
   DoubleRef() : p_(new Double) {}
   DoubleRef(const DoubleRef&) = delete;
   DoubleRef& operator=(const DoubleRef&) = delete;
-  ~DoubleRef() { p_->Release(); }
+  ~DoubleRef() {
+    p_->Forget();
+    p_->Release();
+  }
   Double* operator->() const { return p_; }
   Double* get() const { return p_; }
   IUnknown* unknown() const { return p_; }

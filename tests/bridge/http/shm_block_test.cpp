@@ -8,6 +8,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "bridge/http/shm_block.h"
 #include "platform/win32/win32.h"
@@ -40,7 +41,7 @@ HANDLE MakeMapping(const QString& name, DWORD size, std::uint32_t count, const Q
 }
 
 struct NameCase {
-  const char* text;
+  std::string_view text;
   std::optional<const char*> name;
 };
 
@@ -49,8 +50,9 @@ void PrintTo(const NameCase& c, std::ostream* out) { *out << '"' << c.text << '"
 class BlockNameTest : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(BlockNameTest, IsTheTextReadAsANonNegativeDecimalNumber) {
-  const std::optional<QString> name = BlockNameFromText(GetParam().text);
-  ASSERT_EQ(name.has_value(), GetParam().name.has_value()) << GetParam().text;
+  const std::string_view text = GetParam().text;
+  const std::optional<QString> name = BlockNameFromText(QString::fromLatin1(text.data(), text.size()));
+  ASSERT_EQ(name.has_value(), GetParam().name.has_value()) << text;
   if (name) {
     EXPECT_EQ(name->toStdString(), *GetParam().name);
   }
@@ -61,7 +63,10 @@ INSTANTIATE_TEST_SUITE_P(Texts, BlockNameTest,
                                            NameCase{"2147483647", "2147483647"}, NameCase{"", std::nullopt},
                                            NameCase{"abc", std::nullopt}, NameCase{"12abc", std::nullopt},
                                            NameCase{"-1", std::nullopt}, NameCase{"1e3", std::nullopt},
-                                           NameCase{"2147483648", std::nullopt}));
+                                           NameCase{"2147483648", std::nullopt},
+                                           // A zero character does not end the text.
+                                           NameCase{std::string_view("2\0x", 3), std::nullopt},
+                                           NameCase{std::string_view("2\0", 2), std::nullopt}));
 
 TEST(ShmBlockTest, ANewBlockHoldsTheCountAndTheBytesUnderADecimalName) {
   const QByteArray bytes("deck\0data", 9);

@@ -143,6 +143,22 @@ TEST_F(RibbonTest, CallbackNamesHaveTheSameIdInEveryAddin) {
   EXPECT_EQ(id_of(ribbon_, u"shared.second"), second);
 }
 
+// A leading U+FEFF or U+FFFE is a character of the name or id like any
+// other, not a byte order mark.
+TEST_F(RibbonTest, NamesAndControlIdsKeepALeadingByteOrderMark) {
+  DISPID plain = -1;
+  DISPID marked = -1;
+  LPOLESTR plain_name[] = {const_cast<LPOLESTR>(u"onBtn")};
+  LPOLESTR marked_name[] = {const_cast<LPOLESTR>(u"\uFEFFonBtn")};
+  ASSERT_EQ(ribbon_->GetIDsOfNames(IID_NULL, plain_name, 1, 0, &plain), S_OK);
+  ASSERT_EQ(ribbon_->GetIDsOfNames(IID_NULL, marked_name, 1, 0, &marked), S_OK);
+  EXPECT_NE(marked, plain);
+
+  TestRibbonControl control(QStringView(u"\uFFFEbtn1").toString());
+  EXPECT_EQ(Callback("onBtn", &control), S_OK);
+  EXPECT_EQ(Records(*object_), "onBtn:\xEF\xBF\xBE" "btn1");
+}
+
 // A control callback runs the page function with the control's id and takes
 // its value as the result.
 struct ResultCase {
