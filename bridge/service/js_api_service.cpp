@@ -27,11 +27,6 @@ constexpr IID kPresentationApplicationIID = MakeGuid("{91493442-5A91-11CF-8700-0
 std::atomic<IZJSApiHost*> host_object{nullptr};
 std::atomic<IUnknown*> application_interface{nullptr};
 
-// How long CreateRibbon's wait sleeps when the host thread gets no message:
-// the page's registration happens on the engine's UI thread and posts
-// nothing to the host thread.
-constexpr DWORD kRegistrationPollMilliseconds = 5;
-
 const char* ApplicationFunctionName(DWORD kind) {
   switch (kind) {
     case kWordProcessorApplicationKind:
@@ -153,7 +148,11 @@ int ZJSApiService::CreateRibbon(LPCWSTR folder, LPCWSTR name, IDispatch** ribbon
   // before the client reports it, so the take that follows the report
   // consumes it: no registration of the page is left over for whoever waits
   // for a browser next.
+  // The page's registrations happen on the engine's UI thread, which sets
+  // the client's loading-state event after each: the wait wakes for that or
+  // for a message to this thread.
   CefRefPtr<ZCefClient> client = ribbon->GetClient();
+  HANDLE loading_state = client->loading_state_event();
   int browser_id = -1;
   while (browser_id == -1) {
     MSG msg;
@@ -164,7 +163,7 @@ int ZJSApiService::CreateRibbon(LPCWSTR folder, LPCWSTR name, IDispatch** ribbon
         DispatchMessageW(&msg);
       }
     } else {
-      MsgWaitForMultipleObjects(0, nullptr, FALSE, kRegistrationPollMilliseconds, QS_ALLINPUT);
+      MsgWaitForMultipleObjects(1, &loading_state, FALSE, INFINITE, QS_ALLINPUT);
     }
     const int loaded = client->LoadedBrowserId();
     browsers_session_->TakeLastAddedBrowserId();
