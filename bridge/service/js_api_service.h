@@ -175,9 +175,10 @@ class ZJSApiService : public IZJSApiService, public RunState, public BrowserOwne
   RenderScript TakeRenderScript();
   HANDLE LevelEvent(int level);
   // Host thread: waits until the renderer thread wakes it (WAIT_OBJECT_0), a
-  // message is sent to this thread (WAIT_OBJECT_0 + 1) or |milliseconds|
-  // pass.
-  DWORD WaitForHostWake(DWORD milliseconds);
+  // message is sent to this thread (WAIT_OBJECT_0 + 1) or |deadline| passes;
+  // a wait that is to sleep first moves |deadline| to the unresponsive-run
+  // limit from now if |restart_deadline| says so, and clears that.
+  DWORD WaitForHostWake(std::chrono::steady_clock::time_point& deadline, bool& restart_deadline);
   std::optional<RunLevel> InnermostRun();
   // Waits until |start| has been checked on the renderer thread, serving
   // the messages sent to the host thread meanwhile.
@@ -230,6 +231,9 @@ class ZJSApiService : public IZJSApiService, public RunState, public BrowserOwne
   // The open runs, innermost last (host thread writes, renderer reads).
   std::mutex runs_lock_;
   std::vector<RunLevel> open_runs_;
+  // Counts the runs abandoned (renderer thread), for the nested loops to
+  // look at the runs only then.
+  std::atomic<std::uint64_t> abandons_{0};
   std::uint64_t next_run_serial_ = 0;
   // A run is between its start and its first level (host thread).
   bool run_starting_ = false;

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <utility>
 
 #include <QString>
 
@@ -269,19 +270,27 @@ void ZJSApiService::WaitForRunCheck(const std::shared_ptr<RunStart>& start) {
 
 void ZJSApiService::RunNestedLoop() {
   // The innermost run's time without a host call; time spent in host calls
-  // does not count.
+  // does not count. After a task it starts again when the loop is about to
+  // sleep: the spin of the hand-over before that is no time to speak of.
   Clock::time_point deadline = Clock::now() + unresponsive_run_limit_;
+  bool task_ran = false;
+  // The runs are looked at when one was abandoned since the last look (the
+  // first look comes at once: this run may be abandoned already).
+  std::uint64_t abandons_seen = ~std::uint64_t{0};
   for (;;) {
-    const DWORD woken = WaitForHostWake(MillisecondsUntil(deadline));
+    const DWORD woken = WaitForHostWake(deadline, task_ran);
     if (woken == WAIT_OBJECT_0) {
       if (ScriptCallTask* task = TakeTask()) {
         RunTask(task, 0);
-        deadline = Clock::now() + unresponsive_run_limit_;
+        task_ran = true;
       }
       if (IsEndRequested()) {
         FinishNestedLoop();
         return;
       }
+      const std::uint64_t abandons = abandons_.load(std::memory_order_acquire);
+      if (abandons == abandons_seen) continue;
+      abandons_seen = abandons;
       const std::optional<RunLevel> run = InnermostRun();
       if (run && run->abandoned) {
         LeaveScriptLevel();
@@ -366,6 +375,7 @@ void ZJSApiService::AbandonRun(std::uint64_t serial, bool out_of_memory) {
       run.out_of_memory = out_of_memory;
     }
   }
+  abandons_.fetch_add(1, std::memory_order_acq_rel);
   WakeHostThread();
 }
 
@@ -437,13 +447,15 @@ void ZJSApiService::WakeRendererThread(int level) {
   if (!renderer_spinning_.load(std::memory_order_seq_cst)) SignalLevelEvent(level);
 }
 
-DWORD ZJSApiService::WaitForHostWake(DWORD milliseconds) {
+DWORD ZJSApiService::WaitForHostWake(Clock::time_point& deadline, bool& restart_deadline) {
   const auto woken = [this] {
     return host_wake_.load(std::memory_order_seq_cst) && host_wake_.exchange(false, std::memory_order_seq_cst);
   };
   if (hand_over::SpinUntil(host_spinning_, woken)) return WAIT_OBJECT_0;
+  if (std::exchange(restart_deadline, false)) deadline = Clock::now() + unresponsive_run_limit_;
   HANDLE task_ready = task_ready_event_;
-  const DWORD result = MsgWaitForMultipleObjects(1, &task_ready, FALSE, milliseconds, QS_SENDMESSAGE);
+  const DWORD result =
+      MsgWaitForMultipleObjects(1, &task_ready, FALSE, MillisecondsUntil(deadline), QS_SENDMESSAGE);
   // The loop looks for whatever woke it; the word has nothing more to say.
   if (result == WAIT_OBJECT_0) host_wake_.store(false, std::memory_order_seq_cst);
   return result;

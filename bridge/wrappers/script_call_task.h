@@ -22,6 +22,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -84,9 +85,10 @@ class ScriptCallTask {
   void AppendPointer(const void* pointer);
   void* PointerAt(std::size_t index) const;
 
-  // The host thread writes the first two, the renderer thread the rest.
+  // The host thread writes the done flag and the result, the renderer
+  // thread the rest: a get's task takes three cache lines.
   alignas(64) std::atomic<bool> done_{false};
+  std::uint8_t field_count_ = 0;
   VARIANT result_;
   std::array<VARIANT, 7> fields_;
-  std::size_t field_count_ = 0;
 };
