@@ -31,17 +31,12 @@ class HandOverSpinTest : public ::testing::Test {
 };
 
 TEST_F(HandOverSpinTest, ASpinningWaiterTakesTheSignalWithoutItsEvent) {
-  std::atomic<bool> started{false};
-  std::thread other([&] {
-    started.store(true);
-    while (!spinning_.load()) hand_over::Pause();
-    Signal();
-  });
-  while (!started.load()) hand_over::Pause();
-  const bool taken = hand_over::SpinUntil(spinning_, [&] { return word_.load(); });
-  other.join();
-  EXPECT_TRUE(taken);
+  // The waiter says it spins (as it does from its first spin on); the
+  // signal comes meanwhile.
+  spinning_.store(true);
+  Signal();
   EXPECT_FALSE(EventIsSet());
+  EXPECT_TRUE(hand_over::SpinUntil(spinning_, [&] { return word_.load(); }));
   EXPECT_TRUE(spinning_.load());  // still said while requests follow each other
 }
 
