@@ -3,7 +3,9 @@
 //
 // A run that the host starts raises the script depth and parks the host
 // thread in a nested loop; the page's object-model requests come to that loop
-// as ScriptCallTasks and its finally part's EndJsExec ends it. Before a run
+// as ScriptCallTasks and its finally part's EndJsExec ends it. Both threads
+// wait for each other by spinning briefly before they sleep on their events
+// (hand_over_spin.h), so that a request costs about a thread round trip. Before a run
 // enters a level, the renderer thread compiles its text in the page's current
 // context without running any of it: a text that does not compile would never
 // reach its finally part. A run whose text still ends without EndJsExec, or
