@@ -6,8 +6,10 @@
 
 namespace {
 
+using namespace make_variant;
+
 TEST(SafeArray, VariantOfBstrArrayCopiesDeeplyAndClears) {
-  Var original;
+  VariantHolder original;
   original->vt = VT_ARRAY | VT_BSTR;
   original->parray = SafeArrayCreateVector(VT_BSTR, 1, 3);
   ASSERT_NE(original->parray, nullptr);
@@ -18,7 +20,7 @@ TEST(SafeArray, VariantOfBstrArrayCopiesDeeplyAndClears) {
     SysFreeString(text);  // the array keeps a copy
   }
 
-  Var copy = original;
+  VariantHolder copy = original;
   ASSERT_EQ(copy->vt, VT_ARRAY | VT_BSTR);
   ASSERT_NE(copy->parray, original->parray);
   LONG lower = 0;
@@ -80,7 +82,7 @@ TEST(SafeArray, VariantElementsHoldTheirOwnReferences) {
   ASSERT_NE(psa, nullptr);
   LONG index = 0;
   {
-    Var element = Dispatch(&object);
+    VariantHolder element = Dispatch(&object);
     ASSERT_EQ(SafeArrayPutElement(psa, &index, element.get()), S_OK);
   }
   EXPECT_EQ(object.references(), 2u);
