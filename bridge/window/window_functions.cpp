@@ -13,6 +13,7 @@
 #include "bridge/window/window_object.h"
 #include "bridge/wrappers/variant_helpers.h"
 #include "host/interfaces/ribbon_interfaces.h"
+#include "platform/com/variant_holder.h"
 
 namespace {
 
@@ -122,10 +123,9 @@ void JS2Variant(ZJSCommonGlobal&, std::vector<VARIANT>& args, VARIANT* result, C
   ZJSBrowsersSession* session = Session();
   const int page = session ? session->GetCurrentBrowserId() : -1;
 
-  VARIANT value;
-  VariantInit(&value);
+  VariantHolder value;
   if (value_type == VT_BOOL) {
-    SetVariantBool(&value, args[1].boolVal ? VARIANT_TRUE : VARIANT_FALSE);
+    value = make_variant::Bool(args[1].boolVal ? VARIANT_TRUE : VARIANT_FALSE);
   } else {
     const CurrentAddin addin;
     if (addin.ribbon() == nullptr) {
@@ -134,14 +134,13 @@ void JS2Variant(ZJSCommonGlobal&, std::vector<VARIANT>& args, VARIANT* result, C
     }
     IPicture* picture = nullptr;
     if (SUCCEEDED(LoadPicture(addin.ribbon()->PageFolder() + StringArgument(args[1]), &picture))) {
-      SetVariantUnknown(&value, picture);
+      value = make_variant::Unknown(picture);
       picture->Release();
     } else {
-      VariantCopy(&value, &args[1]);
+      value = VariantHolder(args[1]);
     }
   }
-  PendingRibbonResults::Instance().Deliver(token, page, value);
-  VariantClear(&value);
+  PendingRibbonResults::Instance().Deliver(token, page, *value);
   SetVariantBool(result, VARIANT_TRUE);
 }
 

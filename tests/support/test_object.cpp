@@ -3,6 +3,7 @@
 #include "bridge/service/js_api_service.h"
 #include "bridge/wrappers/message_texts.h"
 #include "bridge/wrappers/variant_helpers.h"
+#include "platform/com/variant_holder.h"
 
 namespace bridge_test {
 namespace {
@@ -12,13 +13,10 @@ std::atomic<int> live_objects{0};
 enum Member { kValue, kName, kAdd, kChild, kMissing, kBroken, kHost, kRecord, kHostObject };
 
 QString StringOf(const VARIANT& v) {
-  VARIANT text;
-  VariantInit(&text);
   if (v.vt == VT_EMPTY) return QStringLiteral("<empty>");
-  if (FAILED(VariantChangeType(&text, &v, VARIANT_ALPHABOOL, VT_BSTR))) return QStringLiteral("<object>");
-  QString result = QString::fromUtf16(text.bstrVal, SysStringLen(text.bstrVal));
-  VariantClear(&text);
-  return result;
+  VariantHolder text;
+  if (FAILED(VariantChangeType(text.get(), &v, VARIANT_ALPHABOOL, VT_BSTR))) return QStringLiteral("<object>");
+  return QString::fromUtf16(text->bstrVal, SysStringLen(text->bstrVal));
 }
 
 }  // namespace

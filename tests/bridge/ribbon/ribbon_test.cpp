@@ -13,6 +13,7 @@
 #include "host/interfaces/ribbon_interfaces.h"
 #include "host/interfaces/vel/fast_alloc.h"
 #include "platform/com/picture.h"
+#include "platform/com/variant_holder.h"
 #include "platform/win32/messages/messages.h"
 #include "tests/bridge/ribbon/ribbon_doubles.h"
 #include "tests/support/host_window.h"
@@ -42,10 +43,10 @@ class RibbonTest : public window_test::WindowTest {
     page_ = OpenAddinWithRibbon("demo", kPageScript, kRibbonXml, &ribbon_);
     ASSERT_GT(page_, 0);
     ASSERT_NE(ribbon_, nullptr);
-    VariantInit(&result_);
   }
   void TearDown() override {
-    VariantClear(&result_);
+    // What the callbacks gave goes before the runtime stops.
+    VariantClear(result_.get());
     WindowTest::TearDown();
   }
 
@@ -60,7 +61,7 @@ class RibbonTest : public window_test::WindowTest {
     DISPPARAMS params{&argument_value, nullptr, 1, 0};
     return ribbon->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, result, nullptr, nullptr);
   }
-  HRESULT Callback(const QString& name, IDispatch* argument) { return Callback(ribbon_, name, argument, &result_); }
+  HRESULT Callback(const QString& name, IDispatch* argument) { return Callback(ribbon_, name, argument, result_.get()); }
 
   // The host hands its ribbon user interface to the load callback.
   void Load() { ASSERT_EQ(Callback("onLoad", &ui_), S_OK); }
@@ -69,7 +70,7 @@ class RibbonTest : public window_test::WindowTest {
   TestRibbonUI ui_;
   int page_ = -1;
   IDispatch* ribbon_ = nullptr;
-  VARIANT result_;
+  VariantHolder result_;
 };
 
 TEST_F(RibbonTest, IsARibbonExtensibilityToTheHost) {
@@ -167,16 +168,16 @@ TEST_P(RibbonResultTest, TheValueOfThePageFunctionIsTheResult) {
 
   EXPECT_EQ(Callback("onBtn", &control), S_OK);
   EXPECT_EQ(Records(*object_), "onBtn:btn1");
-  EXPECT_EQ(result_.vt, c.type);
+  EXPECT_EQ(result_->vt, c.type);
   if (c.type == VT_BSTR) {
-    EXPECT_EQ(Text(result_).toStdString(), c.text);
+    EXPECT_EQ(Text(*result_).toStdString(), c.text);
   }
   if (c.type == VT_BOOL) {
-    EXPECT_EQ(result_.boolVal, c.flag);
+    EXPECT_EQ(result_->boolVal, c.flag);
   }
   if (c.type == VT_UNKNOWN) {
     IPicture* picture = nullptr;
-    ASSERT_EQ(result_.punkVal->QueryInterface(IID_IPicture, reinterpret_cast<void**>(&picture)), S_OK);
+    ASSERT_EQ(result_->punkVal->QueryInterface(IID_IPicture, reinterpret_cast<void**>(&picture)), S_OK);
     SHORT type = PICTYPE_NONE;
     picture->get_Type(&type);
     EXPECT_EQ(type, PICTYPE_BITMAP);
@@ -198,11 +199,11 @@ INSTANTIATE_TEST_SUITE_P(Values, RibbonResultTest,
 
 TEST_F(RibbonTest, AMissingPageFunctionLeavesTheResultAsTheHostPassedIt) {
   TestRibbonControl control(QStringLiteral("btn1"));
-  result_.vt = VT_I4;
-  result_.lVal = 42;
+  result_->vt = VT_I4;
+  result_->lVal = 42;
   EXPECT_EQ(Callback("notOnThePage", &control), S_OK);
-  EXPECT_EQ(result_.vt, VT_I4);
-  EXPECT_EQ(result_.lVal, 42);
+  EXPECT_EQ(result_->vt, VT_I4);
+  EXPECT_EQ(result_->lVal, 42);
   ASSERT_EQ(boxes_->seen().size(), 1u);
   EXPECT_NE(boxes_->seen()[0].text.indexOf("notOnThePage"), -1);
 }
@@ -212,17 +213,17 @@ TEST_F(RibbonTest, ACallbackWithoutAnObjectArgumentFails) {
   LPOLESTR names[] = {const_cast<LPOLESTR>(u"onBtn")};
   ASSERT_EQ(ribbon_->GetIDsOfNames(IID_NULL, names, 1, 0, &id), S_OK);
   DISPPARAMS none{nullptr, nullptr, 0, 0};
-  EXPECT_EQ(ribbon_->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &none, &result_, nullptr, nullptr), E_FAIL);
+  EXPECT_EQ(ribbon_->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &none, result_.get(), nullptr, nullptr), E_FAIL);
   VARIANT number;
   number.vt = VT_I4;
   number.lVal = 1;
   DISPPARAMS scalar{&number, nullptr, 1, 0};
-  EXPECT_EQ(ribbon_->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &scalar, &result_, nullptr, nullptr), E_FAIL);
+  EXPECT_EQ(ribbon_->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &scalar, result_.get(), nullptr, nullptr), E_FAIL);
   VARIANT null_object;
   null_object.vt = VT_DISPATCH;
   null_object.pdispVal = nullptr;
   DISPPARAMS null_argument{&null_object, nullptr, 1, 0};
-  EXPECT_EQ(ribbon_->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &null_argument, &result_, nullptr, nullptr), E_FAIL);
+  EXPECT_EQ(ribbon_->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &null_argument, result_.get(), nullptr, nullptr), E_FAIL);
   EXPECT_EQ(Records(*object_), "");
 }
 
@@ -265,7 +266,7 @@ TEST_F(RibbonTest, APageWhoseRibbonIsGoneJoinsNoAddinOpenedAfterIt) {
   IDispatch* next_ribbon = nullptr;
   const int next = OpenAddinWithRibbon("next", kPageScript, kRibbonXml, &next_ribbon);
   ASSERT_GT(next, 0);
-  ASSERT_EQ(Callback(next_ribbon, QStringLiteral("onLoad"), &ui_, &result_), S_OK);
+  ASSERT_EQ(Callback(next_ribbon, QStringLiteral("onLoad"), &ui_, result_.get()), S_OK);
   ASSERT_EQ(Execute(next, "PluginStorage.setItem('owner', 'next');"), 0);
 
   ASSERT_EQ(Execute(page_,
@@ -293,8 +294,8 @@ TEST_F(RibbonTest, ADialogPageReachesTheRibbonOfItsAddin) {
 
 TEST_F(RibbonTest, ACallbackWhileThePageRunsScriptIsDropped) {
   TestRibbonControl control(QStringLiteral("btn1"));
-  result_.vt = VT_I4;
-  result_.lVal = 42;
+  result_->vt = VT_I4;
+  result_->lVal = 42;
   HRESULT outcome = E_UNEXPECTED;
   bridge_test::HostWindow window;
   window.set_procedure([&](UINT, WPARAM, LPARAM) { outcome = Callback("onBtn", &control); });
@@ -304,8 +305,8 @@ TEST_F(RibbonTest, ACallbackWhileThePageRunsScriptIsDropped) {
   ASSERT_EQ(Execute(page_, "record('before'); sendToHost(); record('after');"), 0);
   EXPECT_EQ(outcome, S_OK);
   EXPECT_EQ(Records(*object_), "before,after");
-  EXPECT_EQ(result_.vt, VT_I4);
-  EXPECT_EQ(result_.lVal, 42);
+  EXPECT_EQ(result_->vt, VT_I4);
+  EXPECT_EQ(result_->lVal, 42);
 }
 
 TEST_F(RibbonTest, ACallbackWhileThePageWaitsOnTheHostRunsOneLevelDeeper) {
@@ -315,8 +316,8 @@ TEST_F(RibbonTest, ACallbackWhileThePageWaitsOnTheHostRunsOneLevelDeeper) {
   ASSERT_EQ(Execute(page_, "record('before'); t.Host('x'); record('after');"), 0);
   EXPECT_EQ(outcome, S_OK);
   EXPECT_EQ(Records(*object_), "before,onBtn:btn1,after");
-  EXPECT_EQ(result_.vt, VT_BOOL);
-  EXPECT_EQ(result_.boolVal, VARIANT_TRUE);
+  EXPECT_EQ(result_->vt, VT_BOOL);
+  EXPECT_EQ(result_->boolVal, VARIANT_TRUE);
 }
 
 // A callback name from the ribbon file that is not a plain identifier runs
@@ -325,13 +326,13 @@ class CallbackNameTest : public RibbonTest, public ::testing::WithParamInterface
 
 TEST_P(CallbackNameTest, ThatIsNoPlainIdentifierRunsNothing) {
   TestRibbonControl control(QStringLiteral("btn1"));
-  result_.vt = VT_I4;
-  result_.lVal = 42;
+  result_->vt = VT_I4;
+  result_->lVal = 42;
   EXPECT_EQ(Callback(QString::fromUtf16(GetParam()), &control), S_OK);
   EXPECT_EQ(Records(*object_), "");
   EXPECT_TRUE(boxes_->seen().empty());
-  EXPECT_EQ(result_.vt, VT_I4);
-  EXPECT_EQ(result_.lVal, 42);
+  EXPECT_EQ(result_->vt, VT_I4);
+  EXPECT_EQ(result_->lVal, 42);
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, CallbackNameTest,
@@ -374,15 +375,15 @@ TEST_P(ResultTokenTest, IsHonouredOnlyForItsPageWhilePending) {
   const int other = OpenAddin("other", "");
   ASSERT_GT(other, 0);
   PendingRibbonResults& results = PendingRibbonResults::Instance();
-  const RibbonResultToken token = results.Issue(&result_, page_);
+  const RibbonResultToken token = results.Issue(result_.get(), page_);
   if (c.withdrawn) results.Withdraw(token);
 
   const int page = std::string(c.page) == "own" ? page_ : other;
   ASSERT_EQ(Execute(page, "t.Record(String(JS2Variant(" + std::to_string(token) + ", 'Label')))"), 0);
   EXPECT_EQ(Records(*object_), "true");
-  EXPECT_EQ(result_.vt, c.written ? VT_BSTR : VT_EMPTY);
+  EXPECT_EQ(result_->vt, c.written ? VT_BSTR : VT_EMPTY);
   if (c.written) {
-    EXPECT_EQ(Text(result_).toStdString(), "Label");
+    EXPECT_EQ(Text(*result_).toStdString(), "Label");
   }
   results.Withdraw(token);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bridge/wrappers/variant_helpers.h"
+#include "platform/com/variant_holder.h"
 
 namespace {
 
@@ -16,41 +17,15 @@ struct Args {
   ~Args() {
     for (VARIANT& a : v) VariantClear(&a);
   }
-  Args& Long(LONG x) {
-    VARIANT a;
-    VariantInit(&a);
-    a.vt = VT_I4;
-    a.lVal = x;
-    v.push_back(a);
+  Args& Add(VariantHolder value) {
+    v.push_back(value.Detach());
     return *this;
   }
-  Args& Double(double x) {
-    VARIANT a;
-    VariantInit(&a);
-    SetVariantDouble(&a, x);
-    v.push_back(a);
-    return *this;
-  }
-  Args& Bool(bool x) {
-    VARIANT a;
-    VariantInit(&a);
-    SetVariantBool(&a, x ? VARIANT_TRUE : VARIANT_FALSE);
-    v.push_back(a);
-    return *this;
-  }
-  Args& Text(const char16_t* x) {
-    VARIANT a;
-    VariantInit(&a);
-    SetVariantString(&a, x);
-    v.push_back(a);
-    return *this;
-  }
-  Args& Empty() {
-    VARIANT a;
-    VariantInit(&a);
-    v.push_back(a);
-    return *this;
-  }
+  Args& Long(LONG x) { return Add(make_variant::I4(x)); }
+  Args& Double(double x) { return Add(make_variant::R8(x)); }
+  Args& Bool(bool x) { return Add(make_variant::Bool(x ? VARIANT_TRUE : VARIANT_FALSE)); }
+  Args& Text(const char16_t* x) { return Add(make_variant::Str(x)); }
+  Args& Empty() { return Add(make_variant::Empty()); }
 };
 
 struct CoercionCase {

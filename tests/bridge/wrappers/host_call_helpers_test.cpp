@@ -13,6 +13,7 @@
 #include "host/doubles/all.h"
 #include "objects/families/office_factories.h"
 #include "objects/families/presentation_factories.h"
+#include "platform/com/variant_holder.h"
 
 namespace {
 
