@@ -7,7 +7,7 @@
 #include "bridge/events/event_arg_tokens.h"
 #include "bridge/service/js_api_service.h"
 #include "bridge/service/script_identifier.h"
-#include "bridge/wrappers/message_texts.h"
+#include "bridge/wrappers/argument_check.h"
 #include "bridge/wrappers/variant_helpers.h"
 #include "bridge/wrappers/wrap_factories.h"
 #include "bridge/wrappers/wrapper_identity.h"
@@ -21,6 +21,13 @@ namespace {
 
 std::u16string StringOf(const VARIANT& text) {
   return text.bstrVal ? std::u16string(text.bstrVal, SysStringLen(text.bstrVal)) : std::u16string();
+}
+
+// A listener Add takes: a plain identifier, since the name becomes the start
+// of a script text. (The position must already be a string: a function's
+// name or a name.)
+bool IsListenerName(const VARIANT& listener) {
+  return listener.vt == VT_BSTR && IsPlainScriptIdentifier(StringOf(listener));
 }
 
 // The wrap factory of an argument kind; null for a kind that names none.
@@ -77,20 +84,18 @@ bool ZJSApiEventV8Object::CheckArgs(const CefString& name, std::vector<VARIANT>&
   bool accepted = false;
   switch (GetMemberIndex(name)) {
     case kAddApiEventListener:
+      accepted = ArgsMatch(args, 2, 2, {VT_BSTR, Exactly(VT_BSTR, IsListenerName)});
+      break;
     case kRemoveApiEventListener:
-      // The listener must already be a string: a function's name or a name.
-      accepted = args.size() == 2 && IsOrCoerceVariant(&args[0], VT_BSTR) && args[1].vt == VT_BSTR;
-      if (accepted && GetMemberIndex(name) == kAddApiEventListener) {
-        accepted = IsPlainScriptIdentifier(StringOf(args[1]));
-      }
+      accepted = ArgsMatch(args, 2, 2, {VT_BSTR, Exactly(VT_BSTR)});
       break;
     case kCancel:
-      accepted = args.size() == 1 && IsOrCoerceVariant(&args[0], VT_BOOL);
+      accepted = ArgsMatch(args, 1, 1, {VT_BOOL});
       break;
     default:
       break;
   }
-  if (!accepted) exception = kArgumentsIncorrectText;
+  if (!accepted) RefuseArguments(exception);
   return accepted;
 }
 

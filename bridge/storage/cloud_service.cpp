@@ -4,7 +4,7 @@
 #include <QString>
 
 #include "bridge/service/js_api_service.h"
-#include "bridge/wrappers/message_texts.h"
+#include "bridge/wrappers/argument_check.h"
 #include "bridge/wrappers/variant_helpers.h"
 #include "engine/cef_parser.h"
 #include "engine/cef_values.h"
@@ -49,16 +49,16 @@ bool ZJSCloudService::CheckArgs(const CefString& name, std::vector<VARIANT>& arg
   switch (GetMemberIndex(name)) {
     case kLogin:
     case kLogout:
-      accepted = args.empty();
+      accepted = ArgsMatch(args, 0, 0, {});
       break;
     case kLoginWithLoginCode:
-      accepted = args.size() == 2 || args.size() == 3;
+      accepted = ArgsMatch(args, 2, 3, {});
       break;
     default:
       // UserInfo cannot be written.
       break;
   }
-  if (!accepted) exception = kArgumentsIncorrectText;
+  if (!accepted) RefuseArguments(exception);
   return accepted;
 }
 

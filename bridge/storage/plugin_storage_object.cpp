@@ -5,7 +5,7 @@
 #include "bridge/browsers/browser_registry.h"
 #include "bridge/service/js_api_service.h"
 #include "bridge/storage/plugin_store_source.h"
-#include "bridge/wrappers/message_texts.h"
+#include "bridge/wrappers/argument_check.h"
 #include "bridge/wrappers/variant_helpers.h"
 
 namespace {
@@ -14,8 +14,10 @@ std::u16string KeyOf(const VARIANT& key) {
   return key.bstrVal ? std::u16string(key.bstrVal, SysStringLen(key.bstrVal)) : std::u16string();
 }
 
+bool HasValue(const VARIANT& value) { return value.vt != VT_EMPTY; }
+
 // A key position: a value with a string form, made a string in place.
-bool CheckKey(VARIANT& key) { return key.vt != VT_EMPTY && IsOrCoerceVariant(&key, VT_BSTR); }
+constexpr ArgumentType kKeyPosition = CoercedIf(VT_BSTR, HasValue);
 
 }  // namespace
 
@@ -42,22 +44,22 @@ bool ZjPluginStorage::CheckArgs(const CefString& name, std::vector<VARIANT>& arg
   bool accepted = false;
   switch (GetMemberIndex(name)) {
     case kSetItem:
-      accepted = args.size() == 2 && CheckKey(args[0]);
+      accepted = ArgsMatch(args, 2, 2, {kKeyPosition});
       break;
     case kGetItem:
     case kRemoveItem:
-      accepted = args.size() == 1 && CheckKey(args[0]);
+      accepted = ArgsMatch(args, 1, 1, {kKeyPosition});
       break;
     case kClear:
-      accepted = args.empty();
+      accepted = ArgsMatch(args, 0, 0, {});
       break;
     case kKey:
-      accepted = args.size() == 1;
+      accepted = ArgsMatch(args, 1, 1, {});
       break;
     default:
       break;
   }
-  if (!accepted) exception = kArgumentsIncorrectText;
+  if (!accepted) RefuseArguments(exception);
   return accepted;
 }
 

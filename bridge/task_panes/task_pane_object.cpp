@@ -2,7 +2,7 @@
 
 #include "bridge/service/js_api_service.h"
 #include "bridge/task_panes/task_pane_service.h"
-#include "bridge/wrappers/message_texts.h"
+#include "bridge/wrappers/argument_check.h"
 #include "bridge/wrappers/typed_interface.h"
 #include "bridge/wrappers/variant_helpers.h"
 #include "bridge/wrappers/wrap_factory_definitions.h"
@@ -55,24 +55,24 @@ bool ZJSTaskPane::CheckArgs(const CefString& name, std::vector<VARIANT>& args, C
   bool accepted = false;
   switch (GetMemberIndex(name)) {
     case kVisible:
-      accepted = args.size() == 1 && IsOrCoerceVariant(&args[0], VT_BOOL);
+      accepted = ArgsMatch(args, 1, 1, {VT_BOOL});
       break;
     case kDelete:
-      accepted = args.empty();
+      accepted = ArgsMatch(args, 0, 0, {});
       break;
     case kNavigate:
-      accepted = args.size() == 1 || args.size() == 2;
+      accepted = ArgsMatch(args, 1, 2, {});
       break;
     case kDockPosition:
     case kWidth:
     case kHeight:
-      accepted = args.size() == 1 && IsOrCoerceVariant(&args[0], VT_I4);
+      accepted = ArgsMatch(args, 1, 1, {VT_I4});
       break;
     default:
       // ID cannot be written.
       break;
   }
-  if (!accepted) exception = kArgumentsIncorrectText;
+  if (!accepted) RefuseArguments(exception);
   return accepted;
 }
 

@@ -11,6 +11,7 @@
 #include "bridge/task_panes/task_pane_window_functions.h"
 #include "bridge/window/load_picture.h"
 #include "bridge/window/window_object.h"
+#include "bridge/wrappers/argument_check.h"
 #include "bridge/wrappers/variant_helpers.h"
 #include "host/interfaces/ribbon_interfaces.h"
 #include "platform/com/variant_holder.h"
@@ -20,31 +21,24 @@ namespace {
 constexpr char kNoAddinGroupText[] = "GetCurrentJSContext return NULL.";
 constexpr char kJS2VariantValueText[] = "arguments error";
 
-// An argument rule: the count from |min| to |max| (-1: any count) and, per
-// position, the type it is coerced to (VT_EMPTY: taken as it is).
-struct ArgumentRule {
+struct WindowFunctionRule {
   int index;
-  int min;
-  int max;
-  std::vector<VARTYPE> types;
+  ArgumentRule rule;
 };
 
-const std::vector<ArgumentRule>& ArgumentRules() {
-  static const std::vector<ArgumentRule> rules = {
-      {kWindowApplicationFunction, 0, 0, {}},
-      {kWindowUpdateRibbon, 0, 1, {VT_BSTR}},
-      {kWindowActivateTab, 0, 1, {VT_BSTR}},
-      {kWindowJS2Variant, 2, 2, {VT_I4, VT_EMPTY}},
-      {kWindowShowDialog, 1, 5, {VT_BSTR, VT_BSTR, VT_I4, VT_I4, VT_BOOL}},
-      {kWindowEndJsExec, 0, -1, {}},
-      {kWindowCreateTaskPane, 1, 2, {VT_BSTR, VT_BSTR}},
-      {kWindowGetTaskPane, 1, 1, {VT_I4}},
-      {kWindowShowExceptionError, 1, 1, {VT_BSTR}},
-      {kWindowAlert, 1, 1, {VT_BSTR}},
-      {kWindowConfirm, 1, 1, {VT_BSTR}},
-  };
-  return rules;
-}
+constexpr WindowFunctionRule kArgumentRules[] = {
+    {kWindowApplicationFunction, {0, 0}},
+    {kWindowUpdateRibbon, {0, 1, {VT_BSTR}}},
+    {kWindowActivateTab, {0, 1, {VT_BSTR}}},
+    {kWindowJS2Variant, {2, 2, {VT_I4, kAnyType}}},
+    {kWindowShowDialog, {1, 5, {VT_BSTR, VT_BSTR, VT_I4, VT_I4, VT_BOOL}}},
+    {kWindowEndJsExec, {0, kNoMaximumCount}},
+    {kWindowCreateTaskPane, {1, 2, {VT_BSTR, VT_BSTR}}},
+    {kWindowGetTaskPane, {1, 1, {VT_I4}}},
+    {kWindowShowExceptionError, {1, 1, {VT_BSTR}}},
+    {kWindowAlert, {1, 1, {VT_BSTR}}},
+    {kWindowConfirm, {1, 1, {VT_BSTR}}},
+};
 
 QString StringArgument(const VARIANT& argument) {
   return argument.bstrVal ? QString::fromUtf16(argument.bstrVal, SysStringLen(argument.bstrVal)) : QString();
@@ -207,14 +201,8 @@ WindowFunction FunctionOfIndex(int index) {
 }  // namespace
 
 bool CheckWindowFunctionArgs(int index, std::vector<VARIANT>& args) {
-  for (const ArgumentRule& rule : ArgumentRules()) {
-    if (rule.index != index) continue;
-    const int count = static_cast<int>(args.size());
-    if (count < rule.min || (rule.max >= 0 && count > rule.max)) return false;
-    for (std::size_t i = 0; i < args.size() && i < rule.types.size(); ++i) {
-      if (rule.types[i] != VT_EMPTY && !IsOrCoerceVariant(&args[i], rule.types[i])) return false;
-    }
-    return true;
+  for (const WindowFunctionRule& function : kArgumentRules) {
+    if (function.index == index) return ArgsMatch(args, function.rule);
   }
   return false;
 }

@@ -11,6 +11,7 @@
 #include "bridge/task_panes/task_pane_object.h"
 #include "bridge/window/dock_aide.h"
 #include "bridge/window/window_functions.h"
+#include "bridge/wrappers/argument_check.h"
 #include "bridge/wrappers/message_texts.h"
 #include "bridge/wrappers/wrap_factories.h"
 #include "bridge/wrappers/wrapper_identity.h"
@@ -133,7 +134,7 @@ bool ZJSCommonGlobal::CallMethod(const CefString& name, CefRefPtr<CefV8Value> ob
 
 bool ZJSCommonGlobal::CheckArgs(const CefString& name, std::vector<VARIANT>& args, CefString& exception) {
   if (CheckWindowFunctionArgs(GetMemberIndex(name), args)) return true;
-  exception = kArgumentsIncorrectText;
+  RefuseArguments(exception);
   return false;
 }
 

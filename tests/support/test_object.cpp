@@ -1,7 +1,7 @@
 #include "tests/support/test_object.h"
 
 #include "bridge/service/js_api_service.h"
-#include "bridge/wrappers/message_texts.h"
+#include "bridge/wrappers/argument_check.h"
 #include "bridge/wrappers/variant_helpers.h"
 #include "platform/com/variant_holder.h"
 
@@ -144,22 +144,22 @@ bool ZjTestObject::CheckArgs(const CefString& name, std::vector<VARIANT>& args, 
   bool ok = false;
   switch (GetMemberIndex(name)) {
     case kValue:
-      ok = args.size() == 1 && IsOrCoerceVariant(&args[0], VT_I4);
+      ok = ArgsMatch(args, 1, 1, {VT_I4});
       break;
     case kAdd:
-      ok = args.size() == 2 && IsOrCoerceVariant(&args[0], VT_I4) && IsOrCoerceVariant(&args[1], VT_I4);
+      ok = ArgsMatch(args, 2, 2, {VT_I4, VT_I4});
       break;
     case kHost:
     case kHostObject:
-      ok = args.size() == 1 && IsOrCoerceVariant(&args[0], VT_BSTR);
+      ok = ArgsMatch(args, 1, 1, {VT_BSTR});
       break;
     case kRecord:
-      ok = args.size() == 1;
+      ok = ArgsMatch(args, 1, 1, {});
       break;
     default:
       break;
   }
-  if (!ok) exception = kArgumentsIncorrectText;
+  if (!ok) RefuseArguments(exception);
   return ok;
 }
 
