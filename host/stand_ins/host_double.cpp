@@ -42,46 +42,22 @@ RecordedArg RecordedArg::Object(IUnknown* p) {
   return a;
 }
 
-RecordedArg RecordedArg::Address(const void* p) {
-  RecordedArg a;
-  a.address_ = p;
-  a.by_reference_ = true;
-  return a;
-}
+RecordedArg RecordedArg::Address(const void* p) { return ReadThrough(RecordedArg(), p); }
 
-RecordedArg RecordedArg::Referenced(const LONG* p) {
-  RecordedArg a = p ? Long(*p) : Address(p);
-  a.address_ = p;
-  a.by_reference_ = true;
-  return a;
-}
+RecordedArg RecordedArg::Referenced(const LONG* p) { return ReadThrough(p ? Long(*p) : RecordedArg(), p); }
 
-RecordedArg RecordedArg::Referenced(const ULONG* p) {
-  RecordedArg a = p ? ULong(*p) : Address(p);
-  a.address_ = p;
-  a.by_reference_ = true;
-  return a;
-}
+RecordedArg RecordedArg::Referenced(const ULONG* p) { return ReadThrough(p ? ULong(*p) : RecordedArg(), p); }
 
-RecordedArg RecordedArg::Referenced(const float* p) {
-  RecordedArg a = p ? Float(*p) : Address(p);
-  a.address_ = p;
-  a.by_reference_ = true;
-  return a;
-}
+RecordedArg RecordedArg::Referenced(const float* p) { return ReadThrough(p ? Float(*p) : RecordedArg(), p); }
 
-RecordedArg RecordedArg::Referenced(const double* p) {
-  RecordedArg a = p ? Double(*p) : Address(p);
-  a.address_ = p;
-  a.by_reference_ = true;
-  return a;
-}
+RecordedArg RecordedArg::Referenced(const double* p) { return ReadThrough(p ? Double(*p) : RecordedArg(), p); }
 
-RecordedArg RecordedArg::Referenced(const VARIANT* p) {
-  RecordedArg a = p ? Variant(*p) : Address(p);
-  a.address_ = p;
-  a.by_reference_ = true;
-  return a;
+RecordedArg RecordedArg::Referenced(const VARIANT* p) { return ReadThrough(p ? Variant(*p) : RecordedArg(), p); }
+
+RecordedArg RecordedArg::ReadThrough(RecordedArg value, const void* p) {
+  value.address_ = p;
+  value.by_reference_ = true;
+  return value;
 }
 
 double RecordedArg::AsDouble() const {

@@ -58,6 +58,8 @@ class RecordedArg {
 
  private:
   explicit RecordedArg(VariantHolder value) : value_(std::move(value)) {}
+  // |value| as the value a host got at address |p|.
+  static RecordedArg ReadThrough(RecordedArg value, const void* p);
 
   VariantHolder value_;
   bool null_string_ = false;
