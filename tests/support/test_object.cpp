@@ -18,7 +18,7 @@ QString StringOf(const VARIANT& v) {
 
 }  // namespace
 
-TestObject::TestObject() { ++live_objects; }
+TestObject::TestObject() : CountingUnknownOf(1, IID_ITestObject) { ++live_objects; }
 
 TestObject::~TestObject() {
   if (child_) child_->Release();
@@ -27,21 +27,8 @@ TestObject::~TestObject() {
 
 int TestObject::Live() { return live_objects.load(); }
 
-STDMETHODIMP TestObject::QueryInterface(REFIID riid, void** object) {
-  if (object == nullptr) return E_POINTER;
-  if (riid == IID_IUnknown || riid == IID_ITestObject) {
-    *object = static_cast<IUnknown*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *object = nullptr;
-  return E_NOINTERFACE;
-}
-
-STDMETHODIMP_(ULONG) TestObject::AddRef() { return ++references_; }
-
 STDMETHODIMP_(ULONG) TestObject::Release() {
-  const ULONG count = --references_;
+  const ULONG count = CountingUnknownOf::Release();
   if (count == 0) delete this;
   return count;
 }

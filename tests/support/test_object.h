@@ -15,21 +15,21 @@
 #include "bridge/wrappers/table_wrapper.h"
 #include "platform/com/unknown.h"
 #include "platform/com/variant.h"
+#include "tests/support/counting_dispatch.h"
 
 namespace bridge_test {
 
 // {5E7D0C11-2B44-4C3B-9F1A-6D2E0B7A4C01}
 inline constexpr IID IID_ITestObject = MakeGuid("{5E7D0C11-2B44-4C3B-9F1A-6D2E0B7A4C01}");
 
-class TestObject : public IUnknown {
+class TestObject : public CountingUnknownOf<IUnknown> {
  public:
   using HostHook = std::function<void(const QString& tag, VARIANT* result)>;
 
-  // Holds one reference for its maker.
+  // Holds one reference for its maker; answers IUnknown and IID_ITestObject.
   TestObject();
 
-  STDMETHODIMP QueryInterface(REFIID riid, void** object) override;
-  STDMETHODIMP_(ULONG) AddRef() override;
+  // The last reference deletes the object.
   STDMETHODIMP_(ULONG) Release() override;
 
   // Host thread (the wrapper's slots).
@@ -53,7 +53,6 @@ class TestObject : public IUnknown {
  private:
   virtual ~TestObject();
 
-  std::atomic<ULONG> references_{1};
   LONG value_ = 0;
   QString name_ = QStringLiteral("test");
   TestObject* child_ = nullptr;  // made on first use, owned

@@ -184,7 +184,7 @@ TEST_P(RibbonResultTest, TheValueOfThePageFunctionIsTheResult) {
     picture->Release();
   }
   EXPECT_EQ(static_cast<int>(boxes_->seen().size()), c.boxes);
-  EXPECT_EQ(control.references(), 0);
+  EXPECT_EQ(control.references(), 0u);
   EXPECT_FALSE(service_->IsInScript());
 }
 
@@ -235,11 +235,11 @@ TEST_F(RibbonTest, UpdateRibbonAndActivateTabUseTheRibbonUIFromTheLoadCallback) 
 
   Load();
   EXPECT_EQ(Records(*object_), "done,onLoad:");
-  EXPECT_EQ(ui_.references(), 1);
+  EXPECT_EQ(ui_.references(), 1u);
   // A later callback with another object keeps the first one.
   TestRibbonUI other;
   ASSERT_EQ(Callback("onLoad", &other), S_OK);
-  EXPECT_EQ(other.references(), 0);
+  EXPECT_EQ(other.references(), 0u);
 
   ASSERT_EQ(Execute(page_, calls), 0);
   EXPECT_EQ(ui_.calls(), (std::vector<std::string>{"Invalidate", "InvalidateControl(btn1)", "ActivateTab(tab1)"}));
@@ -248,10 +248,10 @@ TEST_F(RibbonTest, UpdateRibbonAndActivateTabUseTheRibbonUIFromTheLoadCallback) 
 
 TEST_F(RibbonTest, TheRibbonUIGoesWithTheRibbonsLastReference) {
   Load();
-  ASSERT_EQ(ui_.references(), 1);
+  ASSERT_EQ(ui_.references(), 1u);
   ribbons_.clear();
   ribbon_->Release();
-  EXPECT_EQ(ui_.references(), 0);
+  EXPECT_EQ(ui_.references(), 0u);
   // The add-in's page outlives its ribbon: it has no add-in any more.
   ASSERT_EQ(Execute(page_, "try { UpdateRibbon(); } catch (e) { record(e.message); }"), 0);
   EXPECT_EQ(Records(*object_), "onLoad:,GetCurrentJSContext return NULL.");

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/com/com.h"
-#include "tests/platform/com/counting_object.h"
+#include "tests/support/counting_dispatch.h"
 #include "tests/platform/com/variant_text.h"
 
 namespace {
@@ -77,7 +77,7 @@ TEST(SafeArray, IndexesDimensionsFirstToLastWithTheFirstVaryingFastest) {
 }
 
 TEST(SafeArray, VariantElementsHoldTheirOwnReferences) {
-  CountingObject object;
+  CountingDispatch object;
   SAFEARRAY* psa = SafeArrayCreateVector(VT_VARIANT, 0, 1);
   ASSERT_NE(psa, nullptr);
   LONG index = 0;

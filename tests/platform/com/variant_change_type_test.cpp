@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "platform/com/com.h"
-#include "tests/platform/com/counting_object.h"
+#include "tests/support/counting_dispatch.h"
 #include "tests/platform/com/variant_text.h"
 
 namespace {
@@ -34,8 +34,8 @@ struct Rule {
 
 void PrintTo(const Rule& rule, std::ostream* out) { *out << rule.name; }
 
-CountingObject& SharedObject() {
-  static CountingObject object;
+CountingDispatch& SharedObject() {
+  static CountingDispatch object;
   return object;
 }
 
@@ -438,7 +438,7 @@ TEST(VariantChangeType, ReadsThroughAByReferenceScalar) {
 }
 
 TEST(VariantChangeType, UnknownToDispatchQueriesTheObject) {
-  CountingObject object;
+  CountingDispatch object;
   {
     VariantHolder v = Unknown(&object);
     ASSERT_EQ(object.references(), 2u);
@@ -451,7 +451,7 @@ TEST(VariantChangeType, UnknownToDispatchQueriesTheObject) {
 }
 
 TEST(VariantChangeType, FailedQueryKeepsTheSourceAndItsReference) {
-  CountingObject object(/*answersDispatch=*/false);
+  CountingUnknownOf<IUnknown> object;
   {
     VariantHolder v = Unknown(&object);
     const VARIANT before = *v;

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "platform/com/com.h"
-#include "tests/platform/com/counting_object.h"
+#include "tests/support/counting_dispatch.h"
 #include "tests/platform/com/variant_text.h"
 
 namespace {
@@ -14,7 +14,7 @@ namespace {
 using namespace make_variant;
 
 TEST(VariantHolder, ClearsWhatItHoldsWhenItGoes) {
-  CountingObject object;
+  CountingDispatch object;
   {
     VariantHolder held = Dispatch(&object);
     EXPECT_EQ(object.references(), 2u);
@@ -24,7 +24,7 @@ TEST(VariantHolder, ClearsWhatItHoldsWhenItGoes) {
 }
 
 TEST(VariantHolder, CopiesAreDeepAndMovesHandTheValueOver) {
-  CountingObject object;
+  CountingDispatch object;
   VariantHolder text = Str(u"abc");
   const VariantHolder copy = text;
   ASSERT_EQ(copy->vt, VT_BSTR);
@@ -49,7 +49,7 @@ TEST(VariantHolder, CopiesAreDeepAndMovesHandTheValueOver) {
 }
 
 TEST(VariantHolder, DetachLeavesTheValueToTheCaller) {
-  CountingObject object;
+  CountingDispatch object;
   VARIANT taken;
   {
     VariantHolder held = Dispatch(&object);
@@ -62,7 +62,7 @@ TEST(VariantHolder, DetachLeavesTheValueToTheCaller) {
 }
 
 TEST(VariantHolder, MoveIntoClearsTheTargetsOldValue) {
-  CountingObject old_value;
+  CountingDispatch old_value;
   VARIANT target;
   VariantInit(&target);
   Dispatch(&old_value).MoveInto(&target);
@@ -119,7 +119,7 @@ TEST(MakeVariant, StrThatCannotBeMadeIsOutOfMemory) {
 }
 
 TEST(MakeVariant, ObjectsGetAReferenceOfTheirOwnAndNullStaysNull) {
-  CountingObject object;
+  CountingDispatch object;
   {
     const VariantHolder dispatch = Dispatch(&object);
     const VariantHolder unknown = Unknown(&object);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/com/com.h"
-#include "tests/platform/com/counting_object.h"
+#include "tests/support/counting_dispatch.h"
 #include "tests/platform/com/variant_text.h"
 
 namespace {
@@ -9,7 +9,7 @@ namespace {
 using namespace make_variant;
 
 TEST(VariantClear, ReleasesTheHeldInterface) {
-  CountingObject object;
+  CountingDispatch object;
   VARIANT v;
   VariantInit(&v);
   v.vt = VT_DISPATCH;
@@ -32,7 +32,7 @@ TEST(VariantClear, FreesTheStringAndEmpties) {
 }
 
 TEST(VariantClear, LeavesByReferenceValuesAlone) {
-  CountingObject object;
+  CountingDispatch object;
   IUnknown* held = &object;
   BSTR text = SysAllocString(u"kept");
   VARIANT refToObject;
@@ -74,8 +74,8 @@ TEST(VariantCopy, CopiesStringsDeeply) {
 }
 
 TEST(VariantCopy, ReferencesInterfacesAndReleasesWhatTheDestinationHeld) {
-  CountingObject copied;
-  CountingObject replaced;
+  CountingDispatch copied;
+  CountingDispatch replaced;
   {
     VariantHolder source = Dispatch(&copied);
     VariantHolder dest = Unknown(&replaced);
