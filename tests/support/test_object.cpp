@@ -2,6 +2,7 @@
 
 #include "bridge/service/js_api_service.h"
 #include "bridge/wrappers/variant_helpers.h"
+#include "bridge/wrappers/wrap_factory_definitions.h"
 #include "platform/com/variant_holder.h"
 
 namespace bridge_test {
@@ -110,13 +111,6 @@ CefRefPtr<ZJSCefV8Handler>& ZjTestObject::GetMemberTable(CefRefPtr<ZJSCefV8Handl
   return out;
 }
 
-void WrapTestObject(CefRefPtr<CefV8Value>& out, IUnknown* host_pointer) {
-  if (host_pointer == nullptr) {
-    out = CefV8Value::CreateNull();
-    return;
-  }
-  CefRefPtr<ZjTestObject> wrapper = new ZjTestObject(host_pointer);
-  wrapper->CreateObject(out);
-}
+void WrapTestObject(CefRefPtr<CefV8Value>& out, IUnknown* host_pointer) { WrapObject<ZjTestObject>(out, host_pointer); }
 
 }  // namespace bridge_test

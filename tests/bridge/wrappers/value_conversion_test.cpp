@@ -14,8 +14,8 @@
 #include "engine/cef_frame.h"
 #include "engine/engine_testing.h"
 #include "platform/com/safearray.h"
-#include "tests/bridge/browsers/browser_engine_support.h"
 #include "tests/support/counting_dispatch.h"
+#include "tests/support/engine_test_support.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ class CallbackHandler : public CefV8Handler {
 // Runs |work| on the renderer thread inside a script callback of |browser|'s
 // page.
 void InPageOf(const CefRefPtr<CefBrowser>& browser, const std::function<void()>& work) {
-  RunOnEngineThread(TID_RENDERER, [&] {
+  engine_test::RunOn(TID_RENDERER, [&] {
     CefRefPtr<CefV8Context> context = browser->GetMainFrame()->GetV8Context();
     ASSERT_TRUE(context);
     ASSERT_TRUE(context->Enter());
@@ -88,11 +88,11 @@ void InPageOf(const CefRefPtr<CefBrowser>& browser, const std::function<void()>&
   });
 }
 
-class ValueConversionTest : public EngineTest {
+class ValueConversionTest : public engine_test::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    browser_ = OpenLoadedPage(pages_.Write("index.html", kPage));
+    browser_ = OpenAndLoad(WritePage("index.html", kPage))->browser();
     ASSERT_TRUE(browser_);
   }
 
@@ -105,7 +105,6 @@ class ValueConversionTest : public EngineTest {
     return value;
   }
 
-  TestPages pages_;
   CefRefPtr<CefBrowser> browser_;
   // Outlives the engine, which releases the wrappers when it stops.
   CountingDispatch host_object_;
@@ -452,7 +451,7 @@ TEST_F(ValueConversionTest, TokenOfACollectedWrapperNamesNoWrapper) {
     EXPECT_EQ(alive.vt, VT_DISPATCH);
     VariantClear(&alive);
   });
-  RunOnEngineThread(TID_RENDERER, [] { CefEngineTestCollectGarbage(); });
+  engine_test::RunOn(TID_RENDERER, [] { CefEngineTestCollectGarbage(); });
   EXPECT_EQ(host_object_.references(), 1u);  // the wrapper has gone
   InPage([&] {
     EXPECT_EQ(V8ToVariant(copy).vt, VT_EMPTY);
@@ -462,7 +461,7 @@ TEST_F(ValueConversionTest, TokenOfACollectedWrapperNamesNoWrapper) {
 }
 
 TEST_F(ValueConversionTest, TokenOfAnotherPageNamesNoWrapper) {
-  CefRefPtr<CefBrowser> other = OpenLoadedPage(pages_.Write("other.html", kPage));
+  CefRefPtr<CefBrowser> other = OpenAndLoad(WritePage("other.html", kPage))->browser();
   ASSERT_TRUE(other);
   CefRefPtr<CefV8Value> object;
   CefRefPtr<CefV8Value> copy;
@@ -471,7 +470,7 @@ TEST_F(ValueConversionTest, TokenOfAnotherPageNamesNoWrapper) {
     copy = CopyOfToken(object);
   });
   InPageOf(other, [&] { EXPECT_EQ(V8ToVariant(copy).vt, VT_EMPTY); });
-  RunOnEngineThread(TID_RENDERER, [&] {
+  engine_test::RunOn(TID_RENDERER, [&] {
     object = nullptr;
     copy = nullptr;
   });
