@@ -16,23 +16,6 @@
 #include "tests/support/engine_test_support.h"
 
 namespace bridge_test {
-namespace {
-
-class NativeHandler : public CefV8Handler {
- public:
-  explicit NativeHandler(NativeBody body) : body_(std::move(body)) {}
-  bool Execute(const CefString&, CefRefPtr<CefV8Value>, const CefV8ValueList& arguments,
-               CefRefPtr<CefV8Value>& retval, CefString&) override {
-    body_(arguments, retval);
-    return true;
-  }
-
- private:
-  NativeBody body_;
-  IMPLEMENT_REFCOUNTING(NativeHandler);
-};
-
-}  // namespace
 
 ZxApplication& Application() {
   static int argc = 1;
@@ -134,8 +117,12 @@ void BridgeTest::InjectObject(int browser_id, const std::string& name, TestObjec
 
 void BridgeTest::InjectNative(int browser_id, const std::string& name, NativeBody body) {
   InPage(browser_id, [&](CefRefPtr<CefV8Context> context) {
-    context->GetGlobal()->SetValue(name, CefV8Value::CreateFunction(name, new NativeHandler(std::move(body))),
-                                   V8_PROPERTY_ATTRIBUTE_NONE);
+    CefRefPtr<CefV8Handler> handler = new engine_test::FunctionHandler(
+        [body = std::move(body)](const CefV8ValueList& arguments, CefRefPtr<CefV8Value>& result, CefString&) {
+          body(arguments, result);
+          return true;
+        });
+    context->GetGlobal()->SetValue(name, CefV8Value::CreateFunction(name, handler), V8_PROPERTY_ATTRIBUTE_NONE);
   });
 }
 

@@ -56,22 +56,6 @@ CefRefPtr<CefV8Value> CopyOfToken(const CefRefPtr<CefV8Value>& source) {
 
 std::u16string BstrText(BSTR bstr) { return std::u16string(bstr, SysStringLen(bstr)); }
 
-// Runs a piece of test code when the page calls the function it is bound to:
-// conversions happen inside script callbacks, as in the runtime.
-class CallbackHandler : public CefV8Handler {
- public:
-  explicit CallbackHandler(std::function<void()> work) : work_(std::move(work)) {}
-  bool Execute(const CefString&, CefRefPtr<CefV8Value>, const CefV8ValueList&, CefRefPtr<CefV8Value>&,
-               CefString&) override {
-    work_();
-    return true;
-  }
-
- private:
-  std::function<void()> work_;
-  IMPLEMENT_REFCOUNTING(CallbackHandler);
-};
-
 // Runs |work| on the renderer thread inside a script callback of |browser|'s
 // page.
 void InPageOf(const CefRefPtr<CefBrowser>& browser, const std::function<void()>& work) {
@@ -79,7 +63,12 @@ void InPageOf(const CefRefPtr<CefBrowser>& browser, const std::function<void()>&
     CefRefPtr<CefV8Context> context = browser->GetMainFrame()->GetV8Context();
     ASSERT_TRUE(context);
     ASSERT_TRUE(context->Enter());
-    CefRefPtr<CefV8Value> callback = CefV8Value::CreateFunction("runTestCode", new CallbackHandler(work));
+    // The conversions happen inside a script callback, as in the runtime.
+    CefRefPtr<CefV8Value> callback = CefV8Value::CreateFunction(
+        "runTestCode", new engine_test::FunctionHandler([work](const CefV8ValueList&, CefRefPtr<CefV8Value>&, CefString&) {
+          work();
+          return true;
+        }));
     context->GetGlobal()->SetValue("runTestCode", callback, V8_PROPERTY_ATTRIBUTE_NONE);
     CefRefPtr<CefV8Value> result;
     CefRefPtr<CefV8Exception> exception;
