@@ -14,6 +14,7 @@
 #include "engine/cef_frame.h"
 #include "engine/engine_testing.h"
 #include "platform/com/safearray.h"
+#include "platform/com/variant_holder.h"
 #include "tests/support/counting_dispatch.h"
 #include "tests/support/engine_test_support.h"
 
@@ -267,19 +268,18 @@ std::string VariantArrayText(SAFEARRAY* elements) {
   SafeArrayGetUBound(elements, 1, &upper);
   std::string text = std::to_string(lower) + ":";
   for (LONG index = lower; index <= upper; ++index) {
-    VARIANT element;
-    SafeArrayGetElement(elements, &index, &element);
+    VariantHolder element;
+    SafeArrayGetElement(elements, &index, element.get());
     if (index > lower) text += ",";
-    switch (element.vt) {
+    switch (element->vt) {
       case VT_EMPTY: text += "EMPTY"; break;
-      case VT_I4: text += "I4:" + std::to_string(element.lVal); break;
-      case VT_R8: text += "R8:" + std::to_string(element.dblVal); break;
-      case VT_BOOL: text += "BOOL:" + std::to_string(element.boolVal); break;
-      case VT_BSTR: text += "BSTR:'" + CefString(BstrText(element.bstrVal)).ToString() + "'"; break;
+      case VT_I4: text += "I4:" + std::to_string(element->lVal); break;
+      case VT_R8: text += "R8:" + std::to_string(element->dblVal); break;
+      case VT_BOOL: text += "BOOL:" + std::to_string(element->boolVal); break;
+      case VT_BSTR: text += "BSTR:'" + CefString(BstrText(element->bstrVal)).ToString() + "'"; break;
       case VT_DISPATCH: text += "DISPATCH"; break;
-      default: text += "VT" + std::to_string(element.vt); break;
+      default: text += "VT" + std::to_string(element->vt); break;
     }
-    VariantClear(&element);
   }
   return text;
 }

@@ -1,3 +1,4 @@
+#include "platform/com/variant_holder.h"
 #include "tests/objects/e2e/object_model_page.h"
 
 #include <cstdint>
@@ -69,10 +70,9 @@ std::string VariantArrayText(SAFEARRAY* elements) {
   SafeArrayGetUBound(elements, 1, &upper);
   std::string text = "VARIANT[" + std::to_string(lower) + ".." + std::to_string(upper) + "]{";
   for (LONG index = lower; index <= upper; ++index) {
-    VARIANT element;
-    SafeArrayGetElement(elements, &index, &element);
-    text += (index > lower ? "," : "") + ValueText(element);
-    VariantClear(&element);
+    VariantHolder element;
+    SafeArrayGetElement(elements, &index, element.get());
+    text += (index > lower ? "," : "") + ValueText(*element);
   }
   return text + "}";
 }
