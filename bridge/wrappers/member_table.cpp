@@ -8,6 +8,7 @@
 #include "bridge/wrappers/script_call_task.h"
 #include "bridge/wrappers/value_conversion.h"
 #include "bridge/wrappers/wrapper_identity.h"
+#include "platform/com/variant_holder.h"
 
 void ZJSCefV8Handler::AddRef() const { ref_count_.fetch_add(1, std::memory_order_relaxed); }
 
@@ -138,15 +139,13 @@ bool ZJSCefV8Handler::Execute(const CefString& name, CefRefPtr<CefV8Value> objec
     return true;
   }
   std::vector<VARIANT> args = ArgsToVariants(arguments);
-  VARIANT result;
-  VariantInit(&result);
+  VariantHolder result;
   if (wrapper->CheckArgs(name, args, exception)) {
     CefRefPtr<CefV8Value> this_object = object;
-    ScriptCallTask task = ScriptCallTask::ForCall(wrapper.get(), name, &this_object, &args, &result, &exception);
+    ScriptCallTask task = ScriptCallTask::ForCall(wrapper.get(), name, &this_object, &args, result.get(), &exception);
     run->PostTaskAndWait(&task);
-    if (exception.empty()) ConvertResult(&result, name, retval);
+    if (exception.empty()) ConvertResult(result.get(), name, retval);
   }
   for (VARIANT& arg : args) VariantClear(&arg);
-  VariantClear(&result);
   return true;
 }

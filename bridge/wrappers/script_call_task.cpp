@@ -3,30 +3,15 @@
 #include <cstdint>
 
 #include "platform/com/bstr.h"
-
-namespace {
-
-VARIANT Int32Variant(int value) {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_I4;
-  v.lVal = value;
-  return v;
-}
-
-}  // namespace
+#include "platform/com/variant_holder.h"
 
 ScriptCallTask::ScriptCallTask(ScriptCallKind kind, ZJSApiBase* wrapper, const CefString& name,
                                CefRefPtr<CefV8Value>* object, const void* field4, const void* field5,
                                const void* field6) {
   fields_.reserve(7);
-  fields_.push_back(Int32Variant(static_cast<int>(kind)));
+  fields_.push_back(make_variant::I4(static_cast<int>(kind)).Detach());
   AppendPointer(wrapper);
-  VARIANT text;
-  VariantInit(&text);
-  text.vt = VT_BSTR;
-  text.bstrVal = SysAllocStringLen(name.c_str(), static_cast<UINT>(name.length()));
-  fields_.push_back(text);
+  fields_.push_back(make_variant::Str(name.c_str(), name.length()).Detach());
   AppendPointer(object);
   AppendPointer(field4);
   AppendPointer(field5);
@@ -53,15 +38,12 @@ ScriptCallTask ScriptCallTask::ForCall(ZJSApiBase* wrapper, const CefString& nam
 }
 
 void ScriptCallTask::AppendPointer(const void* pointer) {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = kPointerVarType;
+  const auto bits = reinterpret_cast<std::intptr_t>(pointer);
   if constexpr (sizeof(void*) == 8) {
-    v.llVal = static_cast<LONGLONG>(reinterpret_cast<std::intptr_t>(pointer));
+    fields_.push_back(make_variant::I8(static_cast<LONGLONG>(bits)).Detach());
   } else {
-    v.lVal = static_cast<LONG>(reinterpret_cast<std::intptr_t>(pointer));
+    fields_.push_back(make_variant::I4(static_cast<LONG>(bits)).Detach());
   }
-  fields_.push_back(v);
 }
 
 void* ScriptCallTask::PointerAt(std::size_t index) const {

@@ -25,24 +25,13 @@
 #include "engine/cef_frame.h"
 #include "host/stand_ins/host_object.h"
 #include "tests/support/bridge_test_support.h"
+#include "tests/support/engine_test_support.h"
 #include "tests/support/test_object.h"
 
 namespace {
 
 using bridge_test::OnRenderer;
 using bridge_test::TestObject;
-
-class ValueAccessor : public CefV8Accessor {
- public:
-  bool Get(const CefString&, const CefRefPtr<CefV8Value>, CefRefPtr<CefV8Value>& retval, CefString&) override {
-    retval = CefV8Value::CreateInt(1);
-    return true;
-  }
-  bool Set(const CefString&, const CefRefPtr<CefV8Value>, const CefRefPtr<CefV8Value>, CefString&) override {
-    return true;
-  }
-  IMPLEMENT_REFCOUNTING(ValueAccessor);
-};
 
 // One service, one add-in page with `t` (a wrapper) and `local` (an engine
 // accessor object), for the whole process.
@@ -99,7 +88,7 @@ class World {
       CefRefPtr<CefV8Value> wrapper;
       bridge_test::WrapTestObject(wrapper, object);
       context->GetGlobal()->SetValue("t", wrapper, V8_PROPERTY_ATTRIBUTE_NONE);
-      CefRefPtr<CefV8Value> local = CefV8Value::CreateObject(new ValueAccessor());
+      CefRefPtr<CefV8Value> local = CefV8Value::CreateObject(new engine_test::ConstantAccessor());
       local->SetValue("Value", V8_ACCESS_CONTROL_DEFAULT, V8_PROPERTY_ATTRIBUTE_READONLY);
       context->GetGlobal()->SetValue("local", local, V8_PROPERTY_ATTRIBUTE_NONE);
     });
