@@ -8,18 +8,16 @@
 #include "apps/pres-host/ribbon_objects.h"
 #include "bridge/service/izjs_api_service.h"
 #include "host/interfaces/ribbon_interfaces.h"
+#include "platform/com/variant_holder.h"
 
 namespace preshost {
 namespace {
 
 QString VariantText(const VARIANT& value) {
   if (value.vt == VT_EMPTY) return QString();
-  VARIANT text;
-  VariantInit(&text);
-  QString result;
-  if (SUCCEEDED(VariantChangeType(&text, &value, 0, VT_BSTR))) result = presmodel::FromBstr(text.bstrVal);
-  VariantClear(&text);
-  return result;
+  VariantHolder text;
+  if (FAILED(VariantChangeType(text.get(), &value, 0, VT_BSTR))) return QString();
+  return presmodel::FromBstr(text->bstrVal);
 }
 
 }  // namespace
@@ -94,13 +92,10 @@ std::optional<QString> AddinRibbons::Call(const LoadedAddin& addin, const QStrin
   arguments[0].vt = VT_DISPATCH;
   arguments[0].pdispVal = argument;
   DISPPARAMS params{arguments, nullptr, 1, 0};
-  VARIANT result;
-  VariantInit(&result);
-  const HRESULT hr = addin.ribbon->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, &result, nullptr, nullptr);
-  std::optional<QString> text;
-  if (SUCCEEDED(hr) && result.vt != VT_EMPTY) text = VariantText(result);
-  VariantClear(&result);
-  return text;
+  VariantHolder result;
+  const HRESULT hr = addin.ribbon->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, result.get(), nullptr, nullptr);
+  if (FAILED(hr) || result->vt == VT_EMPTY) return std::nullopt;
+  return VariantText(*result);
 }
 
 void AddinRibbons::PrintRibbons() {

@@ -7,7 +7,6 @@
 #include "bridge/events/event_arg_tokens.h"
 #include "bridge/service/js_api_service.h"
 #include "bridge/service/script_identifier.h"
-#include "bridge/wrappers/message_texts.h"
 #include "bridge/wrappers/variant_helpers.h"
 #include "bridge/wrappers/wrap_factories.h"
 #include "bridge/wrappers/wrapper_identity.h"
@@ -21,6 +20,13 @@ namespace {
 
 std::u16string StringOf(const VARIANT& text) {
   return text.bstrVal ? std::u16string(text.bstrVal, SysStringLen(text.bstrVal)) : std::u16string();
+}
+
+// A listener Add takes: a plain identifier, since the name becomes the start
+// of a script text. (The position must already be a string: a function's
+// name or a name.)
+bool IsListenerName(const VARIANT& listener) {
+  return listener.vt == VT_BSTR && IsPlainScriptIdentifier(StringOf(listener));
 }
 
 // The wrap factory of an argument kind; null for a kind that names none.
@@ -53,96 +59,58 @@ ZJSApiEvent* EventService() {
 
 }  // namespace
 
-ZJSApiEventV8Object::ZJSApiEventV8Object() : ZJSApiBase(nullptr) {}
+const MemberRow ZJSApiEventV8Object::kMembers[] = {
+    // event name, listener -> none
+    MethodRow("AddApiEventListener", {2, 2, {VT_BSTR, Exactly(VT_BSTR, IsListenerName)}},
+              &ZJSApiEventV8Object::AddListener),
+    MethodRow("RemoveApiEventListener", {2, 2, {VT_BSTR, Exactly(VT_BSTR)}}, &ZJSApiEventV8Object::RemoveListener),
+    ReadWriteRow("Cancel", VT_BOOL, &ZJSApiEventV8Object::GetCancel, &ZJSApiEventV8Object::SetCancel),
+    // token, kind -> wrapper or null
+    RendererMethodRow("CreateApiEventArgObj", &ZJSApiEventV8Object::CreateEventArgObject),
+};
 
-CefRefPtr<CefV8Value>& ZJSApiEventV8Object::CreateObject(CefRefPtr<CefV8Value>& out) {
-  if (GetMemberCount() == 0) {
-    RegisterMember("Cancel", MemberKind::kReadWrite, kCancel, nullptr);
-    RegisterMember("AddApiEventListener", MemberKind::kMethod, kAddApiEventListener, nullptr);
-    RegisterMember("RemoveApiEventListener", MemberKind::kMethod, kRemoveApiEventListener, nullptr);
-    RegisterMember("CreateApiEventArgObj", MemberKind::kMethod, kCreateApiEventArgObj, nullptr);
-  }
-  return ZJSApiBase::CreateObject(out);
-}
+ZJSApiEventV8Object::ZJSApiEventV8Object() : ZJSTableWrapper(nullptr, kMembers) {}
 
 CefRefPtr<ZJSCefV8Handler>& ZJSApiEventV8Object::GetMemberTable(CefRefPtr<ZJSCefV8Handler>& out) {
   if (ZJSApiService* service = GetService()) {
-    service->FindOrCreateMemberTable(out, kClassName,
-                                     []() -> ZJSCefV8Handler* { return new ZJSApiEventV8ObjectHandler(); });
+    service->FindOrCreateMemberTable(out, kClassName, []() -> ZJSCefV8Handler* { return new ZJSTableHandler(kMembers); });
   }
   return out;
 }
 
-bool ZJSApiEventV8Object::CheckArgs(const CefString& name, std::vector<VARIANT>& args, CefString& exception) {
-  bool accepted = false;
-  switch (GetMemberIndex(name)) {
-    case kAddApiEventListener:
-    case kRemoveApiEventListener:
-      // The listener must already be a string: a function's name or a name.
-      accepted = args.size() == 2 && IsOrCoerceVariant(&args[0], VT_BSTR) && args[1].vt == VT_BSTR;
-      if (accepted && GetMemberIndex(name) == kAddApiEventListener) {
-        accepted = IsPlainScriptIdentifier(StringOf(args[1]));
-      }
-      break;
-    case kCancel:
-      accepted = args.size() == 1 && IsOrCoerceVariant(&args[0], VT_BOOL);
-      break;
-    default:
-      break;
-  }
-  if (!accepted) exception = kArgumentsIncorrectText;
-  return accepted;
-}
-
-bool ZJSApiEventV8Object::GetProperty(const CefString& name, CefRefPtr<CefV8Value>, VARIANT* result, CefString&) {
-  if (GetMemberIndex(name) != kCancel) return true;
+void ZJSApiEventV8Object::GetCancel(VARIANT* result) {
   ZJSApiEvent* events = EventService();
   const bool cancel = events && events->GetCancelState() == ZJSApiEvent::kCancelTrue;
   SetVariantBool(result, cancel ? VARIANT_TRUE : VARIANT_FALSE);
-  return true;
 }
 
-bool ZJSApiEventV8Object::SetProperty(const CefString& name, CefRefPtr<CefV8Value>, VARIANT* value, CefString&) {
-  if (GetMemberIndex(name) != kCancel) return true;
+void ZJSApiEventV8Object::SetCancel(const VARIANT& value) {
   if (ZJSApiEvent* events = EventService()) {
-    events->SetCancelState(value->boolVal != VARIANT_FALSE ? ZJSApiEvent::kCancelTrue : ZJSApiEvent::kCancelFalse);
+    events->SetCancelState(value.boolVal != VARIANT_FALSE ? ZJSApiEvent::kCancelTrue : ZJSApiEvent::kCancelFalse);
   }
-  return true;
 }
 
-bool ZJSApiEventV8Object::CallMethod(const CefString& name, CefRefPtr<CefV8Value>, std::vector<VARIANT>& args, VARIANT*,
-                                     CefString&) {
-  const int index = GetMemberIndex(name);
-  if (index != kAddApiEventListener && index != kRemoveApiEventListener) return true;
-  ZJSApiEvent* events = EventService();
-  if (events == nullptr) return true;
-  const std::u16string event = StringOf(args[0]);
-  const std::u16string listener = StringOf(args[1]);
-  if (index == kAddApiEventListener) {
-    events->AddListener(event, CurrentBrowserId(), listener);
-  } else {
-    events->RemoveListener(event, CurrentBrowserId(), listener);
-  }
-  return true;
+void ZJSApiEventV8Object::AddListener(std::vector<VARIANT>& args, VARIANT*, CefString&) {
+  if (ZJSApiEvent* events = EventService()) events->AddListener(StringOf(args[0]), CurrentBrowserId(), StringOf(args[1]));
 }
 
-bool ZJSApiEventV8ObjectHandler::Execute(const CefString& name, CefRefPtr<CefV8Value> object,
-                                         const CefV8ValueList& arguments, CefRefPtr<CefV8Value>& retval,
-                                         CefString& exception) {
-  if (name != CefString("CreateApiEventArgObj")) {
-    return ZJSCefV8Handler::Execute(name, object, arguments, retval, exception);
+void ZJSApiEventV8Object::RemoveListener(std::vector<VARIANT>& args, VARIANT*, CefString&) {
+  if (ZJSApiEvent* events = EventService()) {
+    events->RemoveListener(StringOf(args[0]), CurrentBrowserId(), StringOf(args[1]));
   }
+}
+
+void ZJSApiEventV8Object::CreateEventArgObject(const CefV8ValueList& arguments, CefRefPtr<CefV8Value>& retval) {
   const int token = IntegerArgument(arguments, 0);
   const int kind = IntegerArgument(arguments, 1);
   retval = CefV8Value::CreateNull();
   const WrapFactoryFn factory = EventArgFactory(kind);
-  if (factory == nullptr) return true;
+  if (factory == nullptr) return;
   // Only the page the token was issued to can redeem it.
   IUnknown* argument = PendingEventArgs::Instance().Redeem(token, kind, CurrentContextBrowserId());
-  if (argument == nullptr) return true;
+  if (argument == nullptr) return;
   factory(retval, argument);
   argument->Release();
-  return true;
 }
 
 void CreateApiEventObject(CefRefPtr<CefV8Value>& out, IUnknown*) {

@@ -11,6 +11,7 @@
 #include "bridge/ribbon/ribbon_results.h"
 #include "bridge/service/js_api_service.h"
 #include "bridge/storage/plugin_store_source.h"
+#include "platform/com/variant_holder.h"
 
 namespace {
 
@@ -98,15 +99,10 @@ STDMETHODIMP ZJSRibbon::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID,
 
 STDMETHODIMP ZJSRibbon::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT* result, EXCEPINFO*, UINT*) {
   if (params == nullptr || params->cArgs == 0 || params->rgvarg == nullptr) return E_FAIL;
-  VARIANT argument;
-  VariantInit(&argument);
-  // rgvarg[0] is the call's last argument.
-  if (FAILED(VariantCopy(&argument, &params->rgvarg[0])) || argument.vt != VT_DISPATCH ||
-      argument.pdispVal == nullptr) {
-    VariantClear(&argument);
-    return E_FAIL;
-  }
-  const QString control_id = ControlIdOrKeepRibbonUI(argument.pdispVal);
+  // rgvarg[0] is the call's last argument; a copy that fails stays empty.
+  const VariantHolder argument(params->rgvarg[0]);
+  if (argument->vt != VT_DISPATCH || argument->pdispVal == nullptr) return E_FAIL;
+  const QString control_id = ControlIdOrKeepRibbonUI(argument->pdispVal);
 
   PendingRibbonResults& results = PendingRibbonResults::Instance();
   const RibbonResultToken token = results.Issue(result, browser_id_);
@@ -117,7 +113,6 @@ STDMETHODIMP ZJSRibbon::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params
     service->ExecuteScript(browser_id_, reinterpret_cast<LPCWSTR>(text->utf16()), 0, 1);
   }
   results.Withdraw(token);
-  VariantClear(&argument);
   return S_OK;
 }
 

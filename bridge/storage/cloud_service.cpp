@@ -4,7 +4,6 @@
 #include <QString>
 
 #include "bridge/service/js_api_service.h"
-#include "bridge/wrappers/message_texts.h"
 #include "bridge/wrappers/variant_helpers.h"
 #include "engine/cef_parser.h"
 #include "engine/cef_values.h"
@@ -27,39 +26,20 @@ QString TextOf(VARIANT& argument) {
 
 }  // namespace
 
-ZJSCloudService::ZJSCloudService() : ZJSApiBase(nullptr) {}
+const MemberRow ZJSCloudService::kMembers[] = {
+    // Compact JSON: {"logined":..,"userId":..,"userName":..}
+    ReadOnlyRow("UserInfo", &ZJSCloudService::GetUserInfo),
+    MethodRow("Login", {0, 0}, &ZJSCloudService::Login),
+    MethodRow("Logout", {0, 0}, &ZJSCloudService::Logout),
+    // text, text [, flag = true]
+    MethodRow("LoginWithLoginCode", {2, 3}, &ZJSCloudService::LoginWithLoginCode),
+};
 
-CefRefPtr<CefV8Value>& ZJSCloudService::CreateObject(CefRefPtr<CefV8Value>& out) {
-  if (GetMemberCount() == 0) {
-    RegisterMember("UserInfo", MemberKind::kReadOnly, kUserInfo, nullptr);
-    RegisterMember("Login", MemberKind::kMethod, kLogin, nullptr);
-    RegisterMember("Logout", MemberKind::kMethod, kLogout, nullptr);
-    RegisterMember("LoginWithLoginCode", MemberKind::kMethod, kLoginWithLoginCode, nullptr);
-  }
-  return ZJSApiBase::CreateObject(out);
-}
+ZJSCloudService::ZJSCloudService() : ZJSTableWrapper(nullptr, kMembers) {}
 
 CefRefPtr<ZJSCefV8Handler>& ZJSCloudService::GetMemberTable(CefRefPtr<ZJSCefV8Handler>& out) {
   if (ZJSApiService* service = GetService()) service->FindOrCreateMemberTable(out, kClassName);
   return out;
-}
-
-bool ZJSCloudService::CheckArgs(const CefString& name, std::vector<VARIANT>& args, CefString& exception) {
-  bool accepted = false;
-  switch (GetMemberIndex(name)) {
-    case kLogin:
-    case kLogout:
-      accepted = args.empty();
-      break;
-    case kLoginWithLoginCode:
-      accepted = args.size() == 2 || args.size() == 3;
-      break;
-    default:
-      // UserInfo cannot be written.
-      break;
-  }
-  if (!accepted) exception = kArgumentsIncorrectText;
-  return accepted;
 }
 
 CefString ZJSCloudService::UserInfoJson() {
@@ -74,35 +54,24 @@ CefString ZJSCloudService::UserInfoJson() {
   return CefWriteJSON(value, JSON_WRITER_DEFAULT);
 }
 
-bool ZJSCloudService::GetProperty(const CefString& name, CefRefPtr<CefV8Value>, VARIANT* result, CefString&) {
-  if (GetMemberIndex(name) != kUserInfo) return true;
+void ZJSCloudService::GetUserInfo(VARIANT* result) {
   const CefString json = UserInfoJson();
   SetVariantString(result, reinterpret_cast<const WCHAR*>(json.c_str()), json.length());
-  return true;
 }
 
-bool ZJSCloudService::SetProperty(const CefString&, CefRefPtr<CefV8Value>, VARIANT*, CefString&) { return true; }
+void ZJSCloudService::Login(std::vector<VARIANT>&, VARIANT*, CefString&) {
+  if (ZxAccount* account = Account()) account->AccountLogin(0, QString(), QStringLiteral("orb"));
+}
 
-bool ZJSCloudService::CallMethod(const CefString& name, CefRefPtr<CefV8Value>, std::vector<VARIANT>& args, VARIANT*,
-                                 CefString&) {
+void ZJSCloudService::Logout(std::vector<VARIANT>&, VARIANT*, CefString&) {
+  if (ZxAccount* account = Account()) account->AccountLogout();
+}
+
+void ZJSCloudService::LoginWithLoginCode(std::vector<VARIANT>& args, VARIANT*, CefString&) {
   ZxAccount* account = Account();
-  if (account == nullptr) return true;
-  switch (GetMemberIndex(name)) {
-    case kLogin:
-      account->AccountLogin(0, QString(), QStringLiteral("orb"));
-      break;
-    case kLogout:
-      account->AccountLogout();
-      break;
-    case kLoginWithLoginCode: {
-      const bool flag = args.size() < 3 || VariantToBool(&args[2]) != VARIANT_FALSE;
-      account->AccountLoginWithCode(TextOf(args[0]), TextOf(args[1]), flag);
-      break;
-    }
-    default:
-      break;
-  }
-  return true;
+  if (account == nullptr) return;
+  const bool flag = args.size() < 3 || VariantToBool(&args[2]) != VARIANT_FALSE;
+  account->AccountLoginWithCode(TextOf(args[0]), TextOf(args[1]), flag);
 }
 
 void CreateCloudServiceObject(CefRefPtr<CefV8Value>& out, IUnknown*) {

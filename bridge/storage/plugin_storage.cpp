@@ -2,22 +2,18 @@
 
 #include <iterator>
 
-ZPluginStorageImpl::OwnedVariant::OwnedVariant() { VariantInit(&value); }
-
-ZPluginStorageImpl::OwnedVariant::~OwnedVariant() { VariantClear(&value); }
-
 ZPluginStorageImpl::~ZPluginStorageImpl() = default;
 
 void ZPluginStorageImpl::SetItem(const std::u16string& key, const VARIANT& value) {
   // The store owns what it keeps: a by-reference value is copied as the
   // value it refers to. The old value is cleared by the copy.
-  VariantCopyInd(&items_[key].value, &value);
+  VariantCopyInd(items_[key].get(), &value);
 }
 
 bool ZPluginStorageImpl::GetItem(const std::u16string& key, VARIANT* out) const {
   const auto it = items_.find(key);
   if (it == items_.end()) return false;
-  VariantCopy(out, &it->second.value);
+  VariantCopy(out, it->second.get());
   return true;
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/com/variant.h"
+#include "platform/com/variant_holder.h"
 
 class ZPluginStorageImpl {
  public:
@@ -34,14 +35,6 @@ class ZPluginStorageImpl {
   std::optional<std::u16string> KeyAt(int index) const;
 
  private:
-  // A VARIANT owned by the store: cleared when replaced or erased.
-  struct OwnedVariant {
-    OwnedVariant();
-    ~OwnedVariant();
-    OwnedVariant(const OwnedVariant&) = delete;
-    OwnedVariant& operator=(const OwnedVariant&) = delete;
-    VARIANT value;
-  };
-
-  std::map<std::u16string, OwnedVariant> items_;
+  // Each value is cleared when it is replaced or erased.
+  std::map<std::u16string, VariantHolder> items_;
 };

@@ -5,8 +5,9 @@
 #include "bridge/browsers/browser_registry.h"
 #include "bridge/service/js_api_service.h"
 #include "bridge/storage/plugin_store_source.h"
-#include "bridge/wrappers/message_texts.h"
+#include "bridge/wrappers/argument_check.h"
 #include "bridge/wrappers/variant_helpers.h"
+#include "platform/com/variant_holder.h"
 
 namespace {
 
@@ -14,51 +15,27 @@ std::u16string KeyOf(const VARIANT& key) {
   return key.bstrVal ? std::u16string(key.bstrVal, SysStringLen(key.bstrVal)) : std::u16string();
 }
 
+bool HasValue(const VARIANT& value) { return value.vt != VT_EMPTY; }
+
 // A key position: a value with a string form, made a string in place.
-bool CheckKey(VARIANT& key) { return key.vt != VT_EMPTY && IsOrCoerceVariant(&key, VT_BSTR); }
+constexpr ArgumentType kKeyPosition = CoercedIf(VT_BSTR, HasValue);
 
 }  // namespace
 
-ZjPluginStorage::ZjPluginStorage() : ZJSApiBase(nullptr) {}
+const MemberRow ZjPluginStorage::kMembers[] = {
+    MethodRow("setItem", {2, 2, {kKeyPosition}}, &ZjPluginStorage::SetItem),        // key, value -> true
+    MethodRow("getItem", {1, 1, {kKeyPosition}}, &ZjPluginStorage::GetItem),        // key -> value, or nothing
+    MethodRow("removeItem", {1, 1, {kKeyPosition}}, &ZjPluginStorage::RemoveItem),  // key -> whether it was there
+    MethodRow("clear", {0, 0}, &ZjPluginStorage::Clear),                            // -> true
+    ReadOnlyRow("length", &ZjPluginStorage::GetLength),                              // number of keys
+    MethodRow("key", {1, 1}, &ZjPluginStorage::Key),  // index -> the key at that index in key order, or nothing
+};
 
-CefRefPtr<CefV8Value>& ZjPluginStorage::CreateObject(CefRefPtr<CefV8Value>& out) {
-  if (GetMemberCount() == 0) {
-    RegisterMember("setItem", MemberKind::kMethod, kSetItem, nullptr);
-    RegisterMember("getItem", MemberKind::kMethod, kGetItem, nullptr);
-    RegisterMember("removeItem", MemberKind::kMethod, kRemoveItem, nullptr);
-    RegisterMember("clear", MemberKind::kMethod, kClear, nullptr);
-    RegisterMember("length", MemberKind::kReadOnly, kLength, nullptr);
-    RegisterMember("key", MemberKind::kMethod, kKey, nullptr);
-  }
-  return ZJSApiBase::CreateObject(out);
-}
+ZjPluginStorage::ZjPluginStorage() : ZJSTableWrapper(nullptr, kMembers) {}
 
 CefRefPtr<ZJSCefV8Handler>& ZjPluginStorage::GetMemberTable(CefRefPtr<ZJSCefV8Handler>& out) {
   if (ZJSApiService* service = GetService()) service->FindOrCreateMemberTable(out, kClassName);
   return out;
-}
-
-bool ZjPluginStorage::CheckArgs(const CefString& name, std::vector<VARIANT>& args, CefString& exception) {
-  bool accepted = false;
-  switch (GetMemberIndex(name)) {
-    case kSetItem:
-      accepted = args.size() == 2 && CheckKey(args[0]);
-      break;
-    case kGetItem:
-    case kRemoveItem:
-      accepted = args.size() == 1 && CheckKey(args[0]);
-      break;
-    case kClear:
-      accepted = args.empty();
-      break;
-    case kKey:
-      accepted = args.size() == 1;
-      break;
-    default:
-      break;
-  }
-  if (!accepted) exception = kArgumentsIncorrectText;
-  return accepted;
 }
 
 ZPluginStorageImpl* ZjPluginStorage::BoundStorage() {
@@ -71,45 +48,40 @@ ZPluginStorageImpl* ZjPluginStorage::BoundStorage() {
   return storage_.get();
 }
 
-bool ZjPluginStorage::GetProperty(const CefString& name, CefRefPtr<CefV8Value>, VARIANT* result, CefString&) {
-  if (GetMemberIndex(name) != kLength) return true;
+void ZjPluginStorage::SetItem(std::vector<VARIANT>& args, VARIANT* result, CefString&) {
   ZPluginStorageImpl* storage = BoundStorage();
-  if (storage == nullptr) return true;
-  VariantClear(result);
-  result->vt = VT_I4;
-  result->lVal = static_cast<LONG>(storage->Length());
-  return true;
+  if (storage == nullptr) return;
+  storage->SetItem(KeyOf(args[0]), args[1]);
+  SetVariantBool(result, VARIANT_TRUE);
 }
 
-bool ZjPluginStorage::SetProperty(const CefString&, CefRefPtr<CefV8Value>, VARIANT*, CefString&) { return true; }
+void ZjPluginStorage::GetItem(std::vector<VARIANT>& args, VARIANT* result, CefString&) {
+  if (ZPluginStorageImpl* storage = BoundStorage()) storage->GetItem(KeyOf(args[0]), result);
+}
 
-bool ZjPluginStorage::CallMethod(const CefString& name, CefRefPtr<CefV8Value>, std::vector<VARIANT>& args,
-                                 VARIANT* result, CefString&) {
-  const int index = GetMemberIndex(name);
+void ZjPluginStorage::RemoveItem(std::vector<VARIANT>& args, VARIANT* result, CefString&) {
   ZPluginStorageImpl* storage = BoundStorage();
-  if (storage == nullptr) return true;
-  switch (index) {
-    case kSetItem:
-      storage->SetItem(KeyOf(args[0]), args[1]);
-      SetVariantBool(result, VARIANT_TRUE);
-      break;
-    case kGetItem:
-      storage->GetItem(KeyOf(args[0]), result);
-      break;
-    case kRemoveItem:
-      SetVariantBool(result, storage->RemoveItem(KeyOf(args[0])) ? VARIANT_TRUE : VARIANT_FALSE);
-      break;
-    case kClear:
-      storage->Clear();
-      SetVariantBool(result, VARIANT_TRUE);
-      break;
-    case kKey:
-      if (const auto key = storage->KeyAt(VariantToInt(&args[0]))) SetVariantString(result, key->data(), key->size());
-      break;
-    default:
-      break;
-  }
-  return true;
+  if (storage == nullptr) return;
+  SetVariantBool(result, storage->RemoveItem(KeyOf(args[0])) ? VARIANT_TRUE : VARIANT_FALSE);
+}
+
+void ZjPluginStorage::Clear(std::vector<VARIANT>&, VARIANT* result, CefString&) {
+  ZPluginStorageImpl* storage = BoundStorage();
+  if (storage == nullptr) return;
+  storage->Clear();
+  SetVariantBool(result, VARIANT_TRUE);
+}
+
+void ZjPluginStorage::GetLength(VARIANT* result) {
+  ZPluginStorageImpl* storage = BoundStorage();
+  if (storage == nullptr) return;
+  make_variant::I4(static_cast<LONG>(storage->Length())).MoveInto(result);
+}
+
+void ZjPluginStorage::Key(std::vector<VARIANT>& args, VARIANT* result, CefString&) {
+  ZPluginStorageImpl* storage = BoundStorage();
+  if (storage == nullptr) return;
+  if (const auto key = storage->KeyAt(VariantToInt(&args[0]))) SetVariantString(result, key->data(), key->size());
 }
 
 void CreatePluginStorageObject(CefRefPtr<CefV8Value>& out, IUnknown*) {

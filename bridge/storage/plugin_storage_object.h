@@ -3,13 +3,6 @@
 // group at its first member access in a script run and stays bound; a page
 // without a group never binds and its members do nothing.
 //
-//   0  setItem     method  key, value -> true
-//   1  getItem     method  key -> the stored value, or nothing
-//   2  removeItem  method  key -> whether the key was there
-//   3  clear       method  -> true
-//   4  length      get     number of keys
-//   5  key         method  index -> the key at that index in key order, or nothing
-//
 // Keys are strings: a key is converted to one before the hand-over, and a
 // key without a string form (no value, an object) is refused. Values are
 // stored as the value conversion gives them, so an object is stored as its
@@ -21,29 +14,14 @@
 #include <vector>
 
 #include "bridge/storage/plugin_storage.h"
-#include "bridge/wrappers/js_api_base.h"
+#include "bridge/wrappers/table_wrapper.h"
 
-class ZjPluginStorage : public ZJSApiBase {
+class ZjPluginStorage : public ZJSTableWrapper {
  public:
   static constexpr char kClassName[] = "ZjPluginStorage";
 
-  enum MemberIndex : int {
-    kSetItem = 0,
-    kGetItem = 1,
-    kRemoveItem = 2,
-    kClear = 3,
-    kLength = 4,
-    kKey = 5,
-  };
-
   ZjPluginStorage();
 
-  bool GetProperty(const CefString& name, CefRefPtr<CefV8Value> object, VARIANT* result, CefString& exception) override;
-  bool SetProperty(const CefString& name, CefRefPtr<CefV8Value> object, VARIANT* value, CefString& exception) override;
-  bool CallMethod(const CefString& name, CefRefPtr<CefV8Value> object, std::vector<VARIANT>& args, VARIANT* result,
-                  CefString& exception) override;
-  CefRefPtr<CefV8Value>& CreateObject(CefRefPtr<CefV8Value>& out) override;
-  bool CheckArgs(const CefString& name, std::vector<VARIANT>& args, CefString& exception) override;
   CefRefPtr<ZJSCefV8Handler>& GetMemberTable(CefRefPtr<ZJSCefV8Handler>& out) override;
 
   // The store of this page's add-in, bound on first use (host thread); null
@@ -51,6 +29,17 @@ class ZjPluginStorage : public ZJSApiBase {
   ZPluginStorageImpl* BoundStorage();
 
  private:
+  // The members by dispatch index (plugin_storage_object.cpp).
+  static const MemberRow kMembers[];
+
+  // Host thread.
+  void SetItem(std::vector<VARIANT>& args, VARIANT* result, CefString& exception);
+  void GetItem(std::vector<VARIANT>& args, VARIANT* result, CefString& exception);
+  void RemoveItem(std::vector<VARIANT>& args, VARIANT* result, CefString& exception);
+  void Clear(std::vector<VARIANT>& args, VARIANT* result, CefString& exception);
+  void GetLength(VARIANT* result);
+  void Key(std::vector<VARIANT>& args, VARIANT* result, CefString& exception);
+
   std::shared_ptr<ZPluginStorageImpl> storage_;
 };
 

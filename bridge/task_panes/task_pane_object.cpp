@@ -2,10 +2,10 @@
 
 #include "bridge/service/js_api_service.h"
 #include "bridge/task_panes/task_pane_service.h"
-#include "bridge/wrappers/message_texts.h"
 #include "bridge/wrappers/typed_interface.h"
 #include "bridge/wrappers/variant_helpers.h"
 #include "bridge/wrappers/wrap_factory_definitions.h"
+#include "platform/com/variant_holder.h"
 
 namespace {
 
@@ -13,12 +13,6 @@ namespace {
 constexpr VARIANT_BOOL kVisibleUnset = VARIANT_TRUE;
 constexpr LONG kDockPositionUnset = 2;
 constexpr LONG kSizeUnset = -1;
-
-void SetLong(VARIANT* result, LONG value) {
-  VariantClear(result);
-  result->vt = VT_I4;
-  result->lVal = value;
-}
 
 ZJSTPService* TaskPaneService() {
   ZJSApiService* service = GetService();
@@ -29,142 +23,96 @@ ZJSTPService* TaskPaneService() {
 
 template void WrapFactory<ZJSTaskPane>(CefRefPtr<CefV8Value>&, IUnknown*);
 
-ZJSTaskPane::ZJSTaskPane(IUnknown* pane) : ZJSApiBase(pane) {}
+const MemberRow ZJSTaskPane::kMembers[] = {
+    // true when the object is no pane
+    ReadWriteRow("Visible", VT_BOOL, &ZJSTaskPane::GetVisible, &ZJSTaskPane::SetVisible),
+    // closes the pane and has its factory forget it
+    MethodRow("Delete", {0, 0}, &ZJSTaskPane::Delete),
+    // the pane's id for GetTaskPane (0: no pane; no value once the pane is deleted)
+    ReadOnlyRow("ID", &ZJSTaskPane::GetID),
+    // URL [, second text]
+    MethodRow("Navigate", {1, 2}, &ZJSTaskPane::Navigate),
+    ReadWriteRow("DockPosition", VT_I4, &ZJSTaskPane::GetDockPosition, &ZJSTaskPane::SetDockPosition),
+    ReadWriteRow("Width", VT_I4, &ZJSTaskPane::GetWidth, &ZJSTaskPane::SetWidth),
+    ReadWriteRow("Height", VT_I4, &ZJSTaskPane::GetHeight, &ZJSTaskPane::SetHeight),
+};
+
+ZJSTaskPane::ZJSTaskPane(IUnknown* pane) : ZJSTableWrapper(pane, kMembers) {}
 
 _CustomTaskPane* ZJSTaskPane::QueryTypedInterface() { return QueryBorrowed<_CustomTaskPane>(GetInterface()); }
-
-CefRefPtr<CefV8Value>& ZJSTaskPane::CreateObject(CefRefPtr<CefV8Value>& out) {
-  if (GetMemberCount() == 0) {
-    RegisterMember("Visible", MemberKind::kReadWrite, kVisible, nullptr);
-    RegisterMember("Delete", MemberKind::kMethod, kDelete, nullptr);
-    RegisterMember("ID", MemberKind::kReadOnly, kID, nullptr);
-    RegisterMember("Navigate", MemberKind::kMethod, kNavigate, nullptr);
-    RegisterMember("DockPosition", MemberKind::kReadWrite, kDockPosition, nullptr);
-    RegisterMember("Width", MemberKind::kReadWrite, kWidth, nullptr);
-    RegisterMember("Height", MemberKind::kReadWrite, kHeight, nullptr);
-  }
-  return ZJSApiBase::CreateObject(out);
-}
 
 CefRefPtr<ZJSCefV8Handler>& ZJSTaskPane::GetMemberTable(CefRefPtr<ZJSCefV8Handler>& out) {
   if (ZJSApiService* service = GetService()) service->FindOrCreateMemberTable(out, kClassName);
   return out;
 }
 
-bool ZJSTaskPane::CheckArgs(const CefString& name, std::vector<VARIANT>& args, CefString& exception) {
-  bool accepted = false;
-  switch (GetMemberIndex(name)) {
-    case kVisible:
-      accepted = args.size() == 1 && IsOrCoerceVariant(&args[0], VT_BOOL);
-      break;
-    case kDelete:
-      accepted = args.empty();
-      break;
-    case kNavigate:
-      accepted = args.size() == 1 || args.size() == 2;
-      break;
-    case kDockPosition:
-    case kWidth:
-    case kHeight:
-      accepted = args.size() == 1 && IsOrCoerceVariant(&args[0], VT_I4);
-      break;
-    default:
-      // ID cannot be written.
-      break;
-  }
-  if (!accepted) exception = kArgumentsIncorrectText;
-  return accepted;
+void ZJSTaskPane::GetVisible(VARIANT* result) {
+  VARIANT_BOOL visible = kVisibleUnset;
+  if (_CustomTaskPane* pane = QueryTypedInterface()) pane->get_Visible(&visible);
+  SetVariantBool(result, visible);
 }
 
-bool ZJSTaskPane::GetProperty(const CefString& name, CefRefPtr<CefV8Value>, VARIANT* result, CefString&) {
+void ZJSTaskPane::SetVisible(const VARIANT& value) {
+  if (_CustomTaskPane* pane = QueryTypedInterface()) pane->put_Visible(value.boolVal);
+}
+
+void ZJSTaskPane::GetID(VARIANT* result) {
   _CustomTaskPane* pane = QueryTypedInterface();
-  switch (GetMemberIndex(name)) {
-    case kVisible: {
-      VARIANT_BOOL visible = kVisibleUnset;
-      if (pane) pane->get_Visible(&visible);
-      SetVariantBool(result, visible);
-      break;
-    }
-    case kID: {
-      // A pane that is no longer registered (deleted) has no id.
-      ZJSTPService* service = TaskPaneService();
-      const int id = pane && service ? service->PaneId(pane) : 0;
-      if (pane == nullptr || id != 0) SetLong(result, id);
-      break;
-    }
-    case kDockPosition: {
-      LONG position = kDockPositionUnset;
-      if (pane) {
-        pane->get_DockPosition(&position);
-        SetLong(result, position);
-      }
-      break;
-    }
-    case kWidth:
-    case kHeight: {
-      LONG size = kSizeUnset;
-      if (pane) {
-        if (GetMemberIndex(name) == kWidth) {
-          pane->get_Width(&size);
-        } else {
-          pane->get_Height(&size);
-        }
-        SetLong(result, size);
-      }
-      break;
-    }
-    default:
-      break;
-  }
-  return true;
+  // A pane that is no longer registered (deleted) has no id.
+  ZJSTPService* service = TaskPaneService();
+  const int id = pane && service ? service->PaneId(pane) : 0;
+  if (pane == nullptr || id != 0) make_variant::I4(id).MoveInto(result);
 }
 
-bool ZJSTaskPane::SetProperty(const CefString& name, CefRefPtr<CefV8Value>, VARIANT* value, CefString&) {
-  _CustomTaskPane* pane = QueryTypedInterface();
-  if (pane == nullptr) return true;
-  switch (GetMemberIndex(name)) {
-    case kVisible:
-      pane->put_Visible(value->boolVal);
-      break;
-    case kDockPosition:
-      pane->put_DockPosition(value->lVal);
-      break;
-    case kWidth:
-      pane->put_Width(value->lVal);
-      break;
-    case kHeight:
-      pane->put_Height(value->lVal);
-      break;
-    default:
-      break;
+void ZJSTaskPane::GetDockPosition(VARIANT* result) {
+  LONG position = kDockPositionUnset;
+  if (_CustomTaskPane* pane = QueryTypedInterface()) {
+    pane->get_DockPosition(&position);
+    make_variant::I4(position).MoveInto(result);
   }
-  return true;
 }
 
-bool ZJSTaskPane::CallMethod(const CefString& name, CefRefPtr<CefV8Value>, std::vector<VARIANT>& args, VARIANT*,
-                             CefString&) {
+void ZJSTaskPane::SetDockPosition(const VARIANT& value) {
+  if (_CustomTaskPane* pane = QueryTypedInterface()) pane->put_DockPosition(value.lVal);
+}
+
+void ZJSTaskPane::GetSize(VARIANT* result, HRESULT (_CustomTaskPane::*read)(LONG*)) {
+  LONG size = kSizeUnset;
+  if (_CustomTaskPane* pane = QueryTypedInterface()) {
+    (pane->*read)(&size);
+    make_variant::I4(size).MoveInto(result);
+  }
+}
+
+void ZJSTaskPane::GetWidth(VARIANT* result) { GetSize(result, &_CustomTaskPane::get_Width); }
+
+void ZJSTaskPane::SetWidth(const VARIANT& value) {
+  if (_CustomTaskPane* pane = QueryTypedInterface()) pane->put_Width(value.lVal);
+}
+
+void ZJSTaskPane::GetHeight(VARIANT* result) { GetSize(result, &_CustomTaskPane::get_Height); }
+
+void ZJSTaskPane::SetHeight(const VARIANT& value) {
+  if (_CustomTaskPane* pane = QueryTypedInterface()) pane->put_Height(value.lVal);
+}
+
+void ZJSTaskPane::Delete(std::vector<VARIANT>&, VARIANT*, CefString&) {
   _CustomTaskPane* pane = QueryTypedInterface();
   ZJSTPService* service = TaskPaneService();
-  switch (GetMemberIndex(name)) {
-    case kDelete:
-      if (pane) {
-        pane->Delete();
-        if (service) service->DeleteTaskPane(pane);
-      }
-      break;
-    case kNavigate: {
-      IZJSCTPFactory* factory = service ? service->CurrentFactory() : nullptr;
-      // A URL without a string form navigates nowhere.
-      const BSTR url = VariantAsBSTR(&args[0]);
-      if (factory == nullptr || url == nullptr) break;
-      const BSTR second = args.size() > 1 ? VariantAsBSTR(&args[1]) : nullptr;
-      if (pane) pane->AddRef();
-      factory->NavigatePane(pane, url, second);
-      if (pane) pane->Release();
-      break;
-    }
-    default:
-      break;
-  }
-  return true;
+  if (pane == nullptr) return;
+  pane->Delete();
+  if (service) service->DeleteTaskPane(pane);
+}
+
+void ZJSTaskPane::Navigate(std::vector<VARIANT>& args, VARIANT*, CefString&) {
+  _CustomTaskPane* pane = QueryTypedInterface();
+  ZJSTPService* service = TaskPaneService();
+  IZJSCTPFactory* factory = service ? service->CurrentFactory() : nullptr;
+  // A URL without a string form navigates nowhere.
+  const BSTR url = VariantAsBSTR(&args[0]);
+  if (factory == nullptr || url == nullptr) return;
+  const BSTR second = args.size() > 1 ? VariantAsBSTR(&args[1]) : nullptr;
+  if (pane) pane->AddRef();
+  factory->NavigatePane(pane, url, second);
+  if (pane) pane->Release();
 }

@@ -1,4 +1,5 @@
-#include "bridge/window/window_functions.h"
+// The window functions that run on the host thread, inside a script run.
+#include "bridge/window/window_object.h"
 
 #include <QString>
 
@@ -10,40 +11,14 @@
 #include "bridge/service/message_boxes.h"
 #include "bridge/task_panes/task_pane_window_functions.h"
 #include "bridge/window/load_picture.h"
-#include "bridge/window/window_object.h"
 #include "bridge/wrappers/variant_helpers.h"
 #include "host/interfaces/ribbon_interfaces.h"
+#include "platform/com/variant_holder.h"
 
 namespace {
 
 constexpr char kNoAddinGroupText[] = "GetCurrentJSContext return NULL.";
 constexpr char kJS2VariantValueText[] = "arguments error";
-
-// An argument rule: the count from |min| to |max| (-1: any count) and, per
-// position, the type it is coerced to (VT_EMPTY: taken as it is).
-struct ArgumentRule {
-  int index;
-  int min;
-  int max;
-  std::vector<VARTYPE> types;
-};
-
-const std::vector<ArgumentRule>& ArgumentRules() {
-  static const std::vector<ArgumentRule> rules = {
-      {kWindowApplicationFunction, 0, 0, {}},
-      {kWindowUpdateRibbon, 0, 1, {VT_BSTR}},
-      {kWindowActivateTab, 0, 1, {VT_BSTR}},
-      {kWindowJS2Variant, 2, 2, {VT_I4, VT_EMPTY}},
-      {kWindowShowDialog, 1, 5, {VT_BSTR, VT_BSTR, VT_I4, VT_I4, VT_BOOL}},
-      {kWindowEndJsExec, 0, -1, {}},
-      {kWindowCreateTaskPane, 1, 2, {VT_BSTR, VT_BSTR}},
-      {kWindowGetTaskPane, 1, 1, {VT_I4}},
-      {kWindowShowExceptionError, 1, 1, {VT_BSTR}},
-      {kWindowAlert, 1, 1, {VT_BSTR}},
-      {kWindowConfirm, 1, 1, {VT_BSTR}},
-  };
-  return rules;
-}
 
 QString StringArgument(const VARIANT& argument) {
   return argument.bstrVal ? QString::fromUtf16(argument.bstrVal, SysStringLen(argument.bstrVal)) : QString();
@@ -74,15 +49,14 @@ class CurrentAddin {
   ZJSRibbon* ribbon_;
 };
 
-using WindowFunction = void (*)(ZJSCommonGlobal& window, std::vector<VARIANT>& args, VARIANT* result,
-                                CefString& exception);
+}  // namespace
 
-void ApplicationFunction(ZJSCommonGlobal& window, std::vector<VARIANT>&, VARIANT* result, CefString&) {
-  SetVariantDispatch(result, window.application());
+void ZJSCommonGlobal::ApplicationFunction(std::vector<VARIANT>&, VARIANT* result, CefString&) {
+  SetVariantDispatch(result, application());
 }
 
 // Without an argument the whole ribbon, else the one control.
-void UpdateRibbon(ZJSCommonGlobal&, std::vector<VARIANT>& args, VARIANT*, CefString& exception) {
+void ZJSCommonGlobal::UpdateRibbon(std::vector<VARIANT>& args, VARIANT*, CefString& exception) {
   const CurrentAddin addin;
   if (addin.ribbon() == nullptr) {
     exception = kNoAddinGroupText;
@@ -98,7 +72,7 @@ void UpdateRibbon(ZJSCommonGlobal&, std::vector<VARIANT>& args, VARIANT*, CefStr
   }
 }
 
-void ActivateTab(ZJSCommonGlobal&, std::vector<VARIANT>& args, VARIANT*, CefString& exception) {
+void ZJSCommonGlobal::ActivateTab(std::vector<VARIANT>& args, VARIANT*, CefString& exception) {
   const CurrentAddin addin;
   if (addin.ribbon() == nullptr) {
     exception = kNoAddinGroupText;
@@ -111,7 +85,7 @@ void ActivateTab(ZJSCommonGlobal&, std::vector<VARIANT>& args, VARIANT*, CefStri
 // Hands a page function's value back to the ribbon callback waiting for it:
 // a boolean as it is, a string as the picture of the add-in's image file of
 // that name when there is one, else as the string.
-void JS2Variant(ZJSCommonGlobal&, std::vector<VARIANT>& args, VARIANT* result, CefString& exception) {
+void ZJSCommonGlobal::JS2Variant(std::vector<VARIANT>& args, VARIANT* result, CefString& exception) {
   const VARTYPE value_type = args[1].vt;
   if (value_type != VT_BOOL && value_type != VT_BSTR) {
     exception = kJS2VariantValueText;
@@ -122,10 +96,9 @@ void JS2Variant(ZJSCommonGlobal&, std::vector<VARIANT>& args, VARIANT* result, C
   ZJSBrowsersSession* session = Session();
   const int page = session ? session->GetCurrentBrowserId() : -1;
 
-  VARIANT value;
-  VariantInit(&value);
+  VariantHolder value;
   if (value_type == VT_BOOL) {
-    SetVariantBool(&value, args[1].boolVal ? VARIANT_TRUE : VARIANT_FALSE);
+    value = make_variant::Bool(args[1].boolVal ? VARIANT_TRUE : VARIANT_FALSE);
   } else {
     const CurrentAddin addin;
     if (addin.ribbon() == nullptr) {
@@ -134,93 +107,45 @@ void JS2Variant(ZJSCommonGlobal&, std::vector<VARIANT>& args, VARIANT* result, C
     }
     IPicture* picture = nullptr;
     if (SUCCEEDED(LoadPicture(addin.ribbon()->PageFolder() + StringArgument(args[1]), &picture))) {
-      SetVariantUnknown(&value, picture);
+      value = make_variant::Unknown(picture);
       picture->Release();
     } else {
-      VariantCopy(&value, &args[1]);
+      value = VariantHolder(args[1]);
     }
   }
-  PendingRibbonResults::Instance().Deliver(token, page, value);
-  VariantClear(&value);
+  PendingRibbonResults::Instance().Deliver(token, page, *value);
   SetVariantBool(result, VARIANT_TRUE);
 }
 
-void ShowDialog(ZJSCommonGlobal& window, std::vector<VARIANT>& args, VARIANT* result, CefString&) {
+void ZJSCommonGlobal::ShowDialog(std::vector<VARIANT>& args, VARIANT* result, CefString&) {
   ZJSBrowsersSession* session = Session();
-  ShowDialogBrowser(window.host_object(), session ? session->CurrentGroup() : kNoBrowserGroup,
+  ShowDialogBrowser(host_object(), session ? session->CurrentGroup() : kNoBrowserGroup,
                     DialogOptionsFromArguments(args));
   SetVariantBool(result, VARIANT_TRUE);
 }
 
-void EndJsExec(ZJSCommonGlobal&, std::vector<VARIANT>&, VARIANT*, CefString&) {
+void ZJSCommonGlobal::EndJsExec(std::vector<VARIANT>&, VARIANT*, CefString&) {
   if (ZJSApiService* service = GetService()) service->LeaveScriptLevel();
 }
 
-void CreateTaskPane(ZJSCommonGlobal&, std::vector<VARIANT>& args, VARIANT* result, CefString&) {
+void ZJSCommonGlobal::CreateTaskPane(std::vector<VARIANT>& args, VARIANT* result, CefString&) {
   CreateTaskPaneForCurrentPage(args, result);
 }
 
-void GetTaskPane(ZJSCommonGlobal&, std::vector<VARIANT>& args, VARIANT* result, CefString&) {
+void ZJSCommonGlobal::GetTaskPane(std::vector<VARIANT>& args, VARIANT* result, CefString&) {
   GetTaskPaneForCurrentPage(args, result);
 }
 
-void ShowExceptionError(ZJSCommonGlobal&, std::vector<VARIANT>& args, VARIANT*, CefString&) {
+void ZJSCommonGlobal::ShowExceptionError(std::vector<VARIANT>& args, VARIANT*, CefString&) {
   ShowWarningMessageBox(StringArgument(args[0]));
 }
 
-void Alert(ZJSCommonGlobal&, std::vector<VARIANT>& args, VARIANT*, CefString&) {
+void ZJSCommonGlobal::Alert(std::vector<VARIANT>& args, VARIANT*, CefString&) {
   ShowAlertMessageBox(StringArgument(args[0]));
 }
 
-void Confirm(ZJSCommonGlobal&, std::vector<VARIANT>& args, VARIANT* result, CefString&) {
+void ZJSCommonGlobal::Confirm(std::vector<VARIANT>& args, VARIANT* result, CefString&) {
   SetVariantBool(result, ShowConfirmMessageBox(StringArgument(args[0])) ? VARIANT_TRUE : VARIANT_FALSE);
 }
 
-WindowFunction FunctionOfIndex(int index) {
-  switch (index) {
-    case kWindowApplicationFunction:
-      return ApplicationFunction;
-    case kWindowUpdateRibbon:
-      return UpdateRibbon;
-    case kWindowActivateTab:
-      return ActivateTab;
-    case kWindowJS2Variant:
-      return JS2Variant;
-    case kWindowShowDialog:
-      return ShowDialog;
-    case kWindowEndJsExec:
-      return EndJsExec;
-    case kWindowCreateTaskPane:
-      return CreateTaskPane;
-    case kWindowGetTaskPane:
-      return GetTaskPane;
-    case kWindowShowExceptionError:
-      return ShowExceptionError;
-    case kWindowAlert:
-      return Alert;
-    case kWindowConfirm:
-      return Confirm;
-    default:
-      return nullptr;
-  }
-}
-
-}  // namespace
-
-bool CheckWindowFunctionArgs(int index, std::vector<VARIANT>& args) {
-  for (const ArgumentRule& rule : ArgumentRules()) {
-    if (rule.index != index) continue;
-    const int count = static_cast<int>(args.size());
-    if (count < rule.min || (rule.max >= 0 && count > rule.max)) return false;
-    for (std::size_t i = 0; i < args.size() && i < rule.types.size(); ++i) {
-      if (rule.types[i] != VT_EMPTY && !IsOrCoerceVariant(&args[i], rule.types[i])) return false;
-    }
-    return true;
-  }
-  return false;
-}
-
-void CallWindowFunction(ZJSCommonGlobal& window, int index, std::vector<VARIANT>& args, VARIANT* result,
-                        CefString& exception) {
-  if (WindowFunction function = FunctionOfIndex(index)) function(window, args, result, exception);
-}
+void ZJSCommonGlobal::NullObject(VARIANT* result) { make_variant::Dispatch(nullptr).MoveInto(result); }

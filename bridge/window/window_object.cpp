@@ -10,7 +10,6 @@
 #include "bridge/storage/plugin_storage_object.h"
 #include "bridge/task_panes/task_pane_object.h"
 #include "bridge/window/dock_aide.h"
-#include "bridge/window/window_functions.h"
 #include "bridge/wrappers/message_texts.h"
 #include "bridge/wrappers/wrap_factories.h"
 #include "bridge/wrappers/wrapper_identity.h"
@@ -23,41 +22,42 @@ class ZjPresApplication;
 
 namespace {
 
-// The window functions, in the order they are put on every page.
+// The window functions, in the order every page gets them after the
+// application function.
 constexpr const char* kPublishedFunctionsAfterApplication[] = {
     "UpdateRibbon",       "ActivateTab", "JS2Variant", "ShowDialog", "EndJsExec", "CreateTaskPane", "GetTaskPane",
     "ShowExceptionError", "ExecFunc",    "alert",      "confirm",    "prompt",
 };
 
-struct WindowMember {
-  const char* name;  // null: the application function
-  MemberKind kind;
-  int index;
-  WrapFactoryFn factory;
-};
-
-constexpr WindowMember kWindowMembers[] = {
-    {nullptr, MemberKind::kMethod, kWindowApplicationFunction, WrapFactory<ZjPresApplication>},
-    {"UpdateRibbon", MemberKind::kMethod, kWindowUpdateRibbon, nullptr},
-    {"ActivateTab", MemberKind::kMethod, kWindowActivateTab, nullptr},
-    {"JS2Variant", MemberKind::kMethod, kWindowJS2Variant, nullptr},
-    {"ShowDialog", MemberKind::kMethod, kWindowShowDialog, nullptr},
-    {"EndJsExec", MemberKind::kMethod, kWindowEndJsExec, nullptr},
-    {"CreateTaskPane", MemberKind::kMethod, kWindowCreateTaskPane, WrapFactory<ZJSTaskPane>},
-    {"GetTaskPane", MemberKind::kMethod, kWindowGetTaskPane, WrapFactory<ZJSTaskPane>},
-    {"ShowExceptionError", MemberKind::kMethod, kWindowShowExceptionError, nullptr},
-    {"alert", MemberKind::kMethod, kWindowAlert, nullptr},
-    {"confirm", MemberKind::kMethod, kWindowConfirm, nullptr},
-    {"DockAide", MemberKind::kReadOnly, kWindowDockAide, nullptr},
-    {"ApiEvent", MemberKind::kReadOnly, kWindowApiEvent, CreateApiEventObject},
-    {"PluginStorage", MemberKind::kReadOnly, kWindowPluginStorage, CreatePluginStorageObject},
-    {"ORBCloudService", MemberKind::kReadOnly, kWindowCloudService, CreateCloudServiceObject},
-};
-
 }  // namespace
 
+// ExecFunc and prompt are no members: the window's handler serves them on the
+// renderer thread.
+const MemberRow ZJSCommonGlobal::kMembers[] = {
+    MethodRow(kNamedByHost, {0, 0}, &ZJSCommonGlobal::ApplicationFunction, WrapFactory<ZjPresApplication>),
+    MethodRow("UpdateRibbon", {0, 1, {VT_BSTR}}, &ZJSCommonGlobal::UpdateRibbon),
+    MethodRow("ActivateTab", {0, 1, {VT_BSTR}}, &ZJSCommonGlobal::ActivateTab),
+    MethodRow("JS2Variant", {2, 2, {VT_I4, kAnyType}}, &ZJSCommonGlobal::JS2Variant),
+    MethodRow("ShowDialog", {1, 5, {VT_BSTR, VT_BSTR, VT_I4, VT_I4, VT_BOOL}}, &ZJSCommonGlobal::ShowDialog),
+    UnnamedRow(),
+    MethodRow("EndJsExec", {0, kNoMaximumCount}, &ZJSCommonGlobal::EndJsExec),
+    MethodRow("CreateTaskPane", {1, 2, {VT_BSTR, VT_BSTR}}, &ZJSCommonGlobal::CreateTaskPane,
+              WrapFactory<ZJSTaskPane>),
+    MethodRow("GetTaskPane", {1, 1, {VT_I4}}, &ZJSCommonGlobal::GetTaskPane, WrapFactory<ZJSTaskPane>),
+    MethodRow("ShowExceptionError", {1, 1, {VT_BSTR}}, &ZJSCommonGlobal::ShowExceptionError),
+    MethodRow("alert", {1, 1, {VT_BSTR}}, &ZJSCommonGlobal::Alert),
+    MethodRow("confirm", {1, 1, {VT_BSTR}}, &ZJSCommonGlobal::Confirm),
+    UnnamedRow(),
+    // The value of the office-automation add-in's aide, when there is one.
+    ReadOnlyRow("DockAide", nullptr),
+    // Every page gets one of each object with a factory.
+    ReadOnlyRow("ApiEvent", &ZJSCommonGlobal::NullObject, CreateApiEventObject),
+    ReadOnlyRow("PluginStorage", &ZJSCommonGlobal::NullObject, CreatePluginStorageObject),
+    ReadOnlyRow("ORBCloudService", nullptr, CreateCloudServiceObject),
+};
+
 ZJSCommonGlobal::ZJSCommonGlobal(const std::string& app_function_name, IDispatch* application, IZJSApiHost* host)
-    : ZJSApiBase(application, SharedByAllPages{}), app_function_name_(app_function_name), host_(host) {}
+    : ZJSTableWrapper(application, kMembers, SharedByAllPages{}, app_function_name), host_(host) {}
 
 void ZJSCommonGlobal::OnBrowserCreated(CefRefPtr<CefBrowser> browser) {
   if (ZJSApiService* service = GetService()) service->GetRenderSession()->AddBrowser(browser);
@@ -79,17 +79,15 @@ void ZJSCommonGlobal::OnContextCreated(CefRefPtr<CefBrowser> browser, CefRefPtr<
     GetMemberFunction(function, name);
     if (function) global->SetValue(name, function, V8_PROPERTY_ATTRIBUTE_READONLY);
   };
-  publish_function(app_function_name_);
+  publish_function(app_function_name());
   for (const char* name : kPublishedFunctionsAfterApplication) publish_function(name);
 
-  const auto publish_object = [&](const char* name, WrapFactoryFn factory) {
+  for (const MemberRow& row : kMembers) {
+    if (row.kind != MemberKind::kReadOnly || row.factory == nullptr) continue;
     CefRefPtr<CefV8Value> object;
-    factory(object, nullptr);
-    if (object) global->SetValue(name, object, V8_PROPERTY_ATTRIBUTE_READONLY);
-  };
-  publish_object("ApiEvent", CreateApiEventObject);
-  publish_object("PluginStorage", CreatePluginStorageObject);
-  publish_object("ORBCloudService", CreateCloudServiceObject);
+    row.factory(object, nullptr);
+    if (object) global->SetValue(row.name, object, V8_PROPERTY_ATTRIBUTE_READONLY);
+  }
 
   if (IDockAide* dock_aide = service->LoadDockAide()) {
     CefRefPtr<CefV8Value> value;
@@ -97,44 +95,13 @@ void ZJSCommonGlobal::OnContextCreated(CefRefPtr<CefBrowser> browser, CefRefPtr<
     if (value) global->SetValue("DockAide", value, V8_PROPERTY_ATTRIBUTE_READONLY);
   }
 
-  if (GetMemberCount() == 0) RegisterWindowMembers();
+  if (GetMemberCount() == 0) RegisterRows();
   global->SetValue(kInnerJSApiBaseName, CefV8Value::CreateInt(identity()), V8_PROPERTY_ATTRIBUTE_READONLY);
 }
 
 void ZJSCommonGlobal::OnContextReleased(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
                                         CefRefPtr<CefV8Context> context) {
   if (ZJSApiService* service = GetService(); service && browser) service->DropBrowserState(browser->GetIdentifier());
-}
-
-void ZJSCommonGlobal::RegisterWindowMembers() {
-  for (const WindowMember& member : kWindowMembers) {
-    RegisterMember(member.name ? std::string(member.name) : app_function_name_, member.kind, member.index,
-                   member.factory);
-  }
-}
-
-bool ZJSCommonGlobal::GetProperty(const CefString& name, CefRefPtr<CefV8Value> object, VARIANT* result,
-                                  CefString& exception) {
-  const int index = GetMemberIndex(name);
-  if (index == kWindowApiEvent || index == kWindowPluginStorage) {
-    // A null object, which the member's factory turns into a new object.
-    VariantClear(result);
-    result->vt = VT_DISPATCH;
-    result->pdispVal = nullptr;
-  }
-  return true;
-}
-
-bool ZJSCommonGlobal::CallMethod(const CefString& name, CefRefPtr<CefV8Value> object, std::vector<VARIANT>& args,
-                                 VARIANT* result, CefString& exception) {
-  CallWindowFunction(*this, GetMemberIndex(name), args, result, exception);
-  return true;
-}
-
-bool ZJSCommonGlobal::CheckArgs(const CefString& name, std::vector<VARIANT>& args, CefString& exception) {
-  if (CheckWindowFunctionArgs(GetMemberIndex(name), args)) return true;
-  exception = kArgumentsIncorrectText;
-  return false;
 }
 
 CefRefPtr<ZJSCefV8Handler>& ZJSCommonGlobal::GetMemberTable(CefRefPtr<ZJSCefV8Handler>& out) {

@@ -10,65 +10,9 @@ std::size_t Length(const char16_t* text) {
 
 }  // namespace
 
-VARIANT EmptyVariant() {
-  VARIANT v;
-  VariantInit(&v);
-  return v;
+VariantHolder ArgumentOr(const std::vector<VARIANT>& args, std::size_t position, const VARIANT& fallback) {
+  return VariantHolder(position < args.size() ? args[position] : fallback);
 }
-
-VARIANT LongVariant(LONG value) {
-  VARIANT v = EmptyVariant();
-  v.vt = VT_I4;
-  v.lVal = value;
-  return v;
-}
-
-VARIANT IntVariant(INT value) {
-  VARIANT v = EmptyVariant();
-  v.vt = VT_INT;
-  v.intVal = value;
-  return v;
-}
-
-VARIANT ULongVariant(ULONG value) {
-  VARIANT v = EmptyVariant();
-  v.vt = VT_UI4;
-  v.ulVal = value;
-  return v;
-}
-
-VARIANT FloatVariant(float value) {
-  VARIANT v = EmptyVariant();
-  v.vt = VT_R4;
-  v.fltVal = value;
-  return v;
-}
-
-VARIANT DoubleVariant(double value) {
-  VARIANT v = EmptyVariant();
-  v.vt = VT_R8;
-  v.dblVal = value;
-  return v;
-}
-
-VARIANT BoolVariant(VARIANT_BOOL value) {
-  VARIANT v = EmptyVariant();
-  v.vt = VT_BOOL;
-  v.boolVal = value;
-  return v;
-}
-
-ArgumentCopy::ArgumentCopy(const VARIANT& source) : value(EmptyVariant()) {
-  VariantCopy(&value, &source);
-}
-
-ArgumentCopy::ArgumentCopy(const std::vector<VARIANT>& args, std::size_t position,
-                           const VARIANT& fallback)
-    : value(EmptyVariant()) {
-  VariantCopy(&value, position < args.size() ? &args[position] : &fallback);
-}
-
-ArgumentCopy::~ArgumentCopy() { VariantClear(&value); }
 
 StringArgument::StringArgument(const char16_t* literal)
     : owned_(SysAllocStringLen(literal, static_cast<UINT>(Length(literal)))) {
@@ -88,7 +32,3 @@ StringArgument::StringArgument(const std::vector<VARIANT>& args, std::size_t pos
 StringArgument::~StringArgument() { SysFreeString(owned_); }
 
 ScratchString::~ScratchString() { SysFreeString(value_); }
-
-ScratchVariant::ScratchVariant() : value_(EmptyVariant()) {}
-
-ScratchVariant::~ScratchVariant() { VariantClear(&value_); }

@@ -1,37 +1,19 @@
 // What the generated wrappers hand the host for arguments that need more than
 // a read of the checked VARIANT: copies of VARIANT arguments, objects queried
 // for a typed interface, and string defaults that must be real BSTRs. Each
-// holder frees what it made when the call is over.
+// holder frees what it made when the call is over (VARIANTs are held in a
+// VariantHolder).
 #pragma once
 
 #include <cstddef>
 #include <vector>
 
 #include "platform/com/com.h"
+#include "platform/com/variant_holder.h"
 
-VARIANT EmptyVariant();
-
-// VARIANTs holding a literal, for VARIANT defaults that are not "missing".
-VARIANT LongVariant(LONG value);
-VARIANT IntVariant(INT value);
-VARIANT ULongVariant(ULONG value);
-VARIANT FloatVariant(float value);
-VARIANT DoubleVariant(double value);
-VARIANT BoolVariant(VARIANT_BOOL value);
-
-// A fresh copy of a VARIANT argument (or of the fallback when the script
-// omitted the position); the host gets it by value or by address, and the copy
-// is cleared afterwards.
-class ArgumentCopy {
- public:
-  explicit ArgumentCopy(const VARIANT& source);
-  ArgumentCopy(const std::vector<VARIANT>& args, std::size_t position, const VARIANT& fallback);
-  ArgumentCopy(const ArgumentCopy&) = delete;
-  ArgumentCopy& operator=(const ArgumentCopy&) = delete;
-  ~ArgumentCopy();
-
-  VARIANT value;
-};
+// A copy of a VARIANT argument, or of |fallback| when the script omitted the
+// position; the host gets it by value or by address.
+VariantHolder ArgumentOr(const std::vector<VARIANT>& args, std::size_t position, const VARIANT& fallback);
 
 // The object argument asked for Interface; null when the argument holds no
 // object or the object lacks the interface. The answer's reference is
@@ -94,16 +76,4 @@ class ScratchString {
 
  private:
   BSTR value_ = nullptr;
-};
-
-class ScratchVariant {
- public:
-  ScratchVariant();
-  ScratchVariant(const ScratchVariant&) = delete;
-  ScratchVariant& operator=(const ScratchVariant&) = delete;
-  ~ScratchVariant();
-  VARIANT* address() { return &value_; }
-
- private:
-  VARIANT value_;
 };

@@ -3,17 +3,11 @@
 #include "bridge/wrappers/variant_helpers.h"
 
 void StoreLong(HRESULT hr, LONG out, VARIANT* result) {
-  if (hr != S_OK) return;
-  VariantClear(result);
-  result->vt = VT_I4;
-  result->lVal = out;
+  if (hr == S_OK) make_variant::I4(out).MoveInto(result);
 }
 
 void StoreULong(HRESULT hr, ULONG out, VARIANT* result) {
-  if (hr != S_OK) return;
-  VariantClear(result);
-  result->vt = VT_UI4;
-  result->ulVal = out;
+  if (hr == S_OK) make_variant::UI4(out).MoveInto(result);
 }
 
 void StoreDouble(HRESULT hr, double out, VARIANT* result) {
@@ -29,14 +23,8 @@ void StoreString(HRESULT hr, BSTR out, VARIANT* result) {
   SysFreeString(out);
 }
 
-void StoreVariant(HRESULT hr, VARIANT& out, VARIANT* result) {
-  if (hr == S_OK) {
-    VariantClear(result);
-    *result = out;  // the result takes over what the host's VARIANT owned
-    VariantInit(&out);
-    return;
-  }
-  VariantClear(&out);
+void StoreVariant(HRESULT hr, VariantHolder& out, VARIANT* result) {
+  if (hr == S_OK) out.MoveInto(result);
 }
 
 void StoreDispatch(HRESULT hr, IDispatch* out, VARIANT* result) {

@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "platform/com/com.h"
+#include "platform/com/variant_holder.h"
 
 void StoreLong(HRESULT hr, LONG out, VARIANT* result);
 void StoreULong(HRESULT hr, ULONG out, VARIANT* result);
@@ -13,8 +14,8 @@ void StoreDouble(HRESULT hr, double out, VARIANT* result);
 void StoreBool(HRESULT hr, VARIANT_BOOL out, VARIANT* result);
 // Frees out.
 void StoreString(HRESULT hr, BSTR out, VARIANT* result);
-// Moves out into the result, or clears it.
-void StoreVariant(HRESULT hr, VARIANT& out, VARIANT* result);
+// Moves out into the result; otherwise out clears itself.
+void StoreVariant(HRESULT hr, VariantHolder& out, VARIANT* result);
 // Release out when not null; the result holds a reference of its own.
 void StoreDispatch(HRESULT hr, IDispatch* out, VARIANT* result);
 void StoreUnknown(HRESULT hr, IUnknown* out, VARIANT* result);

@@ -7,6 +7,7 @@
 #include "bridge/wrappers/script_call_task.h"
 #include "bridge/wrappers/value_conversion.h"
 #include "bridge/wrappers/wrapper_identity.h"
+#include "platform/com/variant_holder.h"
 
 ZJSApiBase::ZJSApiBase(IUnknown* host_interface)
     : host_interface_(host_interface), identity_(ZJSWrapperRegistry::Issue(this, CurrentContextBrowserId())) {
@@ -69,13 +70,10 @@ bool ZJSApiBase::Set(const CefString& name, const CefRefPtr<CefV8Value> object, 
   if (run == nullptr) return true;
   std::vector<VARIANT> values = ArgsToVariants(value, MemberConversion(name));
   if (CheckArgs(name, values, exception)) {
-    VARIANT checked;
-    VariantInit(&checked);
-    VariantCopy(&checked, &values[0]);
+    VariantHolder checked(values[0]);
     CefRefPtr<CefV8Value> script_object = object;
-    ScriptCallTask task = ScriptCallTask::ForSet(this, name, &script_object, &checked, &exception);
+    ScriptCallTask task = ScriptCallTask::ForSet(this, name, &script_object, checked.get(), &exception);
     run->PostTaskAndWait(&task);
-    VariantClear(&checked);
   }
   for (VARIANT& v : values) VariantClear(&v);
   return true;

@@ -5,16 +5,9 @@
 #include <unordered_map>
 
 #include "platform/com/bstr.h"
+#include "platform/com/variant_holder.h"
 
 namespace {
-
-VARIANT Int32Variant(int value) {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_I4;
-  v.lVal = value;
-  return v;
-}
 
 // The BSTRs of member names, one per name and thread for the life of the
 // thread: names are those of the wrapper classes' members.
@@ -42,8 +35,7 @@ BSTR MemberNameText(const CefString& name) {
 
 ScriptCallTask::ScriptCallTask(ScriptCallKind kind, ZJSApiBase* wrapper, const CefString& name,
                                CefRefPtr<CefV8Value>* object, const void* operand, CefString* exception) {
-  VariantInit(&result_);
-  fields_[field_count_++] = Int32Variant(static_cast<int>(kind));
+  fields_[field_count_++] = make_variant::I4(static_cast<int>(kind)).Detach();
   AppendPointer(wrapper);
   VARIANT& text = fields_[field_count_++];
   VariantInit(&text);
@@ -52,7 +44,7 @@ ScriptCallTask::ScriptCallTask(ScriptCallKind kind, ZJSApiBase* wrapper, const C
   AppendPointer(object);
   switch (kind) {
     case ScriptCallKind::kGet:
-      AppendPointer(&result_);
+      AppendPointer(result_.get());
       AppendPointer(exception);
       break;
     case ScriptCallKind::kSet:
@@ -61,16 +53,14 @@ ScriptCallTask::ScriptCallTask(ScriptCallKind kind, ZJSApiBase* wrapper, const C
       break;
     case ScriptCallKind::kCall:
       AppendPointer(operand);
-      AppendPointer(&result_);
+      AppendPointer(result_.get());
       AppendPointer(exception);
       break;
   }
 }
 
-ScriptCallTask::~ScriptCallTask() {
-  // The other fields are integers; the name is not the task's.
-  VariantClear(&result_);
-}
+// The other fields are integers; the name is not the task's.
+ScriptCallTask::~ScriptCallTask() = default;
 
 // Each is made in place where its caller keeps it (never copied): the
 // record points into the task.
@@ -90,15 +80,12 @@ ScriptCallTask ScriptCallTask::ForCall(ZJSApiBase* wrapper, const CefString& nam
 }
 
 void ScriptCallTask::AppendPointer(const void* pointer) {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = kPointerVarType;
+  const auto bits = reinterpret_cast<std::intptr_t>(pointer);
   if constexpr (sizeof(void*) == 8) {
-    v.llVal = static_cast<LONGLONG>(reinterpret_cast<std::intptr_t>(pointer));
+    fields_[field_count_++] = make_variant::I8(static_cast<LONGLONG>(bits)).Detach();
   } else {
-    v.lVal = static_cast<LONG>(reinterpret_cast<std::intptr_t>(pointer));
+    fields_[field_count_++] = make_variant::I4(static_cast<LONG>(bits)).Detach();
   }
-  fields_[field_count_++] = v;
 }
 
 void* ScriptCallTask::PointerAt(std::size_t index) const {

@@ -29,6 +29,7 @@
 #include "engine/cef_string.h"
 #include "engine/cef_v8.h"
 #include "platform/com/variant.h"
+#include "platform/com/variant_holder.h"
 
 class ZJSApiBase;
 
@@ -70,7 +71,7 @@ class ScriptCallTask {
 
   std::span<const VARIANT> fields() const { return {fields_.data(), field_count_}; }
   // The result of a get or a call, cleared with the task.
-  VARIANT* result() { return &result_; }
+  VARIANT* result() { return result_.get(); }
 
   // Set by the host thread when it has run the task; the renderer thread
   // waits for exactly its own task.
@@ -89,6 +90,6 @@ class ScriptCallTask {
   // thread the rest: a get's task takes three cache lines.
   alignas(64) std::atomic<bool> done_{false};
   std::uint8_t field_count_ = 0;
-  VARIANT result_;
+  VariantHolder result_;
   std::array<VARIANT, 7> fields_;
 };

@@ -5,35 +5,22 @@
 #include <string>
 
 #include "bridge/wrappers/js_api_base.h"
-#include "bridge/wrappers/variant_helpers.h"
 #include "bridge/wrappers/wrapper_identity.h"
 #include "platform/com/dispatch.h"
 #include "platform/com/safearray.h"
+#include "platform/com/variant_holder.h"
 
 namespace {
 
 constexpr char16_t kInnerJSApiBase[] = u"InnerJSApiBase";
 
-VARIANT EmptyVariant() {
-  VARIANT variant;
-  VariantInit(&variant);
-  return variant;
-}
-
-void SetVariantString(VARIANT* variant, const CefString& text) {
-  SetVariantString(variant, text.c_str(), text.length());
-}
-
-void SetVariantInt(VARIANT* variant, LONG value) {
-  variant->vt = VT_I4;
-  variant->lVal = value;
-}
+VariantHolder StringVariant(const CefString& text) { return make_variant::Str(text.c_str(), text.length()); }
 
 // A script array as a SAFEARRAY of VARIANT indexed from 1; VT_EMPTY when the
 // array is longer than kLargestScriptArray (a page's `a.length = 1e9` would
 // otherwise make the host allocate and fill gigabytes).
-VARIANT ScriptArrayToVariant(const CefRefPtr<CefV8Value>& array) {
-  VARIANT variant = EmptyVariant();
+VariantHolder ScriptArrayToVariant(const CefRefPtr<CefV8Value>& array) {
+  VariantHolder variant;
   // Lengths from 2^31 on read as negative numbers.
   const int length = array->GetArrayLength();
   if (length < 0 || length > kLargestScriptArray) return variant;
@@ -44,22 +31,22 @@ VARIANT ScriptArrayToVariant(const CefRefPtr<CefV8Value>& array) {
   // The elements start as VT_EMPTY and take over what each conversion made.
   for (int i = 0; i < length; ++i) data[i] = V8ToVariant(array->GetValue(i));
   SafeArrayUnaccessData(elements);
-  variant.vt = VT_ARRAY | VT_VARIANT;
-  variant.parray = elements;
+  variant->vt = VT_ARRAY | VT_VARIANT;
+  variant->parray = elements;
   return variant;
 }
 
 // One element of a one-dimensional array as a VARIANT of the array's element
 // type; VT_EMPTY when it cannot be read.
-VARIANT ArrayElement(SAFEARRAY* elements, VARTYPE element_type, LONG index) {
-  VARIANT element = EmptyVariant();
+VariantHolder ArrayElement(SAFEARRAY* elements, VARTYPE element_type, LONG index) {
+  VariantHolder element;
   if (element_type == VT_VARIANT) {
-    if (FAILED(SafeArrayGetElement(elements, &index, &element))) VariantInit(&element);
+    if (FAILED(SafeArrayGetElement(elements, &index, element.get()))) VariantInit(element.get());
     return element;
   }
   // Every other element type fits the eight bytes where a VARIANT keeps its
   // value (checked by the caller).
-  if (SUCCEEDED(SafeArrayGetElement(elements, &index, &element.llVal))) element.vt = element_type;
+  if (SUCCEEDED(SafeArrayGetElement(elements, &index, &element->llVal))) element->vt = element_type;
   return element;
 }
 
@@ -78,9 +65,7 @@ CefRefPtr<CefV8Value> HostArrayToV8(SAFEARRAY* elements) {
   CefRefPtr<CefV8Value> array = CefV8Value::CreateArray(static_cast<int>(count));
   if (!array) return CefV8Value::CreateNull();
   for (int offset = 0; offset < count; ++offset) {
-    VARIANT element = ArrayElement(elements, element_type, lower + offset);
-    array->SetValue(offset, VariantToV8(element));
-    VariantClear(&element);
+    array->SetValue(offset, VariantToV8(*ArrayElement(elements, element_type, lower + offset)));
   }
   return array;
 }
@@ -88,32 +73,23 @@ CefRefPtr<CefV8Value> HostArrayToV8(SAFEARRAY* elements) {
 }  // namespace
 
 VARIANT V8ToVariant(const CefRefPtr<CefV8Value>& value) {
-  VARIANT variant = EmptyVariant();
-  if (!value) return variant;
-  if (value->IsString()) {
-    SetVariantString(&variant, value->GetStringValue());
-  } else if (value->IsBool()) {
-    SetVariantBool(&variant, value->GetBoolValue() ? VARIANT_TRUE : VARIANT_FALSE);
-  } else if (value->IsUInt()) {
-    // The same 32 bits: 2^31 and above arrive as negative numbers.
-    SetVariantInt(&variant, static_cast<LONG>(value->GetUIntValue()));
-  } else if (value->IsInt()) {
-    SetVariantInt(&variant, value->GetIntValue());
-  } else if (value->IsDouble()) {
-    SetVariantDouble(&variant, value->GetDoubleValue());
-  } else if (value->IsObject()) {
-    CefString function_name = value->IsFunction() ? value->GetFunctionName() : CefString();
-    if (!function_name.empty()) {
-      // A named callback: the host side runs it in the page by its name.
-      SetVariantString(&variant, function_name);
-    } else if (value->HasException()) {
-      CefRefPtr<CefV8Exception> exception = value->GetException();
-      SetVariantString(&variant, exception ? exception->GetMessage() : CefString());
-    } else if (value->HasValue(CefString(kInnerJSApiBase))) {
-      variant = InterfaceToVariant(value);
-    }
+  if (!value) return make_variant::Empty().Detach();
+  if (value->IsString()) return StringVariant(value->GetStringValue()).Detach();
+  if (value->IsBool()) return make_variant::Bool(value->GetBoolValue() ? VARIANT_TRUE : VARIANT_FALSE).Detach();
+  // The same 32 bits: 2^31 and above arrive as negative numbers.
+  if (value->IsUInt()) return make_variant::I4(static_cast<LONG>(value->GetUIntValue())).Detach();
+  if (value->IsInt()) return make_variant::I4(value->GetIntValue()).Detach();
+  if (value->IsDouble()) return make_variant::R8(value->GetDoubleValue()).Detach();
+  if (!value->IsObject()) return make_variant::Empty().Detach();
+  CefString function_name = value->IsFunction() ? value->GetFunctionName() : CefString();
+  // A named callback: the host side runs it in the page by its name.
+  if (!function_name.empty()) return StringVariant(function_name).Detach();
+  if (value->HasException()) {
+    CefRefPtr<CefV8Exception> exception = value->GetException();
+    return StringVariant(exception ? exception->GetMessage() : CefString()).Detach();
   }
-  return variant;
+  if (value->HasValue(CefString(kInnerJSApiBase))) return InterfaceToVariant(value);
+  return make_variant::Empty().Detach();
 }
 
 std::vector<VARIANT> ArgsToVariants(const CefV8ValueList& arguments) {
@@ -126,20 +102,20 @@ std::vector<VARIANT> ArgsToVariants(const CefV8ValueList& arguments) {
 std::vector<VARIANT> ArgsToVariants(const CefRefPtr<CefV8Value>& value) { return {V8ToVariant(value)}; }
 
 std::vector<VARIANT> ArgsToVariants(const CefRefPtr<CefV8Value>& value, ValueConversion conversion) {
-  if (conversion == ValueConversion::kWithArrays && value && value->IsArray()) return {ScriptArrayToVariant(value)};
+  if (conversion == ValueConversion::kWithArrays && value && value->IsArray()) {
+    return {ScriptArrayToVariant(value).Detach()};
+  }
   return ArgsToVariants(value);
 }
 
 VARIANT InterfaceToVariant(const CefRefPtr<CefV8Value>& object) {
-  VARIANT variant = EmptyVariant();
   // The token is looked up among the live wrappers of the calling page; a
   // number is never taken for an address.
   CefRefPtr<ZJSApiBase> wrapper = WrapperOfObject(object);
-  if (!wrapper) return variant;
+  if (!wrapper) return make_variant::Empty().Detach();
   // Object-model interfaces are dual: the held interface serves as the
   // IDispatch, also when the wrapper knows it only as IUnknown.
-  SetVariantDispatch(&variant, static_cast<IDispatch*>(wrapper->GetInterface()));
-  return variant;
+  return make_variant::Dispatch(static_cast<IDispatch*>(wrapper->GetInterface())).Detach();
 }
 
 CefRefPtr<CefV8Value> VariantToV8(const VARIANT& variant) {

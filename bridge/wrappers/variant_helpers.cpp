@@ -1,7 +1,9 @@
 #include "bridge/wrappers/variant_helpers.h"
 
-#include <limits>
+#include <cstdint>
 #include <string>
+
+#include "platform/com/variant_holder.h"
 
 namespace {
 
@@ -9,59 +11,23 @@ VARTYPE BaseType(const VARIANT* variant) { return variant->vt & VT_TYPEMASK; }
 
 }  // namespace
 
+// Each value is made as a holder before MoveInto clears the old one: it may
+// be made from what the VARIANT holds itself.
 void SetVariantString(VARIANT* variant, const WCHAR* text, std::size_t length) {
-  // The copy is made before the old value is cleared: |text| may be the
-  // string this VARIANT holds.
-  BSTR copy = nullptr;
-  bool out_of_memory = false;
-  if (text) {
-    if (length > std::numeric_limits<UINT>::max()) {
-      out_of_memory = true;
-    } else {
-      copy = SysAllocStringLen(text, static_cast<UINT>(length));
-      out_of_memory = copy == nullptr && length > 0;
-    }
-  }
-  VariantClear(variant);
-  if (out_of_memory) {
-    variant->vt = VT_ERROR;
-    variant->scode = E_OUTOFMEMORY;
-  } else {
-    variant->vt = VT_BSTR;
-    variant->bstrVal = copy;
-  }
+  make_variant::Str(text, length).MoveInto(variant);
 }
 
 void SetVariantString(VARIANT* variant, const WCHAR* text) {
   SetVariantString(variant, text, text ? std::char_traits<WCHAR>::length(text) : 0);
 }
 
-void SetVariantDouble(VARIANT* variant, double value) {
-  VariantClear(variant);
-  variant->vt = VT_R8;
-  variant->dblVal = value;
-}
+void SetVariantDouble(VARIANT* variant, double value) { make_variant::R8(value).MoveInto(variant); }
 
-void SetVariantBool(VARIANT* variant, VARIANT_BOOL value) {
-  VariantClear(variant);
-  variant->vt = VT_BOOL;
-  variant->boolVal = value;
-}
+void SetVariantBool(VARIANT* variant, VARIANT_BOOL value) { make_variant::Bool(value).MoveInto(variant); }
 
-void SetVariantDispatch(VARIANT* variant, IDispatch* dispatch) {
-  // Referenced before the old value is released: it may be the same object.
-  if (dispatch) dispatch->AddRef();
-  VariantClear(variant);
-  variant->vt = VT_DISPATCH;
-  variant->pdispVal = dispatch;
-}
+void SetVariantDispatch(VARIANT* variant, IDispatch* dispatch) { make_variant::Dispatch(dispatch).MoveInto(variant); }
 
-void SetVariantUnknown(VARIANT* variant, IUnknown* unknown) {
-  if (unknown) unknown->AddRef();
-  VariantClear(variant);
-  variant->vt = VT_UNKNOWN;
-  variant->punkVal = unknown;
-}
+void SetVariantUnknown(VARIANT* variant, IUnknown* unknown) { make_variant::Unknown(unknown).MoveInto(variant); }
 
 HRESULT ChangeVariantType(VARIANT* variant, VARTYPE type, const VARIANT* source) {
   if (!source || source == variant) return VariantChangeType(variant, variant, 0, type);

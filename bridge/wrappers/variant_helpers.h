@@ -2,7 +2,9 @@
 // to fill, test and coerce VARIANTs. Safe on any thread. Every helper that
 // sets a value leaves the VARIANT owning only the new value (the old one is
 // cleared with VariantClear); the new value is made before the old one is
-// cleared, so a VARIANT may be set from what it holds itself.
+// cleared, so a VARIANT may be set from what it holds itself. The setters put
+// the values of the makers (platform/com/variant_holder.h) into a VARIANT the
+// caller owns.
 #pragma once
 
 #include <cstddef>

@@ -6,102 +6,34 @@ namespace hostom::testing {
 
 namespace {
 
-VARIANT Empty() {
-  VARIANT v;
-  VariantInit(&v);
-  return v;
-}
-
 // The VARIANT converted to vt, or an empty one when it cannot be.
-VARIANT Converted(const VARIANT& from, VARTYPE vt) {
-  VARIANT to = Empty();
-  if (from.vt != VT_EMPTY) VariantChangeType(&to, &from, 0, vt);
+VariantHolder Converted(const VARIANT& from, VARTYPE vt) {
+  VariantHolder to;
+  if (from.vt != VT_EMPTY) VariantChangeType(to.get(), &from, 0, vt);
   return to;
 }
 
 }  // namespace
 
-RecordedArg::RecordedArg() : value_(Empty()) {}
+RecordedArg RecordedArg::Long(LONG v) { return RecordedArg(make_variant::I4(v)); }
 
-RecordedArg::RecordedArg(const RecordedArg& other)
-    : value_(Empty()),
-      null_string_(other.null_string_),
-      is_object_(other.is_object_),
-      by_reference_(other.by_reference_),
-      object_(other.object_),
-      address_(other.address_) {
-  VariantCopy(&value_, &other.value_);
-}
+RecordedArg RecordedArg::Int(INT v) { return RecordedArg(make_variant::Int(v)); }
 
-RecordedArg& RecordedArg::operator=(const RecordedArg& other) {
-  if (this != &other) {
-    VariantCopy(&value_, &other.value_);
-    null_string_ = other.null_string_;
-    is_object_ = other.is_object_;
-    by_reference_ = other.by_reference_;
-    object_ = other.object_;
-    address_ = other.address_;
-  }
-  return *this;
-}
+RecordedArg RecordedArg::ULong(ULONG v) { return RecordedArg(make_variant::UI4(v)); }
 
-RecordedArg::~RecordedArg() { VariantClear(&value_); }
+RecordedArg RecordedArg::Float(float v) { return RecordedArg(make_variant::R4(v)); }
 
-RecordedArg RecordedArg::Long(LONG v) {
-  RecordedArg a;
-  a.value_.vt = VT_I4;
-  a.value_.lVal = v;
-  return a;
-}
-
-RecordedArg RecordedArg::Int(INT v) {
-  RecordedArg a;
-  a.value_.vt = VT_INT;
-  a.value_.intVal = v;
-  return a;
-}
-
-RecordedArg RecordedArg::ULong(ULONG v) {
-  RecordedArg a;
-  a.value_.vt = VT_UI4;
-  a.value_.ulVal = v;
-  return a;
-}
-
-RecordedArg RecordedArg::Float(float v) {
-  RecordedArg a;
-  a.value_.vt = VT_R4;
-  a.value_.fltVal = v;
-  return a;
-}
-
-RecordedArg RecordedArg::Double(double v) {
-  RecordedArg a;
-  a.value_.vt = VT_R8;
-  a.value_.dblVal = v;
-  return a;
-}
+RecordedArg RecordedArg::Double(double v) { return RecordedArg(make_variant::R8(v)); }
 
 RecordedArg RecordedArg::String(BSTR v) {
-  RecordedArg a;
-  a.value_.vt = VT_BSTR;
-  a.value_.bstrVal = v ? SysAllocStringLen(v, SysStringLen(v)) : nullptr;
+  RecordedArg a(make_variant::Str(v, v ? SysStringLen(v) : 0));
   a.null_string_ = v == nullptr;
   return a;
 }
 
-RecordedArg RecordedArg::Bool(VARIANT_BOOL v) {
-  RecordedArg a;
-  a.value_.vt = VT_BOOL;
-  a.value_.boolVal = v;
-  return a;
-}
+RecordedArg RecordedArg::Bool(VARIANT_BOOL v) { return RecordedArg(make_variant::Bool(v)); }
 
-RecordedArg RecordedArg::Variant(const VARIANT& v) {
-  RecordedArg a;
-  VariantCopy(&a.value_, &v);
-  return a;
-}
+RecordedArg RecordedArg::Variant(const VARIANT& v) { return RecordedArg(VariantHolder(v)); }
 
 RecordedArg RecordedArg::Object(IUnknown* p) {
   RecordedArg a;
@@ -110,111 +42,69 @@ RecordedArg RecordedArg::Object(IUnknown* p) {
   return a;
 }
 
-RecordedArg RecordedArg::Address(const void* p) {
-  RecordedArg a;
-  a.address_ = p;
-  a.by_reference_ = true;
-  return a;
-}
+RecordedArg RecordedArg::Address(const void* p) { return ReadThrough(RecordedArg(), p); }
 
-RecordedArg RecordedArg::Referenced(const LONG* p) {
-  RecordedArg a = p ? Long(*p) : Address(p);
-  a.address_ = p;
-  a.by_reference_ = true;
-  return a;
-}
+RecordedArg RecordedArg::Referenced(const LONG* p) { return ReadThrough(p ? Long(*p) : RecordedArg(), p); }
 
-RecordedArg RecordedArg::Referenced(const ULONG* p) {
-  RecordedArg a = p ? ULong(*p) : Address(p);
-  a.address_ = p;
-  a.by_reference_ = true;
-  return a;
-}
+RecordedArg RecordedArg::Referenced(const ULONG* p) { return ReadThrough(p ? ULong(*p) : RecordedArg(), p); }
 
-RecordedArg RecordedArg::Referenced(const float* p) {
-  RecordedArg a = p ? Float(*p) : Address(p);
-  a.address_ = p;
-  a.by_reference_ = true;
-  return a;
-}
+RecordedArg RecordedArg::Referenced(const float* p) { return ReadThrough(p ? Float(*p) : RecordedArg(), p); }
 
-RecordedArg RecordedArg::Referenced(const double* p) {
-  RecordedArg a = p ? Double(*p) : Address(p);
-  a.address_ = p;
-  a.by_reference_ = true;
-  return a;
-}
+RecordedArg RecordedArg::Referenced(const double* p) { return ReadThrough(p ? Double(*p) : RecordedArg(), p); }
 
-RecordedArg RecordedArg::Referenced(const VARIANT* p) {
-  RecordedArg a = p ? Variant(*p) : Address(p);
-  a.address_ = p;
-  a.by_reference_ = true;
-  return a;
+RecordedArg RecordedArg::Referenced(const VARIANT* p) { return ReadThrough(p ? Variant(*p) : RecordedArg(), p); }
+
+RecordedArg RecordedArg::ReadThrough(RecordedArg value, const void* p) {
+  value.address_ = p;
+  value.by_reference_ = true;
+  return value;
 }
 
 double RecordedArg::AsDouble() const {
-  if (value_.vt == VT_R4) return value_.fltVal;
-  return value_.dblVal;
+  if (value_->vt == VT_R4) return value_->fltVal;
+  return value_->dblVal;
 }
 
 std::u16string RecordedArg::AsString() const {
-  if (value_.vt != VT_BSTR || value_.bstrVal == nullptr) return {};
-  return std::u16string(value_.bstrVal, SysStringLen(value_.bstrVal));
+  if (value_->vt != VT_BSTR || value_->bstrVal == nullptr) return {};
+  return std::u16string(value_->bstrVal, SysStringLen(value_->bstrVal));
 }
 
-HostReply::HostReply() : hr_(S_OK), value_(Empty()) {}
-
-HostReply::HostReply(HRESULT hr, const VARIANT& value) : hr_(hr), value_(Empty()) {
-  VariantCopy(&value_, &value);
-}
-
-HostReply::HostReply(const HostReply& other) : hr_(other.hr_), value_(Empty()) {
-  VariantCopy(&value_, &other.value_);
-}
-
-HostReply& HostReply::operator=(const HostReply& other) {
-  if (this != &other) {
-    hr_ = other.hr_;
-    VariantCopy(&value_, &other.value_);
-  }
-  return *this;
-}
-
-HostReply::~HostReply() { VariantClear(&value_); }
+HostReply::HostReply(HRESULT hr, const VARIANT& value) : hr_(hr), value_(value) {}
 
 void HostReply::WriteLong(LONG* out) const {
-  VARIANT v = Converted(value_, VT_I4);
-  *out = v.vt == VT_I4 ? v.lVal : 0;
+  const VariantHolder v = Converted(*value_, VT_I4);
+  *out = v->vt == VT_I4 ? v->lVal : 0;
 }
 
 void HostReply::WriteULong(ULONG* out) const {
-  VARIANT v = Converted(value_, VT_UI4);
-  *out = v.vt == VT_UI4 ? v.ulVal : 0;
+  const VariantHolder v = Converted(*value_, VT_UI4);
+  *out = v->vt == VT_UI4 ? v->ulVal : 0;
 }
 
 void HostReply::WriteFloat(float* out) const {
-  VARIANT v = Converted(value_, VT_R4);
-  *out = v.vt == VT_R4 ? v.fltVal : 0.0f;
+  const VariantHolder v = Converted(*value_, VT_R4);
+  *out = v->vt == VT_R4 ? v->fltVal : 0.0f;
 }
 
 void HostReply::WriteDouble(double* out) const {
-  VARIANT v = Converted(value_, VT_R8);
-  *out = v.vt == VT_R8 ? v.dblVal : 0.0;
+  const VariantHolder v = Converted(*value_, VT_R8);
+  *out = v->vt == VT_R8 ? v->dblVal : 0.0;
 }
 
 void HostReply::WriteBool(VARIANT_BOOL* out) const {
-  VARIANT v = Converted(value_, VT_BOOL);
-  *out = v.vt == VT_BOOL ? v.boolVal : VARIANT_FALSE;
+  const VariantHolder v = Converted(*value_, VT_BOOL);
+  *out = v->vt == VT_BOOL ? v->boolVal : VARIANT_FALSE;
 }
 
 void HostReply::WriteString(BSTR* out) const {
   *out = nullptr;
-  if (value_.vt == VT_BSTR && value_.bstrVal != nullptr) {
-    *out = SysAllocStringLen(value_.bstrVal, SysStringLen(value_.bstrVal));
+  if (value_->vt == VT_BSTR && value_->bstrVal != nullptr) {
+    *out = SysAllocStringLen(value_->bstrVal, SysStringLen(value_->bstrVal));
   }
 }
 
-void HostReply::WriteVariant(VARIANT* out) const { VariantCopy(out, &value_); }
+void HostReply::WriteVariant(VARIANT* out) const { VariantCopy(out, value_.get()); }
 
 void HostReply::WriteObject(IUnknown** out) const {
   *out = static_cast<IUnknown*>(QueryOrPass(IID_IUnknown));
@@ -225,8 +115,8 @@ void HostReply::WriteObject(IDispatch** out) const {
 }
 
 void* HostReply::QueryOrPass(REFIID iid) const {
-  if (value_.vt != VT_DISPATCH && value_.vt != VT_UNKNOWN) return nullptr;
-  IUnknown* object = value_.punkVal;
+  if (value_->vt != VT_DISPATCH && value_->vt != VT_UNKNOWN) return nullptr;
+  IUnknown* object = value_->punkVal;
   if (object == nullptr) return nullptr;
   void* typed = nullptr;
   if (SUCCEEDED(object->QueryInterface(iid, &typed)) && typed != nullptr) return typed;
@@ -243,44 +133,29 @@ void HostDouble::SetReply(const std::string& operation, HRESULT hr, const VARIAN
 }
 
 void HostDouble::SetReply(const std::string& operation, HRESULT hr) {
-  SetReply(operation, hr, Empty());
+  SetReply(operation, hr, *make_variant::Empty());
 }
 
 void HostDouble::SetLong(const std::string& operation, LONG value, HRESULT hr) {
-  VARIANT v = Empty();
-  v.vt = VT_I4;
-  v.lVal = value;
-  SetReply(operation, hr, v);
+  SetReply(operation, hr, *make_variant::I4(value));
 }
 
 void HostDouble::SetDouble(const std::string& operation, double value, HRESULT hr) {
-  VARIANT v = Empty();
-  v.vt = VT_R8;
-  v.dblVal = value;
-  SetReply(operation, hr, v);
+  SetReply(operation, hr, *make_variant::R8(value));
 }
 
 void HostDouble::SetBool(const std::string& operation, bool value, HRESULT hr) {
-  VARIANT v = Empty();
-  v.vt = VT_BOOL;
-  v.boolVal = value ? VARIANT_TRUE : VARIANT_FALSE;
-  SetReply(operation, hr, v);
+  SetReply(operation, hr, *make_variant::Bool(value ? VARIANT_TRUE : VARIANT_FALSE));
 }
 
 void HostDouble::SetString(const std::string& operation, const std::u16string& value,
                            HRESULT hr) {
-  VARIANT v = Empty();
-  v.vt = VT_BSTR;
-  v.bstrVal = SysAllocStringLen(value.data(), static_cast<UINT>(value.size()));
-  SetReply(operation, hr, v);
-  VariantClear(&v);
+  SetReply(operation, hr, *make_variant::Str(value));
 }
 
 void HostDouble::SetObject(const std::string& operation, IUnknown* value, HRESULT hr) {
-  VARIANT v = Empty();
-  v.vt = VT_UNKNOWN;
-  v.punkVal = value;
-  SetReply(operation, hr, v);  // the stored copy takes its own reference
+  // The stored copy keeps a reference of its own.
+  SetReply(operation, hr, *make_variant::Unknown(value));
 }
 
 const HostCall* HostDouble::LastCall(const std::string& operation) const {

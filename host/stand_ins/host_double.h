@@ -10,9 +10,11 @@
 #include <atomic>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/com/com.h"
+#include "platform/com/variant_holder.h"
 
 namespace hostom::testing {
 
@@ -37,18 +39,15 @@ class RecordedArg {
   static RecordedArg Referenced(const double* p);
   static RecordedArg Referenced(const VARIANT* p);
 
-  RecordedArg();
-  RecordedArg(const RecordedArg& other);
-  RecordedArg& operator=(const RecordedArg& other);
-  ~RecordedArg();
+  RecordedArg() = default;
 
   // The value as a VARIANT: VT_I4, VT_INT, VT_UI4, VT_R4, VT_R8, VT_BSTR,
   // VT_BOOL or whatever a VARIANT argument held. Empty for an object.
-  const VARIANT& value() const { return value_; }
-  VARTYPE type() const { return value_.vt; }
-  LONG AsLong() const { return value_.lVal; }
+  const VARIANT& value() const { return *value_; }
+  VARTYPE type() const { return value_->vt; }
+  LONG AsLong() const { return value_->lVal; }
   double AsDouble() const;
-  VARIANT_BOOL AsBool() const { return value_.boolVal; }
+  VARIANT_BOOL AsBool() const { return value_->boolVal; }
   std::u16string AsString() const;
   // A BSTR argument that was a null pointer (no string at all).
   bool is_null_string() const { return null_string_; }
@@ -58,7 +57,11 @@ class RecordedArg {
   bool by_reference() const { return by_reference_; }
 
  private:
-  VARIANT value_;
+  explicit RecordedArg(VariantHolder value) : value_(std::move(value)) {}
+  // |value| as the value a host got at address |p|.
+  static RecordedArg ReadThrough(RecordedArg value, const void* p);
+
+  VariantHolder value_;
   bool null_string_ = false;
   bool is_object_ = false;
   bool by_reference_ = false;
@@ -75,11 +78,8 @@ struct HostCall {
 // out-parameter. The value is written whatever the HRESULT, as a host may do.
 class HostReply {
  public:
-  HostReply();
+  HostReply() = default;
   HostReply(HRESULT hr, const VARIANT& value);
-  HostReply(const HostReply& other);
-  HostReply& operator=(const HostReply& other);
-  ~HostReply();
 
   HRESULT hr() const { return hr_; }
 
@@ -104,8 +104,8 @@ class HostReply {
  private:
   void* QueryOrPass(REFIID iid) const;
 
-  HRESULT hr_;
-  VARIANT value_;
+  HRESULT hr_ = S_OK;
+  VariantHolder value_;
 };
 
 class HostDouble {

@@ -10,4 +10,5 @@
 #include "platform/com/safearray.h"
 #include "platform/com/unknown.h"
 #include "platform/com/variant.h"
+#include "platform/com/variant_holder.h"
 #include "platform/win32/windows/bitmap.h"

@@ -132,7 +132,7 @@ TEST_F(BrowserTest, NavigatingAnInnerFrameReleasesItsContext) {
 }
 
 TEST_F(BrowserTest, AMissingPageGivesALoadErrorAndEndsLoading) {
-  CefRefPtr<TestClient> client = OpenAndLoad((folder_ / "missing.html").string());
+  CefRefPtr<TestClient> client = OpenAndLoad((folder() / "missing.html").string());
   EXPECT_THAT(log_.Events(),
               ElementsAre("after-created", "created", "loading", "load-error main ERR_FILE_NOT_FOUND", "not-loading"));
 }

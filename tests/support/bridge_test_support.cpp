@@ -2,49 +2,33 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdlib>
 #include <fstream>
-#include <mutex>
 
 #include "bridge/browsers/browser_registry.h"
 #include "bridge/browsers/current_browser_scope.h"
 #include "bridge/browsers/render_registry.h"
 #include "engine/cef_browser.h"
 #include "engine/cef_frame.h"
-#include "engine/cef_task.h"
 #include "host/interfaces/vel/zx_application.h"
 #include "platform/win32/messages/messages.h"
 #include "platform/win32/synchronization/waits.h"
+#include "tests/support/engine_test_support.h"
 
 namespace bridge_test {
-namespace {
 
-class FunctionTask : public CefTask {
- public:
-  explicit FunctionTask(std::function<void()> work) : work_(std::move(work)) {}
-  void Execute() override { work_(); }
+ZxApplication& Application() {
+  static int argc = 1;
+  static char name[] = "bridge_test";
+  static char* argv[] = {name, nullptr};
+  static ZxApplication* application = new ZxApplication(argc, argv);
+  return *application;
+}
 
- private:
-  std::function<void()> work_;
-  IMPLEMENT_REFCOUNTING(FunctionTask);
-};
+void OnRenderer(const std::function<void()>& work) { engine_test::RunOn(TID_RENDERER, work); }
 
-class NativeHandler : public CefV8Handler {
- public:
-  explicit NativeHandler(NativeBody body) : body_(std::move(body)) {}
-  bool Execute(const CefString&, CefRefPtr<CefV8Value>, const CefV8ValueList& arguments,
-               CefRefPtr<CefV8Value>& retval, CefString&) override {
-    body_(arguments, retval);
-    return true;
-  }
+void PostToRenderer(std::function<void()> work) { ASSERT_TRUE(engine_test::PostTo(TID_RENDERER, std::move(work))); }
 
- private:
-  NativeBody body_;
-  IMPLEMENT_REFCOUNTING(NativeHandler);
-};
-
-// Runs |work| in the main frame's context of the page, on the renderer.
 void InPage(int browser_id, const std::function<void(CefRefPtr<CefV8Context>)>& work) {
   OnRenderer([&] {
     ZJSApiService* service = GetService();
@@ -56,34 +40,6 @@ void InPage(int browser_id, const std::function<void(CefRefPtr<CefV8Context>)>& 
     work(context);
     context->Exit();
   });
-}
-
-}  // namespace
-
-ZxApplication& Application() {
-  static int argc = 1;
-  static char name[] = "bridge_test";
-  static char* argv[] = {name, nullptr};
-  static ZxApplication* application = new ZxApplication(argc, argv);
-  return *application;
-}
-
-void OnRenderer(const std::function<void()>& work) {
-  std::mutex mutex;
-  std::condition_variable finished;
-  bool done = false;
-  ASSERT_TRUE(CefPostTask(TID_RENDERER, new FunctionTask([&] {
-    work();
-    std::lock_guard guard(mutex);
-    done = true;
-    finished.notify_all();
-  })));
-  std::unique_lock lock(mutex);
-  finished.wait(lock, [&] { return done; });
-}
-
-void PostToRenderer(std::function<void()> work) {
-  ASSERT_TRUE(CefPostTask(TID_RENDERER, new FunctionTask(std::move(work))));
 }
 
 void PumpUntil(const std::function<bool()>& done, const char* what) {
@@ -103,7 +59,7 @@ void PumpUntil(const std::function<bool()>& done, const char* what) {
 
 void WaitForUiThread() {
   std::atomic<bool> ran{false};
-  ASSERT_TRUE(CefPostTask(TID_UI, new FunctionTask([&] { ran = true; })));
+  ASSERT_TRUE(engine_test::PostTo(TID_UI, [&] { ran = true; }));
   PumpUntil([&] { return ran.load(); }, "the UI thread");
 }
 
@@ -161,8 +117,12 @@ void BridgeTest::InjectObject(int browser_id, const std::string& name, TestObjec
 
 void BridgeTest::InjectNative(int browser_id, const std::string& name, NativeBody body) {
   InPage(browser_id, [&](CefRefPtr<CefV8Context> context) {
-    context->GetGlobal()->SetValue(name, CefV8Value::CreateFunction(name, new NativeHandler(std::move(body))),
-                                   V8_PROPERTY_ATTRIBUTE_NONE);
+    CefRefPtr<CefV8Handler> handler = new engine_test::FunctionHandler(
+        [body = std::move(body)](const CefV8ValueList& arguments, CefRefPtr<CefV8Value>& result, CefString&) {
+          body(arguments, result);
+          return true;
+        });
+    context->GetGlobal()->SetValue(name, CefV8Value::CreateFunction(name, handler), V8_PROPERTY_ATTRIBUTE_NONE);
   });
 }
 

@@ -31,6 +31,8 @@ ZxApplication& Application();
 void OnRenderer(const std::function<void()>& work);
 // Queues |work| on the renderer thread and returns at once.
 void PostToRenderer(std::function<void()> work);
+// Runs |work| in the main frame's context of a page, as OnRenderer does.
+void InPage(int browser_id, const std::function<void(CefRefPtr<CefV8Context>)>& work);
 
 // Pumps the host thread's messages and Qt's events until |done| holds; fails
 // the test after a generous safety limit, so that a hang shows as a failure.

@@ -120,33 +120,46 @@ CefRefPtr<CefBrowser> TestClient::browser() {
   return browser_;
 }
 
-namespace {
+bool PostTo(CefThreadId thread, std::function<void()> work) {
+  return CefPostTask(thread, CefCreateClosureTask(base::Closure(std::move(work))));
+}
 
-class FunctionTask : public CefTask {
- public:
-  explicit FunctionTask(std::function<void()> work) : work_(std::move(work)) {}
-  void Execute() override { work_(); }
-
- private:
-  std::function<void()> work_;
-  IMPLEMENT_REFCOUNTING(FunctionTask);
-};
-
-}  // namespace
-
-void RunOn(CefThreadId thread, std::function<void()> work) {
+void RunOn(CefThreadId thread, const std::function<void()>& work) {
   std::promise<void> done;
-  ASSERT_TRUE(CefPostTask(thread, new FunctionTask([&] {
+  ASSERT_TRUE(PostTo(thread, [&] {
     work();
     done.set_value();
-  })));
+  }));
   done.get_future().wait();
 }
 
-void EngineTest::SetUp() {
+void FlushEngineThread(CefThreadId thread) {
+  RunOn(thread, [] {});
+}
+
+PageFolder::PageFolder() {
   char pattern[] = "/tmp/engine_test_XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  folder_ = pattern;
+  if (mkdtemp(pattern) == nullptr) ADD_FAILURE() << "no temporary folder";
+  path_ = pattern;
+}
+
+PageFolder::~PageFolder() { std::filesystem::remove_all(path_); }
+
+std::string PageFolder::Write(const std::string& name, const std::string& content) {
+  const std::filesystem::path path = path_ / name;
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << content;
+  return path.string();
+}
+
+CefWindowInfo HiddenPopupWindow() {
+  CefWindowInfo window_info;
+  window_info.style = WS_POPUP;
+  window_info.window_name = "test";
+  return window_info;
+}
+
+void EngineTest::SetUp() {
   CefEngineClearConsoleMessages();
   app_ = new TestApp(log_);
   CefSettings settings;
@@ -160,23 +173,13 @@ void EngineTest::SetUp() {
 
 void EngineTest::TearDown() {
   if (started_) CefShutdown();
-  std::filesystem::remove_all(folder_);
-}
-
-std::string EngineTest::WritePage(const std::string& name, const std::string& content) {
-  const std::filesystem::path path = folder_ / name;
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << content;
-  return path.string();
 }
 
 CefRefPtr<TestClient> EngineTest::OpenAndLoad(const std::string& path) {
   CefRefPtr<TestClient> client = new TestClient(log_);
-  CefWindowInfo window_info;
-  window_info.style = WS_POPUP;
-  window_info.window_name = "test";
-  EXPECT_TRUE(CefBrowserHost::CreateBrowser(window_info, client.get(), path, CefBrowserSettings(), nullptr));
-  log_.WaitFor("not-loading");
+  const int loads_ended = log_.Count("not-loading");
+  EXPECT_TRUE(CefBrowserHost::CreateBrowser(HiddenPopupWindow(), client.get(), path, CefBrowserSettings(), nullptr));
+  log_.WaitFor("not-loading", loads_ended + 1);
   return client;
 }
 

@@ -1,6 +1,7 @@
-// Support for end-to-end tests of the engine: a running engine per test,
-// an application and a client that record every notification, pages in a
-// temporary folder, and ways to run code on the engine threads.
+// Support for tests that run the engine: a running engine per test, an
+// application and a client that record every notification, pages in a
+// temporary folder, and the one way tests run code on the engine threads
+// (posted as the engine's closure tasks, CefCreateClosureTask).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -91,8 +92,47 @@ class TestClient : public CefClient, public CefLifeSpanHandler, public CefLoadHa
 // "main" for the main frame, else the frame's name.
 std::string FrameLabel(CefRefPtr<CefFrame> frame);
 
+// Queues |work| on an engine thread; false when the engine does not run.
+bool PostTo(CefThreadId thread, std::function<void()> work);
 // Runs |work| on an engine thread and waits for it.
-void RunOn(CefThreadId thread, std::function<void()> work);
+void RunOn(CefThreadId thread, const std::function<void()>& work);
+// Waits until every task posted to |thread| so far has run.
+void FlushEngineThread(CefThreadId thread);
+
+// Page files in a temporary folder of their own, removed with the object.
+class PageFolder {
+ public:
+  PageFolder();
+  ~PageFolder();
+  PageFolder(const PageFolder&) = delete;
+  PageFolder& operator=(const PageFolder&) = delete;
+
+  // Writes |content| to |name| under the folder; returns its path.
+  std::string Write(const std::string& name, const std::string& content);
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// A hidden pop-up window, as the runtime opens an add-in's page.
+CefWindowInfo HiddenPopupWindow();
+
+// An accessor property served on the renderer thread alone: reads give 1,
+// writes do nothing (the engine-only side of the benchmarks).
+class ConstantAccessor : public CefV8Accessor {
+ public:
+  bool Get(const CefString&, const CefRefPtr<CefV8Value>, CefRefPtr<CefV8Value>& retval, CefString&) override {
+    retval = CefV8Value::CreateInt(1);
+    return true;
+  }
+  bool Set(const CefString&, const CefRefPtr<CefV8Value>, const CefRefPtr<CefV8Value>, CefString&) override {
+    return true;
+  }
+
+ private:
+  IMPLEMENT_REFCOUNTING(ConstantAccessor);
+};
 
 // A handler whose calls run a function: window.report(...) and the like.
 class FunctionHandler : public CefV8Handler {
@@ -116,16 +156,17 @@ class EngineTest : public ::testing::Test {
   void TearDown() override;
 
   // Writes |content| to |name| under the test's folder; returns its path.
-  std::string WritePage(const std::string& name, const std::string& content);
-  // Opens a browser on |path| (hidden pop-up) and waits until its first load
-  // has ended.
+  std::string WritePage(const std::string& name, const std::string& content) { return pages_.Write(name, content); }
+  const std::filesystem::path& folder() const { return pages_.path(); }
+  // Opens a browser on |path| (hidden pop-up) and waits until a load has
+  // ended after it was opened (its first).
   CefRefPtr<TestClient> OpenAndLoad(const std::string& path);
   // Closes the client's browser and waits for OnBeforeClose.
   void CloseAndWait(CefRefPtr<TestClient> client);
 
+  PageFolder pages_;
   EventLog log_;
   CefRefPtr<TestApp> app_;
-  std::filesystem::path folder_;
   bool started_ = false;
 };
 

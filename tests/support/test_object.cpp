@@ -1,29 +1,25 @@
 #include "tests/support/test_object.h"
 
 #include "bridge/service/js_api_service.h"
-#include "bridge/wrappers/message_texts.h"
 #include "bridge/wrappers/variant_helpers.h"
+#include "bridge/wrappers/wrap_factory_definitions.h"
+#include "platform/com/variant_holder.h"
 
 namespace bridge_test {
 namespace {
 
 std::atomic<int> live_objects{0};
 
-enum Member { kValue, kName, kAdd, kChild, kMissing, kBroken, kHost, kRecord, kHostObject };
-
 QString StringOf(const VARIANT& v) {
-  VARIANT text;
-  VariantInit(&text);
   if (v.vt == VT_EMPTY) return QStringLiteral("<empty>");
-  if (FAILED(VariantChangeType(&text, &v, VARIANT_ALPHABOOL, VT_BSTR))) return QStringLiteral("<object>");
-  QString result = QString::fromUtf16(text.bstrVal, SysStringLen(text.bstrVal));
-  VariantClear(&text);
-  return result;
+  VariantHolder text;
+  if (FAILED(VariantChangeType(text.get(), &v, VARIANT_ALPHABOOL, VT_BSTR))) return QStringLiteral("<object>");
+  return QString::fromUtf16(text->bstrVal, SysStringLen(text->bstrVal));
 }
 
 }  // namespace
 
-TestObject::TestObject() { ++live_objects; }
+TestObject::TestObject() : CountingUnknownOf(1, IID_ITestObject) { ++live_objects; }
 
 TestObject::~TestObject() {
   if (child_) child_->Release();
@@ -32,21 +28,8 @@ TestObject::~TestObject() {
 
 int TestObject::Live() { return live_objects.load(); }
 
-STDMETHODIMP TestObject::QueryInterface(REFIID riid, void** object) {
-  if (object == nullptr) return E_POINTER;
-  if (riid == IID_IUnknown || riid == IID_ITestObject) {
-    *object = static_cast<IUnknown*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *object = nullptr;
-  return E_NOINTERFACE;
-}
-
-STDMETHODIMP_(ULONG) TestObject::AddRef() { return ++references_; }
-
 STDMETHODIMP_(ULONG) TestObject::Release() {
-  const ULONG count = --references_;
+  const ULONG count = CountingUnknownOf::Release();
   if (count == 0) delete this;
   return count;
 }
@@ -60,109 +43,67 @@ void TestObject::RunHostHook(const QString& tag, VARIANT* result) {
   if (host_hook_) host_hook_(tag, result);
 }
 
-TestObject* ZjTestObject::QueryTypedInterface() {
+const MemberRow ZjTestObject::kMembers[] = {
+    ReadWriteRow("Value", VT_I4, &ZjTestObject::GetValue, &ZjTestObject::SetValue),
+    ReadOnlyRow("Name", &ZjTestObject::GetName),
+    MethodRow("Add", {2, 2, {VT_I4, VT_I4}}, &ZjTestObject::Add),  // -> I4
+    ReadOnlyRow("Child", &ZjTestObject::GetChild, WrapTestObject),
+    ReadOnlyRow("Missing", &ZjTestObject::Fail, WrapTestObject),
+    ReadOnlyRow("Broken", &ZjTestObject::Fail),
+    // BSTR tag -> VARIANT (the test's hook, host thread)
+    MethodRow("Host", {1, 1, {VT_BSTR}}, &ZjTestObject::RunHook),
+    // VARIANT (kept as text, host thread)
+    MethodRow("Record", {1, 1}, &ZjTestObject::Record),
+    // BSTR tag -> ZjTestObject (the test's hook gives the VARIANT)
+    MethodRow("HostObject", {1, 1, {VT_BSTR}}, &ZjTestObject::RunHook, WrapTestObject),
+};
+
+ZjTestObject::ZjTestObject(IUnknown* object) : ZJSTableWrapper(object, kMembers) {}
+
+TestObject* ZjTestObject::HostCall() {
   IUnknown* held = GetInterface();
   TestObject* typed = nullptr;
   if (held == nullptr || FAILED(held->QueryInterface(IID_ITestObject, reinterpret_cast<void**>(&typed)))) {
     return nullptr;
   }
   typed->Release();
+  typed->CountHostCall();
   return typed;
 }
 
-bool ZjTestObject::GetProperty(const CefString& name, CefRefPtr<CefV8Value>, VARIANT* result, CefString&) {
-  TestObject* object = QueryTypedInterface();
-  if (object == nullptr) return true;
-  object->CountHostCall();
-  switch (GetMemberIndex(name)) {
-    case kValue:
-      VariantClear(result);
-      result->vt = VT_I4;
-      result->lVal = object->value();
-      break;
-    case kName: {
-      const QString text = object->name();
-      SetVariantString(result, reinterpret_cast<const WCHAR*>(text.utf16()), static_cast<std::size_t>(text.size()));
-      break;
-    }
-    case kChild: {
-      SetVariantUnknown(result, object->child());
-      break;
-    }
-    default:  // Missing and Broken: the host call fails, the result stays empty
-      break;
-  }
-  return true;
+void ZjTestObject::GetValue(VARIANT* result) {
+  if (TestObject* object = HostCall()) make_variant::I4(object->value()).MoveInto(result);
 }
 
-bool ZjTestObject::SetProperty(const CefString& name, CefRefPtr<CefV8Value>, VARIANT* value, CefString&) {
-  TestObject* object = QueryTypedInterface();
-  if (object == nullptr) return true;
-  object->CountHostCall();
-  if (GetMemberIndex(name) == kValue) object->set_value(value->lVal);
-  return true;
+void ZjTestObject::SetValue(const VARIANT& value) {
+  if (TestObject* object = HostCall()) object->set_value(value.lVal);
 }
 
-bool ZjTestObject::CallMethod(const CefString& name, CefRefPtr<CefV8Value>, std::vector<VARIANT>& args,
-                              VARIANT* result, CefString&) {
-  TestObject* object = QueryTypedInterface();
-  if (object == nullptr) return true;
-  object->CountHostCall();
-  switch (GetMemberIndex(name)) {
-    case kAdd:
-      VariantClear(result);
-      result->vt = VT_I4;
-      result->lVal = args[0].lVal + args[1].lVal;
-      break;
-    case kHost:
-    case kHostObject:
-      object->RunHostHook(QString::fromUtf16(args[0].bstrVal, SysStringLen(args[0].bstrVal)), result);
-      break;
-    case kRecord:
-      object->Record(StringOf(args[0]));
-      break;
-    default:
-      break;
-  }
-  return true;
+void ZjTestObject::GetName(VARIANT* result) {
+  TestObject* object = HostCall();
+  if (object == nullptr) return;
+  const QString text = object->name();
+  SetVariantString(result, reinterpret_cast<const WCHAR*>(text.utf16()), static_cast<std::size_t>(text.size()));
 }
 
-CefRefPtr<CefV8Value>& ZjTestObject::CreateObject(CefRefPtr<CefV8Value>& out) {
-  if (GetMemberCount() == 0) {
-    RegisterMember("Value", MemberKind::kReadWrite, kValue, nullptr);
-    RegisterMember("Name", MemberKind::kReadOnly, kName, nullptr);
-    RegisterMember("Add", MemberKind::kMethod, kAdd, nullptr);
-    RegisterMember("Child", MemberKind::kReadOnly, kChild, WrapTestObject);
-    RegisterMember("Missing", MemberKind::kReadOnly, kMissing, WrapTestObject);
-    RegisterMember("Broken", MemberKind::kReadOnly, kBroken, nullptr);
-    RegisterMember("Host", MemberKind::kMethod, kHost, nullptr);
-    RegisterMember("Record", MemberKind::kMethod, kRecord, nullptr);
-    RegisterMember("HostObject", MemberKind::kMethod, kHostObject, WrapTestObject);
-  }
-  return ZJSApiBase::CreateObject(out);
+void ZjTestObject::Add(std::vector<VARIANT>& args, VARIANT* result, CefString&) {
+  if (HostCall() != nullptr) make_variant::I4(args[0].lVal + args[1].lVal).MoveInto(result);
 }
 
-bool ZjTestObject::CheckArgs(const CefString& name, std::vector<VARIANT>& args, CefString& exception) {
-  bool ok = false;
-  switch (GetMemberIndex(name)) {
-    case kValue:
-      ok = args.size() == 1 && IsOrCoerceVariant(&args[0], VT_I4);
-      break;
-    case kAdd:
-      ok = args.size() == 2 && IsOrCoerceVariant(&args[0], VT_I4) && IsOrCoerceVariant(&args[1], VT_I4);
-      break;
-    case kHost:
-    case kHostObject:
-      ok = args.size() == 1 && IsOrCoerceVariant(&args[0], VT_BSTR);
-      break;
-    case kRecord:
-      ok = args.size() == 1;
-      break;
-    default:
-      break;
+void ZjTestObject::GetChild(VARIANT* result) {
+  if (TestObject* object = HostCall()) SetVariantUnknown(result, object->child());
+}
+
+void ZjTestObject::Fail(VARIANT*) { HostCall(); }
+
+void ZjTestObject::RunHook(std::vector<VARIANT>& args, VARIANT* result, CefString&) {
+  if (TestObject* object = HostCall()) {
+    object->RunHostHook(QString::fromUtf16(args[0].bstrVal, SysStringLen(args[0].bstrVal)), result);
   }
-  if (!ok) exception = kArgumentsIncorrectText;
-  return ok;
+}
+
+void ZjTestObject::Record(std::vector<VARIANT>& args, VARIANT*, CefString&) {
+  if (TestObject* object = HostCall()) object->Record(StringOf(args[0]));
 }
 
 CefRefPtr<ZJSCefV8Handler>& ZjTestObject::GetMemberTable(CefRefPtr<ZJSCefV8Handler>& out) {
@@ -170,13 +111,6 @@ CefRefPtr<ZJSCefV8Handler>& ZjTestObject::GetMemberTable(CefRefPtr<ZJSCefV8Handl
   return out;
 }
 
-void WrapTestObject(CefRefPtr<CefV8Value>& out, IUnknown* host_pointer) {
-  if (host_pointer == nullptr) {
-    out = CefV8Value::CreateNull();
-    return;
-  }
-  CefRefPtr<ZjTestObject> wrapper = new ZjTestObject(host_pointer);
-  wrapper->CreateObject(out);
-}
+void WrapTestObject(CefRefPtr<CefV8Value>& out, IUnknown* host_pointer) { WrapObject<ZjTestObject>(out, host_pointer); }
 
 }  // namespace bridge_test

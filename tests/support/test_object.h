@@ -2,17 +2,8 @@
 //
 // TestObject is the host side: a reference-counted COM object with a value,
 // a name, a child, and a hook that runs test code on the host thread inside
-// a host call. ZjTestObject is its wrapper, shaped like a generated class:
-//
-//   0  Value    get/set  I4
-//   1  Name     get      BSTR
-//   2  Add      method   I4, I4 -> I4
-//   3  Child    get      ZjTestObject
-//   4  Missing  get      ZjTestObject (the host call fails)
-//   5  Broken   get      I4 (the host call fails)
-//   6  Host     method   BSTR tag -> VARIANT (the test's hook, host thread)
-//   7  Record   method   VARIANT (kept as text, host thread)
-//   8  HostObject method BSTR tag -> ZjTestObject (the test's hook gives the VARIANT)
+// a host call. ZjTestObject is its wrapper, a table of members like every
+// hand-written class (test_object.cpp); each host call is counted.
 #pragma once
 
 #include <QString>
@@ -21,24 +12,24 @@
 #include <functional>
 #include <vector>
 
-#include "bridge/wrappers/js_api_base.h"
+#include "bridge/wrappers/table_wrapper.h"
 #include "platform/com/unknown.h"
 #include "platform/com/variant.h"
+#include "tests/support/counting_dispatch.h"
 
 namespace bridge_test {
 
 // {5E7D0C11-2B44-4C3B-9F1A-6D2E0B7A4C01}
 inline constexpr IID IID_ITestObject = MakeGuid("{5E7D0C11-2B44-4C3B-9F1A-6D2E0B7A4C01}");
 
-class TestObject : public IUnknown {
+class TestObject : public CountingUnknownOf<IUnknown> {
  public:
   using HostHook = std::function<void(const QString& tag, VARIANT* result)>;
 
-  // Holds one reference for its maker.
+  // Holds one reference for its maker; answers IUnknown and IID_ITestObject.
   TestObject();
 
-  STDMETHODIMP QueryInterface(REFIID riid, void** object) override;
-  STDMETHODIMP_(ULONG) AddRef() override;
+  // The last reference deletes the object.
   STDMETHODIMP_(ULONG) Release() override;
 
   // Host thread (the wrapper's slots).
@@ -62,7 +53,6 @@ class TestObject : public IUnknown {
  private:
   virtual ~TestObject();
 
-  std::atomic<ULONG> references_{1};
   LONG value_ = 0;
   QString name_ = QStringLiteral("test");
   TestObject* child_ = nullptr;  // made on first use, owned
@@ -71,24 +61,29 @@ class TestObject : public IUnknown {
   std::atomic<int> host_calls_{0};
 };
 
-class ZjTestObject : public ZJSApiBase {
+class ZjTestObject : public ZJSTableWrapper {
  public:
   static constexpr char kClassName[] = "ZjTestObject";
 
-  explicit ZjTestObject(IUnknown* object) : ZJSApiBase(object) {}
+  explicit ZjTestObject(IUnknown* object);
 
-  bool GetProperty(const CefString& name, CefRefPtr<CefV8Value> object, VARIANT* result,
-                   CefString& exception) override;
-  bool SetProperty(const CefString& name, CefRefPtr<CefV8Value> object, VARIANT* value,
-                   CefString& exception) override;
-  bool CallMethod(const CefString& name, CefRefPtr<CefV8Value> object, std::vector<VARIANT>& args,
-                  VARIANT* result, CefString& exception) override;
-  CefRefPtr<CefV8Value>& CreateObject(CefRefPtr<CefV8Value>& out) override;
-  bool CheckArgs(const CefString& name, std::vector<VARIANT>& args, CefString& exception) override;
   CefRefPtr<ZJSCefV8Handler>& GetMemberTable(CefRefPtr<ZJSCefV8Handler>& out) override;
 
  private:
-  TestObject* QueryTypedInterface();
+  static const MemberRow kMembers[];
+
+  // The host object, its call counted; null when the held object is none.
+  TestObject* HostCall();
+
+  void GetValue(VARIANT* result);
+  void SetValue(const VARIANT& value);
+  void GetName(VARIANT* result);
+  void Add(std::vector<VARIANT>& args, VARIANT* result, CefString& exception);
+  void GetChild(VARIANT* result);
+  // Missing and Broken: the host call fails, the result stays empty.
+  void Fail(VARIANT* result);
+  void RunHook(std::vector<VARIANT>& args, VARIANT* result, CefString& exception);
+  void Record(std::vector<VARIANT>& args, VARIANT* result, CefString& exception);
 };
 
 // The wrap factory of ZjTestObject.

@@ -50,12 +50,12 @@ def source(universe, model):
     includes = [paths.family_header(model), paths.FACTORY_DEFINITIONS_HEADER,
                 paths.ALL_WRAPPERS_HEADER, paths.ALL_INTERFACES_HEADER]
     includes += [paths.family_header(m) for m in ("presentation", "office") if m != model]
+    includes.append("platform/com/variant_holder.h")
     lines = [BANNER.format(source="every description")]
     lines += [f'#include "{i}"' for i in includes]
     lines.append("")
-    lines.append(f"const VARIANT {MISSING_NAMESPACE[model]}::kMissingArgument = [] {{\n"
-                 "  VARIANT v;\n  VariantInit(&v);\n  v.vt = VT_ERROR;\n"
-                 "  v.scode = DISP_E_PARAMNOTFOUND;\n  return v;\n}();\n")
+    lines.append(f"const VARIANT {MISSING_NAMESPACE[model]}::kMissingArgument =\n"
+                 "    make_variant::Error(DISP_E_PARAMNOTFOUND).Detach();\n")
     lines += [f"template void {name}{INSTANCE_SIGNATURE};" for name in family_factories(universe, model)]
     lines.append("")
     if has_wrap_as_null(model):

@@ -46,15 +46,21 @@ def literal_expression(param_type, literal, where):
     raise DescriptionError(where, f"no C++ literal for {literal.kind}")
 
 
-def variant_literal(literal, where):
+def variant_holder(literal, where):
+    """A VariantHolder expression of a VARIANT default."""
+    if literal.kind == "missing":
+        return "VariantHolder(kMissingArgument)"
+    makers = {"I4": "I4", "INT": "Int", "UI4": "UI4", "R4": "R4", "R8": "R8", "BOOL": "Bool"}
+    if literal.vt not in makers:
+        raise DescriptionError(where, f"a VARIANT default of type {literal.vt} is not supported")
+    return f"make_variant::{makers[literal.vt]}({literal_expression(literal.vt, literal.inner, where)})"
+
+
+def variant_value(literal, where):
+    """A const VARIANT expression of a VARIANT default, alive to the end of the statement."""
     if literal.kind == "missing":
         return "kMissingArgument"
-    inner = literal.inner
-    builders = {"I4": "LongVariant", "INT": "IntVariant", "UI4": "ULongVariant",
-                "R4": "FloatVariant", "R8": "DoubleVariant", "BOOL": "BoolVariant"}
-    if literal.vt not in builders:
-        raise DescriptionError(where, f"a VARIANT default of type {literal.vt} is not supported")
-    return f"{builders[literal.vt]}({literal_expression(literal.vt, inner, where)})"
+    return "*" + variant_holder(literal, where)
 
 
 def member_row(m):
@@ -126,12 +132,12 @@ class CallBuilder:
             return f"{name}.get()"
         if t == "VARIANT":
             if self.source == "value":
-                self.prepare.append(f"ArgumentCopy {name}(*value);")
+                self.prepare.append(f"VariantHolder {name}(*value);")
             else:
-                fallback = variant_literal(param.default, where) if param.optional \
+                fallback = variant_value(param.default, where) if param.optional \
                     else "kMissingArgument"
-                self.prepare.append(f"ArgumentCopy {name}(args, {param.position}, {fallback});")
-            return f"&{name}.value" if param.byref else f"{name}.value"
+                self.prepare.append(f"VariantHolder {name} = ArgumentOr(args, {param.position}, {fallback});")
+            return f"{name}.get()" if param.byref else f"*{name}"
         if t == "BSTR" and param.optional:
             self.prepare.append(f"StringArgument {name}(args, {param.position}, "
                                 f"{cpp_string(param.default.value)});")
@@ -159,9 +165,9 @@ class CallBuilder:
             self.prepare.append(f"StringArgument hidden{k}({cpp_string(param.default.value)});")
             return f"hidden{k}.get()"
         if param.type == "VARIANT":
-            self.prepare.append(f"ArgumentCopy hidden{k}("
-                                f"{variant_literal(param.default, self.member.where)});")
-            return f"hidden{k}.value"
+            self.prepare.append(f"VariantHolder hidden{k} = "
+                                f"{variant_holder(param.default, self.member.where)};")
+            return f"*hidden{k}"
         if param.default.kind == "null":
             return "nullptr"
         return literal_expression(param.type, param.default, self.member.where)
@@ -171,8 +177,8 @@ class CallBuilder:
             self.locals.append(f"ScratchString scratch{k};")
             return f"scratch{k}.address()"
         if param.type == "VARIANT":
-            self.locals.append(f"ScratchVariant scratch{k};")
-            return f"scratch{k}.address()"
+            self.locals.append(f"VariantHolder scratch{k};")
+            return f"scratch{k}.get()"
         self.locals.append(f"{RESULT_TYPES[param.type].host_type} scratch{k} = 0;")
         return f"&scratch{k}"
 
@@ -187,8 +193,12 @@ class CallBuilder:
             store = "StoreUnknown" if result.as_unknown else "StoreObject"
         else:
             rt = RESULT_TYPES[result.type]
-            self.locals.append(f"{rt.host_type} out = {rt.init};")
             store = rt.store
+            if rt.init is None:
+                self.locals.append("VariantHolder out;")
+                self.finish.append(f"{store}(hr, out, result);")
+                return "out.get()"
+            self.locals.append(f"{rt.host_type} out = {rt.init};")
         self.finish.append(f"{store}(hr, out, result);")
         return "&out"
 

@@ -33,7 +33,7 @@ ARGUMENT_TYPES = {
 class ResultType:
     token: str
     host_type: str    # C++ type of the local the host writes into
-    init: str         # its initial value
+    init: str | None  # its initial value (None: a VariantHolder, empty from the start)
     store: str        # helper that moves it into the result VARIANT
     write: str        # HostReply method the test double writes it with
 
@@ -45,7 +45,7 @@ RESULT_TYPES = {
     "R8": ResultType("R8", "double", "0", "StoreDouble", "WriteDouble"),
     "BSTR": ResultType("BSTR", "BSTR", "nullptr", "StoreString", "WriteString"),
     "BOOL": ResultType("BOOL", "VARIANT_BOOL", "0", "StoreBool", "WriteBool"),
-    "VARIANT": ResultType("VARIANT", "VARIANT", "EmptyVariant()", "StoreVariant", "WriteVariant"),
+    "VARIANT": ResultType("VARIANT", "VARIANT", None, "StoreVariant", "WriteVariant"),
     "UNKNOWN": ResultType("UNKNOWN", "IUnknown*", "nullptr", "StoreUnknown", "WriteObject"),
     "DISPATCH": ResultType("DISPATCH", "IDispatch*", "nullptr", "StoreDispatch", "WriteObject"),
 }

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/com/variant.h"
+#include "platform/com/variant_holder.h"
 
 namespace presmodel {
 
@@ -21,10 +22,8 @@ inline CollectionIndex ReadCollectionIndex(const VARIANT& index) {
     result.name = QString::fromUtf16(index.bstrVal, static_cast<qsizetype>(SysStringLen(index.bstrVal)));
     return result;
   }
-  VARIANT number;
-  VariantInit(&number);
-  if (SUCCEEDED(VariantChangeType(&number, &index, 0, VT_I4))) result.number = number.lVal;
-  VariantClear(&number);
+  VariantHolder number;
+  if (SUCCEEDED(VariantChangeType(number.get(), &index, 0, VT_I4))) result.number = number->lVal;
   return result;
 }
 

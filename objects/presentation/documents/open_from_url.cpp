@@ -12,6 +12,7 @@
 #include "objects/families/presentation_factories.h"
 #include "objects/presentation/documents/application.h"
 #include "objects/presentation/documents/url_transfer_arguments.h"
+#include "platform/com/variant_holder.h"
 
 namespace {
 
@@ -19,15 +20,10 @@ namespace {
 // (with a reference for the caller, or null) in |presentation|.
 HRESULT OpenBlock(IHostPresentationsOpen* opener, const QString& block_name, IDispatch** presentation) {
   BSTR name = SysAllocString(reinterpret_cast<LPCWSTR>(block_name.utf16()));
-  VARIANT option1, option2;
-  VariantInit(&option1);
-  VariantInit(&option2);
-  VariantCopy(&option1, &presentation_objects::kMissingArgument);
-  VariantCopy(&option2, &presentation_objects::kMissingArgument);
+  const VariantHolder option1(presentation_objects::kMissingArgument);
+  const VariantHolder option2(presentation_objects::kMissingArgument);
   // The integers are those Open passes for its omitted options.
-  const HRESULT hr = opener->OpenFromShm(name, option1, option2, 0, 0, -1, presentation);
-  VariantClear(&option1);
-  VariantClear(&option2);
+  const HRESULT hr = opener->OpenFromShm(name, *option1, *option2, 0, 0, -1, presentation);
   SysFreeString(name);
   return hr;
 }

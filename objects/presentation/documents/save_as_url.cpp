@@ -11,16 +11,15 @@
 #include "objects/families/presentation_factories.h"
 #include "objects/presentation/documents/presentation.h"
 #include "objects/presentation/documents/url_transfer_arguments.h"
+#include "platform/com/variant_holder.h"
 
 void ZjPresPresentation::CallSaveAsUrl(std::vector<VARIANT>& args, VARIANT* result) {
   // Both options point at one copy of the missing argument.
-  VARIANT missing;
-  VariantInit(&missing);
-  VariantCopy(&missing, &presentation_objects::kMissingArgument);
+  VariantHolder missing(presentation_objects::kMissingArgument);
   BSTR block_name = nullptr;
   HRESULT hr = E_NOINTERFACE;
   if (IHostPresentationShmSave* saver = QueryBorrowed<IHostPresentationShmSave>(GetInterface())) {
-    hr = saver->SaveToShm(&missing, &missing, &block_name);
+    hr = saver->SaveToShm(missing.get(), missing.get(), &block_name);
   }
 
   bool started = false;
@@ -34,5 +33,4 @@ void ZjPresPresentation::CallSaveAsUrl(std::vector<VARIANT>& args, VARIANT* resu
   }
   SetVariantBool(result, started ? VARIANT_TRUE : VARIANT_FALSE);
   FreeBSTR(&block_name);
-  VariantClear(&missing);
 }

@@ -7,6 +7,7 @@
 
 #include "apps/pres-host/model/application.h"
 #include "apps/pres-host/model/bstr_text.h"
+#include "platform/com/variant_holder.h"
 
 namespace presmodel {
 namespace {
@@ -51,14 +52,6 @@ class Ref {
  private:
   T* p_ = nullptr;
 };
-
-VARIANT Number(LONG n) {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_I4;
-  v.lVal = n;
-  return v;
-}
 
 QString TextOf(hostom::pres::TextRange* range) {
   BSTR text = nullptr;
@@ -160,15 +153,15 @@ TEST_F(SampleModelTest, SlidesAreFoundByIndexAndKeepTheirOrder) {
   EXPECT_EQ(past_end.get(), nullptr);
 
   Ref<hostom::pres::Slide> first;
-  ASSERT_EQ(slides->Item(Number(1), first.out()), S_OK);
+  ASSERT_EQ(slides->Item(*make_variant::I4(1), first.out()), S_OK);
   EXPECT_EQ(first.get(), added.get());
   LONG index = 0;
   Ref<hostom::pres::Slide> second;
-  ASSERT_EQ(slides->Item(Number(2), second.out()), S_OK);
+  ASSERT_EQ(slides->Item(*make_variant::I4(2), second.out()), S_OK);
   second->get_SlideIndex(&index);
   EXPECT_EQ(index, 2);
   Ref<hostom::pres::Slide> missing;
-  EXPECT_EQ(slides->Item(Number(3), missing.out()), DISP_E_BADINDEX);
+  EXPECT_EQ(slides->Item(*make_variant::I4(3), missing.out()), DISP_E_BADINDEX);
 }
 
 TEST_F(SampleModelTest, ShapesCountAddAndDelete) {
@@ -176,7 +169,7 @@ TEST_F(SampleModelTest, ShapesCountAddAndDelete) {
   Ref<hostom::pres::Slides> slides;
   presentation->get_Slides(slides.out());
   Ref<hostom::pres::Slide> slide;
-  slides->Item(Number(1), slide.out());
+  slides->Item(*make_variant::I4(1), slide.out());
   Ref<hostom::pres::Shapes> shapes;
   slide->get_Shapes(shapes.out());
   Ref<hostom::pres::Shape> box;

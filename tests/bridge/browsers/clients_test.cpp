@@ -25,7 +25,7 @@
 #include "platform/win32/messages/messages.h"
 #include "platform/win32/synchronization/waits.h"
 #include "platform/win32/windows/window.h"
-#include "tests/bridge/browsers/browser_engine_support.h"
+#include "tests/support/engine_test_support.h"
 
 namespace {
 
@@ -141,8 +141,8 @@ class ClientsTest : public ::testing::Test {
     host_->set_service(&ZJSApiService::Instance());
     ASSERT_EQ(CreateJSApiService(host_.get()), &ZJSApiService::Instance());
     ASSERT_NE(GetService(), nullptr);
-    page_ = pages_.Write("index.html", "<script>var loaded = 1;</script>");
-    second_page_ = pages_.Write("second.html", "<script>var loaded = 2;</script>");
+    page_ = QString::fromStdString(pages_.Write("index.html", "<script>var loaded = 1;</script>"));
+    second_page_ = QString::fromStdString(pages_.Write("second.html", "<script>var loaded = 2;</script>"));
   }
   void TearDown() override {
     ZJSApiService::Instance().Shutdown();
@@ -176,14 +176,14 @@ class ClientsTest : public ::testing::Test {
   char* argv_[2] = {arg0_, nullptr};
   std::unique_ptr<ZxApplication> application_;
   std::unique_ptr<stand_in::StandInHost> host_;
-  TestPages pages_;
+  engine_test::PageFolder pages_;
   QString page_;
   QString second_page_;
 };
 
 TEST_F(ClientsTest, PageIsRegisteredUnderItsGroupAtEveryLoadingStateChange) {
   CefRefPtr<ObservedPageClient> client = new ObservedPageClient(main_window(), Group());
-  CefRefPtr<CefBrowser> browser = OpenAndWaitForLoad(HiddenPopupWindow(), client);
+  CefRefPtr<CefBrowser> browser = OpenAndWaitForLoad(engine_test::HiddenPopupWindow(), client);
   const int id = browser->GetIdentifier();
 
   browser->GetMainFrame()->LoadURL(CefString(second_page_));

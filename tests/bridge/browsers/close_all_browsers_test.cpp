@@ -5,14 +5,14 @@
 #include <functional>
 #include <future>
 
-#include "tests/bridge/browsers/browser_engine_support.h"
 #include "tests/bridge/browsers/fake_browser.h"
+#include "tests/support/engine_test_support.h"
 
 namespace {
 
 BrowserGroupKey Group() { return 7; }
 
-class CloseAllBrowsersTest : public EngineTest {
+class CloseAllBrowsersTest : public engine_test::EngineTest {
  protected:
   CefRefPtr<ZJSBrowsersSession> session_ = new ZJSBrowsersSession(ZJSBrowsersSession::BrowserStateDropper());
   CefRefPtr<FakeBrowser> browsers_[3] = {new FakeBrowser(1), new FakeBrowser(2), new FakeBrowser(3)};
@@ -30,13 +30,13 @@ TEST_F(CloseAllBrowsersTest, FromAnotherThreadReturnsBeforeAnyClose) {
   // The UI thread is held busy until the call has returned.
   std::promise<void> release;
   std::shared_future<void> released = release.get_future().share();
-  ASSERT_TRUE(CefPostTask(TID_UI, base::Closure(std::function<void()>([released] { released.wait(); }))));
+  ASSERT_TRUE(engine_test::PostTo(TID_UI, [released] { released.wait(); }));
 
   session_->CloseAllBrowsers(true);
   for (const auto& browser : browsers_) EXPECT_TRUE(browser->fake_host()->closes().empty());
 
   release.set_value();
-  FlushEngineThread(TID_UI);
+  engine_test::FlushEngineThread(TID_UI);
   for (const auto& browser : browsers_) {
     const auto closes = browser->fake_host()->closes();
     ASSERT_EQ(closes.size(), 1u);
@@ -58,7 +58,7 @@ TEST_F(CloseAllBrowsersTest, OnUiThreadClosesAtOnceAndToleratesRemovalsDuringThe
       session_->RemoveBrowser(raw);
     });
   }
-  RunOnEngineThread(TID_UI, [this] {
+  engine_test::RunOn(TID_UI, [this] {
     session_->CloseAllBrowsers(false);
     for (const auto& browser : browsers_) {
       const auto closes = browser->fake_host()->closes();

@@ -1,53 +1,23 @@
 // Test doubles of the host's ribbon: the ribbon user interface, which
 // records what it is asked to do, and a ribbon control with an id. Both
-// count their references and are deleted by their owner.
+// count their references from 0 and are deleted by their owner.
 #pragma once
 
 #include <QString>
-#include <atomic>
 #include <string>
 #include <vector>
 
 #include "host/interfaces/ribbon_interfaces.h"
+#include "tests/support/counting_dispatch.h"
 
 namespace ribbon_test {
-
-template <typename Interface>
-class CountedDispatch : public Interface {
- public:
-  STDMETHODIMP_(ULONG) AddRef() override { return ++references_; }
-  STDMETHODIMP_(ULONG) Release() override { return --references_; }
-  STDMETHODIMP GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-  STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-  STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
-    return E_NOTIMPL;
-  }
-  int references() const { return references_; }
-
- protected:
-  // Answers IUnknown, IDispatch and |iid|.
-  HRESULT Answer(REFIID riid, const IID& iid, void** object) {
-    if (object == nullptr) return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_IDispatch || riid == iid) {
-      *object = static_cast<Interface*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-
- private:
-  std::atomic<int> references_{0};
-};
 
 inline QString FromBSTR(BSTR text) { return text ? QString::fromUtf16(text, SysStringLen(text)) : QString(); }
 
 // Records "Invalidate", "InvalidateControl(id)" and "ActivateTab(id)".
-class TestRibbonUI : public CountedDispatch<IRibbonUI> {
+class TestRibbonUI : public CountingDispatchOf<IRibbonUI> {
  public:
-  STDMETHODIMP QueryInterface(REFIID riid, void** object) override { return Answer(riid, IID_IRibbonUI, object); }
+  TestRibbonUI() : CountingDispatchOf(0, IID_IRibbonUI) {}
   STDMETHODIMP Invalidate() override {
     calls_.push_back("Invalidate");
     return S_OK;
@@ -66,10 +36,9 @@ class TestRibbonUI : public CountedDispatch<IRibbonUI> {
   std::vector<std::string> calls_;
 };
 
-class TestRibbonControl : public CountedDispatch<IRibbonControl> {
+class TestRibbonControl : public CountingDispatchOf<IRibbonControl> {
  public:
-  explicit TestRibbonControl(const QString& id) : id_(id) {}
-  STDMETHODIMP QueryInterface(REFIID riid, void** object) override { return Answer(riid, IID_IRibbonControl, object); }
+  explicit TestRibbonControl(const QString& id) : CountingDispatchOf(0, IID_IRibbonControl), id_(id) {}
   STDMETHODIMP get_Id(BSTR* id) override {
     if (id == nullptr) return E_POINTER;
     *id = SysAllocStringLen(reinterpret_cast<const OLECHAR*>(id_.utf16()), static_cast<UINT>(id_.size()));
@@ -81,9 +50,9 @@ class TestRibbonControl : public CountedDispatch<IRibbonControl> {
 };
 
 // An object that is neither a control nor a ribbon user interface.
-class PlainDispatch : public CountedDispatch<IDispatch> {
+class PlainDispatch : public CountingDispatch {
  public:
-  STDMETHODIMP QueryInterface(REFIID riid, void** object) override { return Answer(riid, IID_IDispatch, object); }
+  PlainDispatch() : CountingDispatch(0) {}
 };
 
 }  // namespace ribbon_test

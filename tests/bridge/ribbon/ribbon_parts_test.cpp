@@ -11,6 +11,7 @@
 #include "bridge/ribbon/ribbon_results.h"
 #include "bridge/window/load_picture.h"
 #include "bridge/wrappers/variant_helpers.h"
+#include "platform/com/variant_holder.h"
 #include "platform/win32/windows/bitmap.h"
 
 namespace {
@@ -59,24 +60,14 @@ TEST(RibbonDispIdTest, NamesGetConsecutiveIdsOnceAndForAll) {
 
 class PendingRibbonResultsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    VariantInit(&result_);
-    VariantInit(&value_);
-    SetVariantBool(&value_, VARIANT_TRUE);
-  }
-  void TearDown() override {
-    VariantClear(&result_);
-    VariantClear(&value_);
-  }
-
   PendingRibbonResults& results_ = PendingRibbonResults::Instance();
-  VARIANT result_;
-  VARIANT value_;
+  VariantHolder result_;
+  VariantHolder value_ = make_variant::Bool(VARIANT_TRUE);
 };
 
 TEST_F(PendingRibbonResultsTest, TokensArePositiveAndIncreasing) {
-  const RibbonResultToken first = results_.Issue(&result_, 1);
-  const RibbonResultToken second = results_.Issue(&result_, 1);
+  const RibbonResultToken first = results_.Issue(result_.get(), 1);
+  const RibbonResultToken second = results_.Issue(result_.get(), 1);
   EXPECT_GT(first, 0);
   EXPECT_GT(second, first);
   results_.Withdraw(first);
@@ -84,23 +75,23 @@ TEST_F(PendingRibbonResultsTest, TokensArePositiveAndIncreasing) {
 }
 
 TEST_F(PendingRibbonResultsTest, AResultIsWrittenOnlyForItsPageWhilePending) {
-  const RibbonResultToken token = results_.Issue(&result_, 5);
-  EXPECT_FALSE(results_.Deliver(token, 6, value_));
-  EXPECT_EQ(result_.vt, VT_EMPTY);
-  EXPECT_FALSE(results_.Deliver(token + 1, 5, value_));
-  EXPECT_TRUE(results_.Deliver(token, 5, value_));
-  EXPECT_EQ(result_.vt, VT_BOOL);
-  EXPECT_EQ(result_.boolVal, VARIANT_TRUE);
+  const RibbonResultToken token = results_.Issue(result_.get(), 5);
+  EXPECT_FALSE(results_.Deliver(token, 6, *value_));
+  EXPECT_EQ(result_->vt, VT_EMPTY);
+  EXPECT_FALSE(results_.Deliver(token + 1, 5, *value_));
+  EXPECT_TRUE(results_.Deliver(token, 5, *value_));
+  EXPECT_EQ(result_->vt, VT_BOOL);
+  EXPECT_EQ(result_->boolVal, VARIANT_TRUE);
 
   results_.Withdraw(token);
-  SetVariantBool(&value_, VARIANT_FALSE);
-  EXPECT_FALSE(results_.Deliver(token, 5, value_));
-  EXPECT_EQ(result_.boolVal, VARIANT_TRUE);
+  SetVariantBool(value_.get(), VARIANT_FALSE);
+  EXPECT_FALSE(results_.Deliver(token, 5, *value_));
+  EXPECT_EQ(result_->boolVal, VARIANT_TRUE);
 }
 
 TEST_F(PendingRibbonResultsTest, ATokenWithoutResultTakesNothing) {
   const RibbonResultToken token = results_.Issue(nullptr, 5);
-  EXPECT_FALSE(results_.Deliver(token, 5, value_));
+  EXPECT_FALSE(results_.Deliver(token, 5, *value_));
   results_.Withdraw(token);
 }
 

@@ -13,6 +13,7 @@
 #include "host/interfaces/ribbon_interfaces.h"
 #include "host/interfaces/vel/fast_alloc.h"
 #include "platform/com/picture.h"
+#include "platform/com/variant_holder.h"
 #include "platform/win32/messages/messages.h"
 #include "tests/bridge/ribbon/ribbon_doubles.h"
 #include "tests/support/host_window.h"
@@ -42,10 +43,10 @@ class RibbonTest : public window_test::WindowTest {
     page_ = OpenAddinWithRibbon("demo", kPageScript, kRibbonXml, &ribbon_);
     ASSERT_GT(page_, 0);
     ASSERT_NE(ribbon_, nullptr);
-    VariantInit(&result_);
   }
   void TearDown() override {
-    VariantClear(&result_);
+    // What the callbacks gave goes before the runtime stops.
+    VariantClear(result_.get());
     WindowTest::TearDown();
   }
 
@@ -60,7 +61,7 @@ class RibbonTest : public window_test::WindowTest {
     DISPPARAMS params{&argument_value, nullptr, 1, 0};
     return ribbon->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, result, nullptr, nullptr);
   }
-  HRESULT Callback(const QString& name, IDispatch* argument) { return Callback(ribbon_, name, argument, &result_); }
+  HRESULT Callback(const QString& name, IDispatch* argument) { return Callback(ribbon_, name, argument, result_.get()); }
 
   // The host hands its ribbon user interface to the load callback.
   void Load() { ASSERT_EQ(Callback("onLoad", &ui_), S_OK); }
@@ -69,7 +70,7 @@ class RibbonTest : public window_test::WindowTest {
   TestRibbonUI ui_;
   int page_ = -1;
   IDispatch* ribbon_ = nullptr;
-  VARIANT result_;
+  VariantHolder result_;
 };
 
 TEST_F(RibbonTest, IsARibbonExtensibilityToTheHost) {
@@ -183,23 +184,23 @@ TEST_P(RibbonResultTest, TheValueOfThePageFunctionIsTheResult) {
 
   EXPECT_EQ(Callback("onBtn", &control), S_OK);
   EXPECT_EQ(Records(*object_), "onBtn:btn1");
-  EXPECT_EQ(result_.vt, c.type);
+  EXPECT_EQ(result_->vt, c.type);
   if (c.type == VT_BSTR) {
-    EXPECT_EQ(Text(result_).toStdString(), c.text);
+    EXPECT_EQ(Text(*result_).toStdString(), c.text);
   }
   if (c.type == VT_BOOL) {
-    EXPECT_EQ(result_.boolVal, c.flag);
+    EXPECT_EQ(result_->boolVal, c.flag);
   }
   if (c.type == VT_UNKNOWN) {
     IPicture* picture = nullptr;
-    ASSERT_EQ(result_.punkVal->QueryInterface(IID_IPicture, reinterpret_cast<void**>(&picture)), S_OK);
+    ASSERT_EQ(result_->punkVal->QueryInterface(IID_IPicture, reinterpret_cast<void**>(&picture)), S_OK);
     SHORT type = PICTYPE_NONE;
     picture->get_Type(&type);
     EXPECT_EQ(type, PICTYPE_BITMAP);
     picture->Release();
   }
   EXPECT_EQ(static_cast<int>(boxes_->seen().size()), c.boxes);
-  EXPECT_EQ(control.references(), 0);
+  EXPECT_EQ(control.references(), 0u);
   EXPECT_FALSE(service_->IsInScript());
 }
 
@@ -214,11 +215,11 @@ INSTANTIATE_TEST_SUITE_P(Values, RibbonResultTest,
 
 TEST_F(RibbonTest, AMissingPageFunctionLeavesTheResultAsTheHostPassedIt) {
   TestRibbonControl control(QStringLiteral("btn1"));
-  result_.vt = VT_I4;
-  result_.lVal = 42;
+  result_->vt = VT_I4;
+  result_->lVal = 42;
   EXPECT_EQ(Callback("notOnThePage", &control), S_OK);
-  EXPECT_EQ(result_.vt, VT_I4);
-  EXPECT_EQ(result_.lVal, 42);
+  EXPECT_EQ(result_->vt, VT_I4);
+  EXPECT_EQ(result_->lVal, 42);
   ASSERT_EQ(boxes_->seen().size(), 1u);
   EXPECT_NE(boxes_->seen()[0].text.indexOf("notOnThePage"), -1);
 }
@@ -228,17 +229,17 @@ TEST_F(RibbonTest, ACallbackWithoutAnObjectArgumentFails) {
   LPOLESTR names[] = {const_cast<LPOLESTR>(u"onBtn")};
   ASSERT_EQ(ribbon_->GetIDsOfNames(IID_NULL, names, 1, 0, &id), S_OK);
   DISPPARAMS none{nullptr, nullptr, 0, 0};
-  EXPECT_EQ(ribbon_->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &none, &result_, nullptr, nullptr), E_FAIL);
+  EXPECT_EQ(ribbon_->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &none, result_.get(), nullptr, nullptr), E_FAIL);
   VARIANT number;
   number.vt = VT_I4;
   number.lVal = 1;
   DISPPARAMS scalar{&number, nullptr, 1, 0};
-  EXPECT_EQ(ribbon_->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &scalar, &result_, nullptr, nullptr), E_FAIL);
+  EXPECT_EQ(ribbon_->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &scalar, result_.get(), nullptr, nullptr), E_FAIL);
   VARIANT null_object;
   null_object.vt = VT_DISPATCH;
   null_object.pdispVal = nullptr;
   DISPPARAMS null_argument{&null_object, nullptr, 1, 0};
-  EXPECT_EQ(ribbon_->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &null_argument, &result_, nullptr, nullptr), E_FAIL);
+  EXPECT_EQ(ribbon_->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &null_argument, result_.get(), nullptr, nullptr), E_FAIL);
   EXPECT_EQ(Records(*object_), "");
 }
 
@@ -250,11 +251,11 @@ TEST_F(RibbonTest, UpdateRibbonAndActivateTabUseTheRibbonUIFromTheLoadCallback) 
 
   Load();
   EXPECT_EQ(Records(*object_), "done,onLoad:");
-  EXPECT_EQ(ui_.references(), 1);
+  EXPECT_EQ(ui_.references(), 1u);
   // A later callback with another object keeps the first one.
   TestRibbonUI other;
   ASSERT_EQ(Callback("onLoad", &other), S_OK);
-  EXPECT_EQ(other.references(), 0);
+  EXPECT_EQ(other.references(), 0u);
 
   ASSERT_EQ(Execute(page_, calls), 0);
   EXPECT_EQ(ui_.calls(), (std::vector<std::string>{"Invalidate", "InvalidateControl(btn1)", "ActivateTab(tab1)"}));
@@ -263,10 +264,10 @@ TEST_F(RibbonTest, UpdateRibbonAndActivateTabUseTheRibbonUIFromTheLoadCallback) 
 
 TEST_F(RibbonTest, TheRibbonUIGoesWithTheRibbonsLastReference) {
   Load();
-  ASSERT_EQ(ui_.references(), 1);
+  ASSERT_EQ(ui_.references(), 1u);
   ribbons_.clear();
   ribbon_->Release();
-  EXPECT_EQ(ui_.references(), 0);
+  EXPECT_EQ(ui_.references(), 0u);
   // The add-in's page outlives its ribbon: it has no add-in any more.
   ASSERT_EQ(Execute(page_, "try { UpdateRibbon(); } catch (e) { record(e.message); }"), 0);
   EXPECT_EQ(Records(*object_), "onLoad:,GetCurrentJSContext return NULL.");
@@ -281,7 +282,7 @@ TEST_F(RibbonTest, APageWhoseRibbonIsGoneJoinsNoAddinOpenedAfterIt) {
   IDispatch* next_ribbon = nullptr;
   const int next = OpenAddinWithRibbon("next", kPageScript, kRibbonXml, &next_ribbon);
   ASSERT_GT(next, 0);
-  ASSERT_EQ(Callback(next_ribbon, QStringLiteral("onLoad"), &ui_, &result_), S_OK);
+  ASSERT_EQ(Callback(next_ribbon, QStringLiteral("onLoad"), &ui_, result_.get()), S_OK);
   ASSERT_EQ(Execute(next, "PluginStorage.setItem('owner', 'next');"), 0);
 
   ASSERT_EQ(Execute(page_,
@@ -309,8 +310,8 @@ TEST_F(RibbonTest, ADialogPageReachesTheRibbonOfItsAddin) {
 
 TEST_F(RibbonTest, ACallbackWhileThePageRunsScriptIsDropped) {
   TestRibbonControl control(QStringLiteral("btn1"));
-  result_.vt = VT_I4;
-  result_.lVal = 42;
+  result_->vt = VT_I4;
+  result_->lVal = 42;
   HRESULT outcome = E_UNEXPECTED;
   bridge_test::HostWindow window;
   window.set_procedure([&](UINT, WPARAM, LPARAM) { outcome = Callback("onBtn", &control); });
@@ -320,8 +321,8 @@ TEST_F(RibbonTest, ACallbackWhileThePageRunsScriptIsDropped) {
   ASSERT_EQ(Execute(page_, "record('before'); sendToHost(); record('after');"), 0);
   EXPECT_EQ(outcome, S_OK);
   EXPECT_EQ(Records(*object_), "before,after");
-  EXPECT_EQ(result_.vt, VT_I4);
-  EXPECT_EQ(result_.lVal, 42);
+  EXPECT_EQ(result_->vt, VT_I4);
+  EXPECT_EQ(result_->lVal, 42);
 }
 
 TEST_F(RibbonTest, ACallbackWhileThePageWaitsOnTheHostRunsOneLevelDeeper) {
@@ -331,8 +332,8 @@ TEST_F(RibbonTest, ACallbackWhileThePageWaitsOnTheHostRunsOneLevelDeeper) {
   ASSERT_EQ(Execute(page_, "record('before'); t.Host('x'); record('after');"), 0);
   EXPECT_EQ(outcome, S_OK);
   EXPECT_EQ(Records(*object_), "before,onBtn:btn1,after");
-  EXPECT_EQ(result_.vt, VT_BOOL);
-  EXPECT_EQ(result_.boolVal, VARIANT_TRUE);
+  EXPECT_EQ(result_->vt, VT_BOOL);
+  EXPECT_EQ(result_->boolVal, VARIANT_TRUE);
 }
 
 // A callback name from the ribbon file that is not a plain identifier runs
@@ -341,13 +342,13 @@ class CallbackNameTest : public RibbonTest, public ::testing::WithParamInterface
 
 TEST_P(CallbackNameTest, ThatIsNoPlainIdentifierRunsNothing) {
   TestRibbonControl control(QStringLiteral("btn1"));
-  result_.vt = VT_I4;
-  result_.lVal = 42;
+  result_->vt = VT_I4;
+  result_->lVal = 42;
   EXPECT_EQ(Callback(QString::fromUtf16(GetParam()), &control), S_OK);
   EXPECT_EQ(Records(*object_), "");
   EXPECT_TRUE(boxes_->seen().empty());
-  EXPECT_EQ(result_.vt, VT_I4);
-  EXPECT_EQ(result_.lVal, 42);
+  EXPECT_EQ(result_->vt, VT_I4);
+  EXPECT_EQ(result_->lVal, 42);
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, CallbackNameTest,
@@ -390,15 +391,15 @@ TEST_P(ResultTokenTest, IsHonouredOnlyForItsPageWhilePending) {
   const int other = OpenAddin("other", "");
   ASSERT_GT(other, 0);
   PendingRibbonResults& results = PendingRibbonResults::Instance();
-  const RibbonResultToken token = results.Issue(&result_, page_);
+  const RibbonResultToken token = results.Issue(result_.get(), page_);
   if (c.withdrawn) results.Withdraw(token);
 
   const int page = std::string(c.page) == "own" ? page_ : other;
   ASSERT_EQ(Execute(page, "t.Record(String(JS2Variant(" + std::to_string(token) + ", 'Label')))"), 0);
   EXPECT_EQ(Records(*object_), "true");
-  EXPECT_EQ(result_.vt, c.written ? VT_BSTR : VT_EMPTY);
+  EXPECT_EQ(result_->vt, c.written ? VT_BSTR : VT_EMPTY);
   if (c.written) {
-    EXPECT_EQ(Text(result_).toStdString(), "Label");
+    EXPECT_EQ(Text(*result_).toStdString(), "Label");
   }
   results.Withdraw(token);
 }

@@ -1,5 +1,6 @@
-// The argument check of the wrapper classes: count rules and in-place
-// coercion, as every generated CheckArgs applies them.
+// The argument check of the wrapper classes: count rules, in-place coercion
+// and the position rules of the hand-written classes (exact types, value
+// tests, no largest count).
 #include "bridge/wrappers/argument_check.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "bridge/wrappers/variant_helpers.h"
+#include "platform/com/variant_holder.h"
 
 namespace {
 
@@ -16,41 +18,15 @@ struct Args {
   ~Args() {
     for (VARIANT& a : v) VariantClear(&a);
   }
-  Args& Long(LONG x) {
-    VARIANT a;
-    VariantInit(&a);
-    a.vt = VT_I4;
-    a.lVal = x;
-    v.push_back(a);
+  Args& Add(VariantHolder value) {
+    v.push_back(value.Detach());
     return *this;
   }
-  Args& Double(double x) {
-    VARIANT a;
-    VariantInit(&a);
-    SetVariantDouble(&a, x);
-    v.push_back(a);
-    return *this;
-  }
-  Args& Bool(bool x) {
-    VARIANT a;
-    VariantInit(&a);
-    SetVariantBool(&a, x ? VARIANT_TRUE : VARIANT_FALSE);
-    v.push_back(a);
-    return *this;
-  }
-  Args& Text(const char16_t* x) {
-    VARIANT a;
-    VariantInit(&a);
-    SetVariantString(&a, x);
-    v.push_back(a);
-    return *this;
-  }
-  Args& Empty() {
-    VARIANT a;
-    VariantInit(&a);
-    v.push_back(a);
-    return *this;
-  }
+  Args& Long(LONG x) { return Add(make_variant::I4(x)); }
+  Args& Double(double x) { return Add(make_variant::R8(x)); }
+  Args& Bool(bool x) { return Add(make_variant::Bool(x ? VARIANT_TRUE : VARIANT_FALSE)); }
+  Args& Text(const char16_t* x) { return Add(make_variant::Str(x)); }
+  Args& Empty() { return Add(make_variant::Empty()); }
 };
 
 struct CoercionCase {
@@ -133,6 +109,64 @@ TEST(ArgsMatch, StopsAtTheFirstPositionThatCannotConvert) {
   EXPECT_FALSE(ArgsMatch(args.v, 3, 3, {VT_I4, VT_I4, VT_I4}));
   EXPECT_EQ(args.v[0].vt, VT_I4);
   EXPECT_EQ(args.v[2].vt, VT_BSTR);
+}
+
+TEST(ArgsMatch, ANoMaximumCountTakesAnyNumberFromTheMinimum) {
+  Args none;
+  EXPECT_TRUE(ArgsMatch(none.v, 0, kNoMaximumCount, {}));
+  EXPECT_FALSE(ArgsMatch(none.v, 1, kNoMaximumCount, {}));
+  Args many;
+  for (int i = 0; i < 40; ++i) many.Long(i);
+  EXPECT_TRUE(ArgsMatch(many.v, 1, kNoMaximumCount, {}));
+}
+
+TEST(ArgsMatch, AnExactPositionIsNeverCoerced) {
+  Args text;
+  text.Text(u"12");
+  EXPECT_TRUE(ArgsMatch(text.v, 1, 1, {Exactly(VT_BSTR)}));
+  Args number;
+  number.Long(12);
+  EXPECT_FALSE(ArgsMatch(number.v, 1, 1, {Exactly(VT_BSTR)}));
+  EXPECT_EQ(number.v[0].vt, VT_I4);
+}
+
+bool NotEmpty(const VARIANT& value) { return value.vt != VT_EMPTY; }
+bool IsShortText(const VARIANT& value) { return value.vt == VT_BSTR && SysStringLen(value.bstrVal) < 3; }
+
+TEST(ArgsMatch, AValueTestSeesTheValueAsGivenBeforeAnyCoercion) {
+  Args empty;
+  empty.Empty();
+  // An empty value would become an empty string; the test refuses it first.
+  EXPECT_TRUE(ArgsMatch(empty.v, 1, 1, {VT_BSTR}));
+  Args refused;
+  refused.Empty();
+  EXPECT_FALSE(ArgsMatch(refused.v, 1, 1, {CoercedIf(VT_BSTR, NotEmpty)}));
+  EXPECT_EQ(refused.v[0].vt, VT_EMPTY);
+
+  Args number;
+  number.Long(7);
+  ASSERT_TRUE(ArgsMatch(number.v, 1, 1, {CoercedIf(VT_BSTR, NotEmpty)}));
+  EXPECT_EQ(number.v[0].vt, VT_BSTR);
+
+  Args texts;
+  texts.Text(u"ab").Text(u"abc");
+  EXPECT_TRUE(ArgsMatch(texts.v, 2, 2, {Exactly(VT_BSTR, IsShortText)}));
+  EXPECT_FALSE(ArgsMatch(texts.v, 2, 2, {kAnyType, Exactly(VT_BSTR, IsShortText)}));
+}
+
+TEST(ArgsMatch, ARuleChecksLikeItsCountAndTypes) {
+  constexpr ArgumentRule kRule = {1, 3, {VT_I4, Exactly(VT_BSTR)}};
+  Args fitting;
+  fitting.Text(u"5").Text(u"x").Text(u"9");
+  ASSERT_TRUE(ArgsMatch(fitting.v, kRule));
+  EXPECT_EQ(fitting.v[0].vt, VT_I4);
+  EXPECT_EQ(fitting.v[2].vt, VT_BSTR);  // beyond the typed positions: as given
+  Args wrong;
+  wrong.Long(5).Long(6);
+  EXPECT_FALSE(ArgsMatch(wrong.v, kRule));
+  Args too_many;
+  too_many.Long(1).Text(u"x").Long(3).Long(4);
+  EXPECT_FALSE(ArgsMatch(too_many.v, kRule));
 }
 
 TEST(RefuseArguments, GivesTheSharedArgumentText) {

@@ -13,47 +13,43 @@
 #include "host/doubles/all.h"
 #include "objects/families/office_factories.h"
 #include "objects/families/presentation_factories.h"
+#include "platform/com/variant_holder.h"
 
 namespace {
 
 using hostom::testing::DoubleRef;
 
-struct ScopedResult {
-  VARIANT v = EmptyVariant();
-  ~ScopedResult() { VariantClear(&v); }
-};
-
 TEST(StoreResult, TakesTheValueOnlyOnExactlySOk) {
   for (HRESULT hr : {S_OK, S_FALSE, E_FAIL}) {
-    ScopedResult result;
-    StoreLong(hr, 42, &result.v);
+    VariantHolder result;
+    StoreLong(hr, 42, result.get());
     if (hr == S_OK) {
-      ASSERT_EQ(result.v.vt, VT_I4);
-      EXPECT_EQ(result.v.lVal, 42);
+      ASSERT_EQ(result->vt, VT_I4);
+      EXPECT_EQ(result->lVal, 42);
     } else {
-      EXPECT_EQ(result.v.vt, VT_EMPTY) << hr;
+      EXPECT_EQ(result->vt, VT_EMPTY) << hr;
     }
   }
 }
 
 TEST(StoreResult, FloatsComeBackWidenedToDoubles) {
-  ScopedResult result;
-  StoreDouble(S_OK, 0.1f, &result.v);
-  ASSERT_EQ(result.v.vt, VT_R8);
-  EXPECT_EQ(result.v.dblVal, static_cast<double>(0.1f));
+  VariantHolder result;
+  StoreDouble(S_OK, 0.1f, result.get());
+  ASSERT_EQ(result->vt, VT_R8);
+  EXPECT_EQ(result->dblVal, static_cast<double>(0.1f));
 }
 
 TEST(StoreResult, AStringIsCopiedAndTheHostsFreedWhateverTheHResult) {
   for (HRESULT hr : {S_OK, S_FALSE}) {
-    ScopedResult result;
+    VariantHolder result;
     BSTR out = SysAllocString(u"text");
-    StoreString(hr, out, &result.v);  // frees out; a leak shows in the sanitizer build
+    StoreString(hr, out, result.get());  // frees out; a leak shows in the sanitizer build
     if (hr == S_OK) {
-      ASSERT_EQ(result.v.vt, VT_BSTR);
-      EXPECT_EQ(std::u16string(result.v.bstrVal), u"text");
-      EXPECT_NE(result.v.bstrVal, out);
+      ASSERT_EQ(result->vt, VT_BSTR);
+      EXPECT_EQ(std::u16string(result->bstrVal), u"text");
+      EXPECT_NE(result->bstrVal, out);
     } else {
-      EXPECT_EQ(result.v.vt, VT_EMPTY);
+      EXPECT_EQ(result->vt, VT_EMPTY);
     }
   }
 }
@@ -61,15 +57,15 @@ TEST(StoreResult, AStringIsCopiedAndTheHostsFreedWhateverTheHResult) {
 TEST(StoreResult, AnObjectKeepsOneReferenceOfItsOwnAndTheHostsIsReleased) {
   DoubleRef<hostom::pres::SlideDouble> slide;
   for (HRESULT hr : {S_OK, S_FALSE}) {
-    ScopedResult result;
+    VariantHolder result;
     hostom::pres::Slide* out = slide.get();
     out->AddRef();  // the reference a host hands out
-    StoreObject(hr, out, &result.v);
+    StoreObject(hr, out, result.get());
     if (hr == S_OK) {
-      ASSERT_EQ(result.v.vt, VT_DISPATCH);
+      ASSERT_EQ(result->vt, VT_DISPATCH);
       EXPECT_EQ(slide->references(), 2u);
     } else {
-      EXPECT_EQ(result.v.vt, VT_EMPTY);
+      EXPECT_EQ(result->vt, VT_EMPTY);
       EXPECT_EQ(slide->references(), 1u);
     }
   }
@@ -77,23 +73,16 @@ TEST(StoreResult, AnObjectKeepsOneReferenceOfItsOwnAndTheHostsIsReleased) {
 }
 
 TEST(StoreResult, ANullObjectWithSOkIsAnEmptyDispatch) {
-  ScopedResult result;
-  StoreObject<hostom::pres::Slide>(S_OK, nullptr, &result.v);
-  ASSERT_EQ(result.v.vt, VT_DISPATCH);
-  EXPECT_EQ(result.v.pdispVal, nullptr);
-}
-
-VARIANT DispatchOf(IDispatch* p) {
-  VARIANT v = EmptyVariant();
-  v.vt = VT_DISPATCH;
-  v.pdispVal = p;  // borrowed: never cleared
-  return v;
+  VariantHolder result;
+  StoreObject<hostom::pres::Slide>(S_OK, nullptr, result.get());
+  ASSERT_EQ(result->vt, VT_DISPATCH);
+  EXPECT_EQ(result->pdispVal, nullptr);
 }
 
 TEST(QueriedArgument, GivesTheTypedInterfaceAndReleasesItAfterTheCall) {
   DoubleRef<hostom::pres::CustomLayoutDouble> layout;
   {
-    QueriedArgument<hostom::pres::CustomLayout> arg(DispatchOf(layout.get()));
+    QueriedArgument<hostom::pres::CustomLayout> arg(*make_variant::Dispatch(layout.get()));
     EXPECT_EQ(arg.get(), static_cast<hostom::pres::CustomLayout*>(layout.get()));
     EXPECT_EQ(layout->references(), 2u);
   }
@@ -102,11 +91,11 @@ TEST(QueriedArgument, GivesTheTypedInterfaceAndReleasesItAfterTheCall) {
 
 TEST(QueriedArgument, AnObjectOfAnotherInterfaceOrNoObjectGivesNull) {
   DoubleRef<hostom::pres::SlideDouble> slide;
-  QueriedArgument<hostom::pres::CustomLayout> other(DispatchOf(slide.get()));
+  QueriedArgument<hostom::pres::CustomLayout> other(*make_variant::Dispatch(slide.get()));
   EXPECT_EQ(other.get(), nullptr);
   EXPECT_EQ(slide->references(), 1u);
   const int queries = slide->queries();
-  QueriedArgument<hostom::pres::CustomLayout> none(DispatchOf(nullptr));
+  QueriedArgument<hostom::pres::CustomLayout> none(*make_variant::Dispatch(nullptr));
   EXPECT_EQ(none.get(), nullptr);
   EXPECT_EQ(slide->queries(), queries);
 }
@@ -135,9 +124,7 @@ TEST(StringArgument, AnOmittedPositionIsARealBstrOfTheLiteral) {
 }
 
 TEST(StringArgument, APresentPositionLendsTheScriptsString) {
-  std::vector<VARIANT> args(1, EmptyVariant());
-  args[0].vt = VT_BSTR;
-  args[0].bstrVal = SysAllocString(u"given");
+  std::vector<VARIANT> args(1, make_variant::Str(u"given").Detach());
   {
     StringArgument arg(args, 0, u"");
     EXPECT_EQ(arg.get(), args[0].bstrVal);
@@ -149,21 +136,19 @@ TEST(ArgumentCopy, AnOmittedVariantIsACopyOfTheFamilysMissingArgument) {
   const std::vector<VARIANT> none;
   for (const VARIANT* missing :
        {&presentation_objects::kMissingArgument, &office_objects::kMissingArgument}) {
-    ArgumentCopy copy(none, 0, *missing);
-    EXPECT_EQ(copy.value.vt, VT_ERROR);
-    EXPECT_EQ(copy.value.scode, DISP_E_PARAMNOTFOUND);
-    EXPECT_NE(&copy.value, missing);
+    const VariantHolder copy = ArgumentOr(none, 0, *missing);
+    EXPECT_EQ(copy->vt, VT_ERROR);
+    EXPECT_EQ(copy->scode, DISP_E_PARAMNOTFOUND);
+    EXPECT_NE(copy.get(), missing);
   }
 }
 
 TEST(ArgumentCopy, APresentVariantIsCopiedAsTheScriptGaveIt) {
-  std::vector<VARIANT> args(1, EmptyVariant());
-  args[0].vt = VT_BSTR;
-  args[0].bstrVal = SysAllocString(u"2");
+  std::vector<VARIANT> args(1, make_variant::Str(u"2").Detach());
   {
-    ArgumentCopy copy(args, 0, presentation_objects::kMissingArgument);
-    ASSERT_EQ(copy.value.vt, VT_BSTR);
-    EXPECT_NE(copy.value.bstrVal, args[0].bstrVal);
+    const VariantHolder copy = ArgumentOr(args, 0, presentation_objects::kMissingArgument);
+    ASSERT_EQ(copy->vt, VT_BSTR);
+    EXPECT_NE(copy->bstrVal, args[0].bstrVal);
   }
   VariantClear(&args[0]);
 }

@@ -14,8 +14,9 @@
 #include "engine/cef_frame.h"
 #include "engine/engine_testing.h"
 #include "platform/com/safearray.h"
-#include "tests/bridge/browsers/browser_engine_support.h"
+#include "platform/com/variant_holder.h"
 #include "tests/support/counting_dispatch.h"
+#include "tests/support/engine_test_support.h"
 
 namespace {
 
@@ -56,30 +57,19 @@ CefRefPtr<CefV8Value> CopyOfToken(const CefRefPtr<CefV8Value>& source) {
 
 std::u16string BstrText(BSTR bstr) { return std::u16string(bstr, SysStringLen(bstr)); }
 
-// Runs a piece of test code when the page calls the function it is bound to:
-// conversions happen inside script callbacks, as in the runtime.
-class CallbackHandler : public CefV8Handler {
- public:
-  explicit CallbackHandler(std::function<void()> work) : work_(std::move(work)) {}
-  bool Execute(const CefString&, CefRefPtr<CefV8Value>, const CefV8ValueList&, CefRefPtr<CefV8Value>&,
-               CefString&) override {
-    work_();
-    return true;
-  }
-
- private:
-  std::function<void()> work_;
-  IMPLEMENT_REFCOUNTING(CallbackHandler);
-};
-
 // Runs |work| on the renderer thread inside a script callback of |browser|'s
 // page.
 void InPageOf(const CefRefPtr<CefBrowser>& browser, const std::function<void()>& work) {
-  RunOnEngineThread(TID_RENDERER, [&] {
+  engine_test::RunOn(TID_RENDERER, [&] {
     CefRefPtr<CefV8Context> context = browser->GetMainFrame()->GetV8Context();
     ASSERT_TRUE(context);
     ASSERT_TRUE(context->Enter());
-    CefRefPtr<CefV8Value> callback = CefV8Value::CreateFunction("runTestCode", new CallbackHandler(work));
+    // The conversions happen inside a script callback, as in the runtime.
+    CefRefPtr<CefV8Value> callback = CefV8Value::CreateFunction(
+        "runTestCode", new engine_test::FunctionHandler([work](const CefV8ValueList&, CefRefPtr<CefV8Value>&, CefString&) {
+          work();
+          return true;
+        }));
     context->GetGlobal()->SetValue("runTestCode", callback, V8_PROPERTY_ATTRIBUTE_NONE);
     CefRefPtr<CefV8Value> result;
     CefRefPtr<CefV8Exception> exception;
@@ -88,11 +78,11 @@ void InPageOf(const CefRefPtr<CefBrowser>& browser, const std::function<void()>&
   });
 }
 
-class ValueConversionTest : public EngineTest {
+class ValueConversionTest : public engine_test::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    browser_ = OpenLoadedPage(pages_.Write("index.html", kPage));
+    browser_ = OpenAndLoad(WritePage("index.html", kPage))->browser();
     ASSERT_TRUE(browser_);
   }
 
@@ -105,7 +95,6 @@ class ValueConversionTest : public EngineTest {
     return value;
   }
 
-  TestPages pages_;
   CefRefPtr<CefBrowser> browser_;
   // Outlives the engine, which releases the wrappers when it stops.
   CountingDispatch host_object_;
@@ -279,19 +268,18 @@ std::string VariantArrayText(SAFEARRAY* elements) {
   SafeArrayGetUBound(elements, 1, &upper);
   std::string text = std::to_string(lower) + ":";
   for (LONG index = lower; index <= upper; ++index) {
-    VARIANT element;
-    SafeArrayGetElement(elements, &index, &element);
+    VariantHolder element;
+    SafeArrayGetElement(elements, &index, element.get());
     if (index > lower) text += ",";
-    switch (element.vt) {
+    switch (element->vt) {
       case VT_EMPTY: text += "EMPTY"; break;
-      case VT_I4: text += "I4:" + std::to_string(element.lVal); break;
-      case VT_R8: text += "R8:" + std::to_string(element.dblVal); break;
-      case VT_BOOL: text += "BOOL:" + std::to_string(element.boolVal); break;
-      case VT_BSTR: text += "BSTR:'" + CefString(BstrText(element.bstrVal)).ToString() + "'"; break;
+      case VT_I4: text += "I4:" + std::to_string(element->lVal); break;
+      case VT_R8: text += "R8:" + std::to_string(element->dblVal); break;
+      case VT_BOOL: text += "BOOL:" + std::to_string(element->boolVal); break;
+      case VT_BSTR: text += "BSTR:'" + CefString(BstrText(element->bstrVal)).ToString() + "'"; break;
       case VT_DISPATCH: text += "DISPATCH"; break;
-      default: text += "VT" + std::to_string(element.vt); break;
+      default: text += "VT" + std::to_string(element->vt); break;
     }
-    VariantClear(&element);
   }
   return text;
 }
@@ -452,7 +440,7 @@ TEST_F(ValueConversionTest, TokenOfACollectedWrapperNamesNoWrapper) {
     EXPECT_EQ(alive.vt, VT_DISPATCH);
     VariantClear(&alive);
   });
-  RunOnEngineThread(TID_RENDERER, [] { CefEngineTestCollectGarbage(); });
+  engine_test::RunOn(TID_RENDERER, [] { CefEngineTestCollectGarbage(); });
   EXPECT_EQ(host_object_.references(), 1u);  // the wrapper has gone
   InPage([&] {
     EXPECT_EQ(V8ToVariant(copy).vt, VT_EMPTY);
@@ -462,7 +450,7 @@ TEST_F(ValueConversionTest, TokenOfACollectedWrapperNamesNoWrapper) {
 }
 
 TEST_F(ValueConversionTest, TokenOfAnotherPageNamesNoWrapper) {
-  CefRefPtr<CefBrowser> other = OpenLoadedPage(pages_.Write("other.html", kPage));
+  CefRefPtr<CefBrowser> other = OpenAndLoad(WritePage("other.html", kPage))->browser();
   ASSERT_TRUE(other);
   CefRefPtr<CefV8Value> object;
   CefRefPtr<CefV8Value> copy;
@@ -471,7 +459,7 @@ TEST_F(ValueConversionTest, TokenOfAnotherPageNamesNoWrapper) {
     copy = CopyOfToken(object);
   });
   InPageOf(other, [&] { EXPECT_EQ(V8ToVariant(copy).vt, VT_EMPTY); });
-  RunOnEngineThread(TID_RENDERER, [&] {
+  engine_test::RunOn(TID_RENDERER, [&] {
     object = nullptr;
     copy = nullptr;
   });

@@ -6,183 +6,171 @@
 #include <limits>
 #include <string>
 
+#include "platform/com/variant_holder.h"
 #include "tests/support/counting_dispatch.h"
 
 namespace {
-
-// A VARIANT that clears itself at the end of the test.
-struct ScopedVariant {
-  VARIANT v;
-  ScopedVariant() { VariantInit(&v); }
-  explicit ScopedVariant(const char16_t* text) {
-    VariantInit(&v);
-    SetVariantString(&v, text);
-  }
-  ~ScopedVariant() { VariantClear(&v); }
-  ScopedVariant(const ScopedVariant&) = delete;
-  ScopedVariant& operator=(const ScopedVariant&) = delete;
-};
 
 std::u16string BstrText(BSTR bstr) { return std::u16string(bstr, SysStringLen(bstr)); }
 
 TEST(SetVariantString, CopiesTheGivenUnitsIncludingEmbeddedNulls) {
   char16_t source[] = u"ab\0cd";
-  ScopedVariant s;
-  SetVariantString(&s.v, source, 5);
+  VariantHolder s;
+  SetVariantString(s.get(), source, 5);
   source[0] = u'X';
-  ASSERT_EQ(s.v.vt, VT_BSTR);
-  EXPECT_EQ(BstrText(s.v.bstrVal), std::u16string(u"ab\0cd", 5));
+  ASSERT_EQ(s->vt, VT_BSTR);
+  EXPECT_EQ(BstrText(s->bstrVal), std::u16string(u"ab\0cd", 5));
 }
 
 TEST(SetVariantString, ZeroTerminatedFormCountsUpToTheNull) {
-  ScopedVariant s;
-  SetVariantString(&s.v, u"hello");
-  ASSERT_EQ(s.v.vt, VT_BSTR);
-  EXPECT_EQ(BstrText(s.v.bstrVal), u"hello");
+  VariantHolder s;
+  SetVariantString(s.get(), u"hello");
+  ASSERT_EQ(s->vt, VT_BSTR);
+  EXPECT_EQ(BstrText(s->bstrVal), u"hello");
 }
 
 TEST(SetVariantString, NullPointerGivesNullString) {
   for (bool counted : {true, false}) {
-    ScopedVariant s;
-    SetVariantDouble(&s.v, 1.5);
+    VariantHolder s;
+    SetVariantDouble(s.get(), 1.5);
     if (counted) {
-      SetVariantString(&s.v, nullptr, 4);
+      SetVariantString(s.get(), nullptr, 4);
     } else {
-      SetVariantString(&s.v, static_cast<const WCHAR*>(nullptr));
+      SetVariantString(s.get(), static_cast<const WCHAR*>(nullptr));
     }
-    EXPECT_EQ(s.v.vt, VT_BSTR);
-    EXPECT_EQ(s.v.bstrVal, nullptr);
+    EXPECT_EQ(s->vt, VT_BSTR);
+    EXPECT_EQ(s->bstrVal, nullptr);
   }
 }
 
 TEST(SetVariantString, EmptySourceGivesEmptyString) {
-  ScopedVariant s;
-  SetVariantString(&s.v, u"", 0);
-  ASSERT_EQ(s.v.vt, VT_BSTR);
-  EXPECT_EQ(SysStringLen(s.v.bstrVal), 0u);
+  VariantHolder s;
+  SetVariantString(s.get(), u"", 0);
+  ASSERT_EQ(s->vt, VT_BSTR);
+  EXPECT_EQ(SysStringLen(s->bstrVal), 0u);
 }
 
 TEST(SetVariantString, LengthBeyondAStringGivesOutOfMemory) {
-  ScopedVariant s;
-  SetVariantString(&s.v, u"x", std::size_t{std::numeric_limits<UINT>::max()} + 1);
-  EXPECT_EQ(s.v.vt, VT_ERROR);
-  EXPECT_EQ(s.v.scode, E_OUTOFMEMORY);
+  VariantHolder s;
+  SetVariantString(s.get(), u"x", std::size_t{std::numeric_limits<UINT>::max()} + 1);
+  EXPECT_EQ(s->vt, VT_ERROR);
+  EXPECT_EQ(s->scode, E_OUTOFMEMORY);
 }
 
 TEST(SetVariantString, MayBeSetFromItsOwnString) {
-  ScopedVariant s(u"keep me");
-  SetVariantString(&s.v, s.v.bstrVal, 4);
-  ASSERT_EQ(s.v.vt, VT_BSTR);
-  EXPECT_EQ(BstrText(s.v.bstrVal), u"keep");
+  VariantHolder s = make_variant::Str(u"keep me");
+  SetVariantString(s.get(), s->bstrVal, 4);
+  ASSERT_EQ(s->vt, VT_BSTR);
+  EXPECT_EQ(BstrText(s->bstrVal), u"keep");
 }
 
 TEST(Setters, ReleaseWhatTheVariantHeldBefore) {
   CountingDispatch old_value;
-  ScopedVariant s;
-  SetVariantDispatch(&s.v, &old_value);
+  VariantHolder s;
+  SetVariantDispatch(s.get(), &old_value);
   EXPECT_EQ(old_value.references(), 2u);
-  SetVariantBool(&s.v, VARIANT_TRUE);
+  SetVariantBool(s.get(), VARIANT_TRUE);
   EXPECT_EQ(old_value.references(), 1u);
-  EXPECT_EQ(s.v.vt, VT_BOOL);
-  EXPECT_EQ(s.v.boolVal, VARIANT_TRUE);
-  SetVariantDouble(&s.v, 2.5);
-  EXPECT_EQ(s.v.vt, VT_R8);
-  EXPECT_EQ(s.v.dblVal, 2.5);
+  EXPECT_EQ(s->vt, VT_BOOL);
+  EXPECT_EQ(s->boolVal, VARIANT_TRUE);
+  SetVariantDouble(s.get(), 2.5);
+  EXPECT_EQ(s->vt, VT_R8);
+  EXPECT_EQ(s->dblVal, 2.5);
 }
 
 TEST(SetVariantBool, KeepsTheValueUnchanged) {
-  ScopedVariant s;
-  SetVariantBool(&s.v, 1);
-  EXPECT_EQ(s.v.vt, VT_BOOL);
-  EXPECT_EQ(s.v.boolVal, 1);
+  VariantHolder s;
+  SetVariantBool(s.get(), 1);
+  EXPECT_EQ(s->vt, VT_BOOL);
+  EXPECT_EQ(s->boolVal, 1);
 }
 
 TEST(SetVariantInterface, TakesAReferenceOfItsOwn) {
   CountingDispatch object;
   {
-    ScopedVariant d;
-    SetVariantDispatch(&d.v, &object);
-    EXPECT_EQ(d.v.vt, VT_DISPATCH);
-    EXPECT_EQ(d.v.pdispVal, &object);
-    ScopedVariant u;
-    SetVariantUnknown(&u.v, &object);
-    EXPECT_EQ(u.v.vt, VT_UNKNOWN);
-    EXPECT_EQ(u.v.punkVal, &object);
+    VariantHolder d;
+    SetVariantDispatch(d.get(), &object);
+    EXPECT_EQ(d->vt, VT_DISPATCH);
+    EXPECT_EQ(d->pdispVal, &object);
+    VariantHolder u;
+    SetVariantUnknown(u.get(), &object);
+    EXPECT_EQ(u->vt, VT_UNKNOWN);
+    EXPECT_EQ(u->punkVal, &object);
     EXPECT_EQ(object.references(), 3u);
   }
   EXPECT_EQ(object.references(), 1u);
 }
 
 TEST(SetVariantInterface, NullPointerIsHeldAsNull) {
-  ScopedVariant d;
-  SetVariantDispatch(&d.v, nullptr);
-  EXPECT_EQ(d.v.vt, VT_DISPATCH);
-  EXPECT_EQ(d.v.pdispVal, nullptr);
-  ScopedVariant u;
-  SetVariantUnknown(&u.v, nullptr);
-  EXPECT_EQ(u.v.vt, VT_UNKNOWN);
-  EXPECT_EQ(u.v.punkVal, nullptr);
+  VariantHolder d;
+  SetVariantDispatch(d.get(), nullptr);
+  EXPECT_EQ(d->vt, VT_DISPATCH);
+  EXPECT_EQ(d->pdispVal, nullptr);
+  VariantHolder u;
+  SetVariantUnknown(u.get(), nullptr);
+  EXPECT_EQ(u->vt, VT_UNKNOWN);
+  EXPECT_EQ(u->punkVal, nullptr);
 }
 
 TEST(SetVariantInterface, MayBeSetFromItsOwnOnlyReference) {
   CountingDispatch* object = new CountingDispatch(0);
-  ScopedVariant s;
-  SetVariantDispatch(&s.v, object);
-  SetVariantDispatch(&s.v, s.v.pdispVal);
+  VariantHolder s;
+  SetVariantDispatch(s.get(), object);
+  SetVariantDispatch(s.get(), s->pdispVal);
   EXPECT_FALSE(object->reached_zero());
   EXPECT_EQ(object->references(), 1u);
-  SetVariantUnknown(&s.v, s.v.punkVal);
+  SetVariantUnknown(s.get(), s->punkVal);
   EXPECT_FALSE(object->reached_zero());
   EXPECT_EQ(object->references(), 1u);
-  VariantClear(&s.v);
+  VariantClear(s.get());
   EXPECT_TRUE(object->reached_zero());
   delete object;
 }
 
 TEST(ChangeVariantType, ChangesInPlaceWithoutSource) {
-  ScopedVariant s(u"42");
-  EXPECT_EQ(ChangeVariantType(&s.v, VT_I4), S_OK);
-  EXPECT_EQ(s.v.vt, VT_I4);
-  EXPECT_EQ(s.v.lVal, 42);
+  VariantHolder s = make_variant::Str(u"42");
+  EXPECT_EQ(ChangeVariantType(s.get(), VT_I4), S_OK);
+  EXPECT_EQ(s->vt, VT_I4);
+  EXPECT_EQ(s->lVal, 42);
 }
 
 TEST(ChangeVariantType, FromAnotherSourceLeavesTheSource) {
-  ScopedVariant source(u"7");
-  ScopedVariant target(u"old");
-  EXPECT_EQ(ChangeVariantType(&target.v, VT_I4, &source.v), S_OK);
-  EXPECT_EQ(target.v.vt, VT_I4);
-  EXPECT_EQ(target.v.lVal, 7);
-  EXPECT_EQ(BstrText(source.v.bstrVal), u"7");
+  VariantHolder source = make_variant::Str(u"7");
+  VariantHolder target = make_variant::Str(u"old");
+  EXPECT_EQ(ChangeVariantType(target.get(), VT_I4, source.get()), S_OK);
+  EXPECT_EQ(target->vt, VT_I4);
+  EXPECT_EQ(target->lVal, 7);
+  EXPECT_EQ(BstrText(source->bstrVal), u"7");
 }
 
 TEST(ChangeVariantType, FailureFromAnotherSourceLeavesTheTargetCleared) {
-  ScopedVariant source(u"seven");
-  ScopedVariant target(u"old");
-  EXPECT_TRUE(FAILED(ChangeVariantType(&target.v, VT_I4, &source.v)));
-  EXPECT_EQ(target.v.vt, VT_EMPTY);
+  VariantHolder source = make_variant::Str(u"seven");
+  VariantHolder target = make_variant::Str(u"old");
+  EXPECT_TRUE(FAILED(ChangeVariantType(target.get(), VT_I4, source.get())));
+  EXPECT_EQ(target->vt, VT_EMPTY);
 }
 
 TEST(IsOrCoerceVariant, ExactTypeIsKeptAsItIs) {
-  ScopedVariant s(u"text");
-  BSTR held = s.v.bstrVal;
-  EXPECT_TRUE(IsOrCoerceVariant(&s.v, VT_BSTR));
-  EXPECT_EQ(s.v.bstrVal, held);
+  VariantHolder s = make_variant::Str(u"text");
+  BSTR held = s->bstrVal;
+  EXPECT_TRUE(IsOrCoerceVariant(s.get(), VT_BSTR));
+  EXPECT_EQ(s->bstrVal, held);
 }
 
 TEST(IsOrCoerceVariant, CoercesInPlace) {
-  ScopedVariant s(u"12");
-  EXPECT_TRUE(IsOrCoerceVariant(&s.v, VT_I4));
-  EXPECT_EQ(s.v.vt, VT_I4);
-  EXPECT_EQ(s.v.lVal, 12);
+  VariantHolder s = make_variant::Str(u"12");
+  EXPECT_TRUE(IsOrCoerceVariant(s.get(), VT_I4));
+  EXPECT_EQ(s->vt, VT_I4);
+  EXPECT_EQ(s->lVal, 12);
 }
 
 TEST(IsOrCoerceVariant, FailureKeepsTypeAndValue) {
-  ScopedVariant s(u"abc");
-  BSTR held = s.v.bstrVal;
-  EXPECT_FALSE(IsOrCoerceVariant(&s.v, VT_I4));
-  EXPECT_EQ(s.v.vt, VT_BSTR);
-  EXPECT_EQ(s.v.bstrVal, held);
-  EXPECT_EQ(BstrText(s.v.bstrVal), u"abc");
+  VariantHolder s = make_variant::Str(u"abc");
+  BSTR held = s->bstrVal;
+  EXPECT_FALSE(IsOrCoerceVariant(s.get(), VT_I4));
+  EXPECT_EQ(s->vt, VT_BSTR);
+  EXPECT_EQ(s->bstrVal, held);
+  EXPECT_EQ(BstrText(s->bstrVal), u"abc");
 }
 
 TEST(TypeTests, LookAtTheBaseType) {
@@ -211,25 +199,25 @@ TEST(TypeTests, LookAtTheBaseType) {
 }
 
 TEST(VariantAsBSTR, GivesTheHeldString) {
-  ScopedVariant s(u"held");
-  EXPECT_EQ(VariantAsBSTR(&s.v), s.v.bstrVal);
+  VariantHolder s = make_variant::Str(u"held");
+  EXPECT_EQ(VariantAsBSTR(s.get()), s->bstrVal);
 }
 
 TEST(VariantAsBSTR, ChangesOtherTypesInPlace) {
-  ScopedVariant s;
-  s.v.vt = VT_I4;
-  s.v.lVal = -12;
-  BSTR text = VariantAsBSTR(&s.v);
+  VariantHolder s;
+  s->vt = VT_I4;
+  s->lVal = -12;
+  BSTR text = VariantAsBSTR(s.get());
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(BstrText(text), u"-12");
-  EXPECT_EQ(s.v.vt, VT_BSTR);
+  EXPECT_EQ(s->vt, VT_BSTR);
 }
 
 TEST(VariantAsBSTR, FailureGivesNullAndKeepsTheValue) {
-  ScopedVariant s;
-  s.v.vt = VT_NULL;
-  EXPECT_EQ(VariantAsBSTR(&s.v), nullptr);
-  EXPECT_EQ(s.v.vt, VT_NULL);
+  VariantHolder s;
+  s->vt = VT_NULL;
+  EXPECT_EQ(VariantAsBSTR(s.get()), nullptr);
+  EXPECT_EQ(s->vt, VT_NULL);
 }
 
 TEST(VariantToInt, ReadsIntegersAtTheWidthOfTheirType) {
@@ -264,17 +252,17 @@ TEST(VariantToInt, ReadsIntegersAtTheWidthOfTheirType) {
 }
 
 TEST(VariantToInt, ChangesOtherTypesToI4) {
-  ScopedVariant real;
-  SetVariantDouble(&real.v, 2.5);
-  EXPECT_EQ(VariantToInt(&real.v), 2);
-  EXPECT_EQ(real.v.vt, VT_I4);
+  VariantHolder real;
+  SetVariantDouble(real.get(), 2.5);
+  EXPECT_EQ(VariantToInt(real.get()), 2);
+  EXPECT_EQ(real->vt, VT_I4);
 
-  ScopedVariant text(u" 31 ");
-  EXPECT_EQ(VariantToInt(&text.v), 31);
+  VariantHolder text = make_variant::Str(u" 31 ");
+  EXPECT_EQ(VariantToInt(text.get()), 31);
 
-  ScopedVariant truth;
-  SetVariantBool(&truth.v, VARIANT_TRUE);
-  EXPECT_EQ(VariantToInt(&truth.v), -1);
+  VariantHolder truth;
+  SetVariantBool(truth.get(), VARIANT_TRUE);
+  EXPECT_EQ(VariantToInt(truth.get()), -1);
 }
 
 TEST(VariantToInt, ReadsAnIntegerByReferenceThroughItsPointer) {
@@ -288,10 +276,10 @@ TEST(VariantToInt, ReadsAnIntegerByReferenceThroughItsPointer) {
 }
 
 TEST(VariantToInt, FailureGivesZeroAndKeepsTheValue) {
-  ScopedVariant s(u"many");
-  EXPECT_EQ(VariantToInt(&s.v), 0);
-  EXPECT_EQ(s.v.vt, VT_BSTR);
-  EXPECT_EQ(BstrText(s.v.bstrVal), u"many");
+  VariantHolder s = make_variant::Str(u"many");
+  EXPECT_EQ(VariantToInt(s.get()), 0);
+  EXPECT_EQ(s->vt, VT_BSTR);
+  EXPECT_EQ(BstrText(s->bstrVal), u"many");
 }
 
 TEST(VariantToBool, GivesTheTruthValue) {
@@ -331,25 +319,25 @@ TEST(VariantToBool, TextIsReadAsTruthNameOrNumber) {
   };
   const Row rows[] = {{u"True", VARIANT_TRUE}, {u"false", VARIANT_FALSE}, {u"2", VARIANT_TRUE}, {u"0", VARIANT_FALSE}};
   for (const Row& row : rows) {
-    ScopedVariant s(row.text);
-    EXPECT_EQ(VariantToBool(&s.v), row.expected);
+    VariantHolder s = make_variant::Str(row.text);
+    EXPECT_EQ(VariantToBool(s.get()), row.expected);
   }
 }
 
 // A value that names no truth value is false, and the VARIANT keeps it: the
 // result is never read from a value word of another type.
 TEST(VariantToBool, ValueWithoutTruthIsFalseAndKept) {
-  ScopedVariant text(u"maybe");
-  EXPECT_EQ(VariantToBool(&text.v), VARIANT_FALSE);
-  EXPECT_EQ(text.v.vt, VT_BSTR);
-  EXPECT_EQ(BstrText(text.v.bstrVal), u"maybe");
+  VariantHolder text = make_variant::Str(u"maybe");
+  EXPECT_EQ(VariantToBool(text.get()), VARIANT_FALSE);
+  EXPECT_EQ(text->vt, VT_BSTR);
+  EXPECT_EQ(BstrText(text->bstrVal), u"maybe");
 
   CountingDispatch object;
-  ScopedVariant dispatch;
-  SetVariantDispatch(&dispatch.v, &object);
-  EXPECT_EQ(VariantToBool(&dispatch.v), VARIANT_FALSE);
-  EXPECT_EQ(dispatch.v.vt, VT_DISPATCH);
-  EXPECT_EQ(dispatch.v.pdispVal, &object);
+  VariantHolder dispatch;
+  SetVariantDispatch(dispatch.get(), &object);
+  EXPECT_EQ(VariantToBool(dispatch.get()), VARIANT_FALSE);
+  EXPECT_EQ(dispatch->vt, VT_DISPATCH);
+  EXPECT_EQ(dispatch->pdispVal, &object);
 }
 
 TEST(CleanUp, FreesAndNullsTheSlot) {

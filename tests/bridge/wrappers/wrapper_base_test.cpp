@@ -11,6 +11,7 @@
 #include "bridge/wrappers/variant_helpers.h"
 #include "bridge/wrappers/wrapper_identity.h"
 #include "engine/engine_testing.h"
+#include "platform/com/variant_holder.h"
 #include "tests/support/bridge_test_support.h"
 
 namespace bridge_test {
@@ -90,8 +91,7 @@ TEST_F(WrapperBaseTest, EveryReadOfAnObjectGivesANewWrapperOverTheSameHostObject
 TEST_F(WrapperBaseTest, AnObjectResultIsWrappedWhateverFormItsVariantHas) {
   TestObject* child = object_->child();
   IUnknown* child_unknown = child;
-  VARIANT referred;
-  VariantInit(&referred);
+  VariantHolder referred;
   object_->set_host_hook([&](const QString& tag, VARIANT* result) {
     VariantClear(result);
     if (tag == "plain") {
@@ -100,9 +100,9 @@ TEST_F(WrapperBaseTest, AnObjectResultIsWrappedWhateverFormItsVariantHas) {
       result->vt = VT_BYREF | VT_UNKNOWN;
       result->ppunkVal = &child_unknown;
     } else if (tag == "variant") {
-      SetVariantUnknown(&referred, child);
+      SetVariantUnknown(referred.get(), child);
       result->vt = VT_BYREF | VT_VARIANT;
-      result->pvarVal = &referred;
+      result->pvarVal = referred.get();
     } else if (tag == "array") {
       result->vt = VT_ARRAY | VT_UNKNOWN;
       result->parray = nullptr;
@@ -114,7 +114,6 @@ TEST_F(WrapperBaseTest, AnObjectResultIsWrappedWhateverFormItsVariantHas) {
                     "  var o = t.HostObject(tag); t.Record(o === undefined ? 'undefined' : o.Value); });"),
             0);
   EXPECT_EQ(Records(*object_), "9,9,9,undefined");
-  VariantClear(&referred);
 }
 
 struct OutsideRunCase {

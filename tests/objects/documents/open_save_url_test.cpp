@@ -26,6 +26,7 @@
 #include "objects/presentation/documents/application.h"
 #include "objects/presentation/documents/presentation.h"
 #include "objects/presentation/documents/url_transfer_arguments.h"
+#include "platform/com/variant_holder.h"
 #include "tests/support/bridge_test_support.h"
 #include "tests/support/local_http_server.h"
 
@@ -370,15 +371,8 @@ static_assert(!HasSaveAsUrl<hostom::pres::Presentation>);
 
 // How a position becomes text.
 TEST(UrlTransferArgumentsTest, PositionsBecomeTextUpToTheirFirstNul) {
-  std::vector<VARIANT> args(4);
-  for (VARIANT& v : args) VariantInit(&v);
-  args[0].vt = VT_I4;
-  args[0].lVal = 12345;
-  args[1].vt = VT_BSTR;
-  args[1].bstrVal = SysAllocStringLen(u"done\0rest", 9);
-  args[2].vt = VT_BOOL;
-  args[2].boolVal = VARIANT_TRUE;
-  args[3].vt = VT_NULL;
+  std::vector<VARIANT> args = {make_variant::I4(12345).Detach(), make_variant::Str(u"done\0rest", 9).Detach(),
+                               make_variant::Bool(VARIANT_TRUE).Detach(), make_variant::Null().Detach()};
 
   EXPECT_EQ(ArgumentText(args, 0), "12345");
   EXPECT_EQ(ArgumentText(args, 1), "done");

@@ -11,6 +11,7 @@
 
 #include "objects/all_classes.h"
 #include "objects/families/office_factories.h"
+#include "platform/com/variant_holder.h"
 #include "tests/objects/e2e/object_model_page.h"
 
 namespace objects_e2e {
@@ -21,28 +22,22 @@ namespace office = hostom::office;
 
 // A VARIANT holding a SAFEARRAY of VARIANT from 1: a number, a real and a
 // string.
-VARIANT HostValues() {
-  VARIANT values;
-  VariantInit(&values);
-  values.vt = VT_ARRAY | VT_VARIANT;
-  values.parray = SafeArrayCreateVector(VT_VARIANT, 1, 3);
+VariantHolder HostValues() {
+  VariantHolder values;
+  values->vt = VT_ARRAY | VT_VARIANT;
+  values->parray = SafeArrayCreateVector(VT_VARIANT, 1, 3);
   VARIANT* data = nullptr;
-  SafeArrayAccessData(values.parray, reinterpret_cast<void**>(&data));
-  data[0].vt = VT_I4;
-  data[0].lVal = 1;
-  data[1].vt = VT_R8;
-  data[1].dblVal = 2.5;
-  data[2].vt = VT_BSTR;
-  data[2].bstrVal = SysAllocString(u"x");
-  SafeArrayUnaccessData(values.parray);
+  SafeArrayAccessData(values->parray, reinterpret_cast<void**>(&data));
+  data[0] = make_variant::I4(1).Detach();
+  data[1] = make_variant::R8(2.5).Detach();
+  data[2] = make_variant::Str(u"x").Detach();
+  SafeArrayUnaccessData(values->parray);
   return values;
 }
 
 // Programs |operation| of |host_double| to give HostValues().
 void ReplyValues(HostDouble& host_double, const char* operation) {
-  VARIANT values = HostValues();
-  host_double.SetReply(operation, S_OK, values);
-  VariantClear(&values);
+  host_double.SetReply(operation, S_OK, *HostValues());
 }
 
 // The series doubles of both models, wired as a host would hand them out. The

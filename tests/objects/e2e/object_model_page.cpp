@@ -1,3 +1,4 @@
+#include "platform/com/variant_holder.h"
 #include "tests/objects/e2e/object_model_page.h"
 
 #include <cstdint>
@@ -27,19 +28,6 @@ class ModelHost : public stand_in::StandInHost {
  private:
   IUnknown* application_;  // not owned; the model outlives the service
 };
-
-// Runs |work| in the main frame's context of the page, on the renderer.
-void InPage(int browser_id, const std::function<void(CefRefPtr<CefV8Context>)>& work) {
-  bridge_test::OnRenderer([&] {
-    CefRefPtr<CefBrowser> browser = GetService()->GetRenderSession()->GetBrowser(browser_id);
-    ASSERT_TRUE(browser);
-    CefRefPtr<CefV8Context> context = browser->GetMainFrame()->GetV8Context();
-    ASSERT_TRUE(context);
-    ASSERT_TRUE(context->Enter());
-    work(context);
-    context->Exit();
-  });
-}
 
 constexpr char kPageHelpers[] =
     "function show(v) {"
@@ -82,10 +70,9 @@ std::string VariantArrayText(SAFEARRAY* elements) {
   SafeArrayGetUBound(elements, 1, &upper);
   std::string text = "VARIANT[" + std::to_string(lower) + ".." + std::to_string(upper) + "]{";
   for (LONG index = lower; index <= upper; ++index) {
-    VARIANT element;
-    SafeArrayGetElement(elements, &index, &element);
-    text += (index > lower ? "," : "") + ValueText(element);
-    VariantClear(&element);
+    VariantHolder element;
+    SafeArrayGetElement(elements, &index, element.get());
+    text += (index > lower ? "," : "") + ValueText(*element);
   }
   return text + "}";
 }
@@ -254,7 +241,7 @@ int ObjectModelTest::OpenModelPage(const std::string& name) {
 }
 
 void ObjectModelTest::WrapInPage(int browser_id, const std::string& name, WrapFactoryFn factory, IUnknown* object) {
-  InPage(browser_id, [&](CefRefPtr<CefV8Context> context) {
+  bridge_test::InPage(browser_id, [&](CefRefPtr<CefV8Context> context) {
     CurrentBrowserScope scope(GetService()->GetBrowsersSession(), browser_id, true);
     CefRefPtr<CefV8Value> value;
     factory(value, object);
@@ -264,7 +251,7 @@ void ObjectModelTest::WrapInPage(int browser_id, const std::string& name, WrapFa
 
 void ObjectModelTest::InspectWrapper(int browser_id, const std::string& name,
                                      const std::function<void(ZJSApiBase*)>& inspect) {
-  InPage(browser_id, [&](CefRefPtr<CefV8Context> context) {
+  bridge_test::InPage(browser_id, [&](CefRefPtr<CefV8Context> context) {
     CefRefPtr<ZJSApiBase> wrapper = WrapperOfObject(context->GetGlobal()->GetValue(name));
     inspect(wrapper.get());
   });

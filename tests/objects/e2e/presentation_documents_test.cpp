@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/com/safearray.h"
+#include "platform/com/variant_holder.h"
 #include "tests/objects/e2e/object_model_page.h"
 
 namespace objects_e2e {
@@ -182,12 +183,10 @@ const DocumentCase kSlideShow[] = {
      "pres.get_SlideShowSettings() settings.get_NamedSlideShows()", "undefined"},
     {"SlideIdsArrayIsNull",
      [](ObjectModel&, DocumentDoubles& d) {
-       VARIANT ids;
-       VariantInit(&ids);
-       ids.vt = VT_ARRAY | VT_I4;
-       ids.parray = SafeArrayCreateVector(VT_I4, 0, 2);
-       d.named_show->SetReply("get_SlideIDs", S_OK, ids);
-       VariantClear(&ids);
+       VariantHolder ids;
+       ids->vt = VT_ARRAY | VT_I4;
+       ids->parray = SafeArrayCreateVector(VT_I4, 0, 2);
+       d.named_show->SetReply("get_SlideIDs", S_OK, *ids);
      },
      "pres.SlideShowSettings.NamedSlideShows.Item(1).SlideIDs",
      "pres.get_SlideShowSettings() settings.get_NamedSlideShows() namedShows.Item(I4:1) namedShow.get_SlideIDs()",

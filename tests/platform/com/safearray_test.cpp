@@ -1,13 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "platform/com/com.h"
-#include "tests/platform/com/counting_object.h"
+#include "tests/support/counting_dispatch.h"
 #include "tests/platform/com/variant_text.h"
 
 namespace {
 
+using namespace make_variant;
+
 TEST(SafeArray, VariantOfBstrArrayCopiesDeeplyAndClears) {
-  Var original;
+  VariantHolder original;
   original->vt = VT_ARRAY | VT_BSTR;
   original->parray = SafeArrayCreateVector(VT_BSTR, 1, 3);
   ASSERT_NE(original->parray, nullptr);
@@ -18,7 +20,7 @@ TEST(SafeArray, VariantOfBstrArrayCopiesDeeplyAndClears) {
     SysFreeString(text);  // the array keeps a copy
   }
 
-  Var copy = original;
+  VariantHolder copy = original;
   ASSERT_EQ(copy->vt, VT_ARRAY | VT_BSTR);
   ASSERT_NE(copy->parray, original->parray);
   LONG lower = 0;
@@ -75,12 +77,12 @@ TEST(SafeArray, IndexesDimensionsFirstToLastWithTheFirstVaryingFastest) {
 }
 
 TEST(SafeArray, VariantElementsHoldTheirOwnReferences) {
-  CountingObject object;
+  CountingDispatch object;
   SAFEARRAY* psa = SafeArrayCreateVector(VT_VARIANT, 0, 1);
   ASSERT_NE(psa, nullptr);
   LONG index = 0;
   {
-    Var element = Dispatch(&object);
+    VariantHolder element = Dispatch(&object);
     ASSERT_EQ(SafeArrayPutElement(psa, &index, element.get()), S_OK);
   }
   EXPECT_EQ(object.references(), 2u);

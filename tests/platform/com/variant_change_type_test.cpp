@@ -5,20 +5,22 @@
 #include <limits>
 
 #include "platform/com/com.h"
-#include "tests/platform/com/counting_object.h"
+#include "tests/support/counting_dispatch.h"
 #include "tests/platform/com/variant_text.h"
 
 namespace {
 
+using namespace make_variant;
+
 struct Success {
-  Var source;
+  VariantHolder source;
   VARTYPE target;
-  Var expected;
+  VariantHolder expected;
   USHORT flags = 0;
 };
 
 struct Failure {
-  Var source;
+  VariantHolder source;
   VARTYPE target;
   HRESULT expected;
 };
@@ -32,8 +34,8 @@ struct Rule {
 
 void PrintTo(const Rule& rule, std::ostream* out) { *out << rule.name; }
 
-CountingObject& SharedObject() {
-  static CountingObject object;
+CountingDispatch& SharedObject() {
+  static CountingDispatch object;
   return object;
 }
 
@@ -144,7 +146,7 @@ const std::vector<Rule>& Rules() {
            {Str(u"&HFFFFFFFF"), VT_UI4, UI4(4294967295u)},
            {Str(u"&HFFFFFFFFFFFFFFFF"), VT_UI8, UI8(kMaxUI8)},
            {Str(u"&HF800"), VT_R8, R8(63488)},
-           {Str(u"&H1"), VT_BOOL, Bool(true)},
+           {Str(u"&H1"), VT_BOOL, Bool(VARIANT_TRUE)},
        },
        {
            {Str(u"&H"), VT_I4, DISP_E_TYPEMISMATCH},
@@ -217,29 +219,29 @@ const std::vector<Rule>& Rules() {
        {}},
       {"BooleansToNumbers",
        {
-           {Bool(true), VT_I4, I4(-1)},
-           {Bool(false), VT_I4, I4(0)},
-           {Bool(true), VT_I1, I1(-1)},
-           {Bool(true), VT_UI1, UI1(255)},
-           {Bool(true), VT_UI4, UI4(4294967295u)},
-           {Bool(true), VT_R8, R8(-1)},
+           {Bool(VARIANT_TRUE), VT_I4, I4(-1)},
+           {Bool(VARIANT_FALSE), VT_I4, I4(0)},
+           {Bool(VARIANT_TRUE), VT_I1, I1(-1)},
+           {Bool(VARIANT_TRUE), VT_UI1, UI1(255)},
+           {Bool(VARIANT_TRUE), VT_UI4, UI4(4294967295u)},
+           {Bool(VARIANT_TRUE), VT_R8, R8(-1)},
        },
        {}},
       {"ToBooleans",
        {
-           {I4(5), VT_BOOL, Bool(true)},
-           {R8(0.0), VT_BOOL, Bool(false)},
-           {R8(0.25), VT_BOOL, Bool(true)},
-           {Str(u"True"), VT_BOOL, Bool(true)},
-           {Str(u"false"), VT_BOOL, Bool(false)},
-           {Str(u"TRUE"), VT_BOOL, Bool(true)},
-           {Str(u"#TRUE#"), VT_BOOL, Bool(true)},
-           {Str(u"#FALSE#"), VT_BOOL, Bool(false)},
-           {Str(u"#true#"), VT_BOOL, Bool(true)},
-           {Str(u" 2 "), VT_BOOL, Bool(true)},
-           {Str(u"0.0"), VT_BOOL, Bool(false)},
-           {Str(u"1,000"), VT_BOOL, Bool(true)},
-           {Str(u"$0"), VT_BOOL, Bool(false)},
+           {I4(5), VT_BOOL, Bool(VARIANT_TRUE)},
+           {R8(0.0), VT_BOOL, Bool(VARIANT_FALSE)},
+           {R8(0.25), VT_BOOL, Bool(VARIANT_TRUE)},
+           {Str(u"True"), VT_BOOL, Bool(VARIANT_TRUE)},
+           {Str(u"false"), VT_BOOL, Bool(VARIANT_FALSE)},
+           {Str(u"TRUE"), VT_BOOL, Bool(VARIANT_TRUE)},
+           {Str(u"#TRUE#"), VT_BOOL, Bool(VARIANT_TRUE)},
+           {Str(u"#FALSE#"), VT_BOOL, Bool(VARIANT_FALSE)},
+           {Str(u"#true#"), VT_BOOL, Bool(VARIANT_TRUE)},
+           {Str(u" 2 "), VT_BOOL, Bool(VARIANT_TRUE)},
+           {Str(u"0.0"), VT_BOOL, Bool(VARIANT_FALSE)},
+           {Str(u"1,000"), VT_BOOL, Bool(VARIANT_TRUE)},
+           {Str(u"$0"), VT_BOOL, Bool(VARIANT_FALSE)},
        },
        {
            {Str(u"yes"), VT_BOOL, DISP_E_TYPEMISMATCH},
@@ -250,10 +252,10 @@ const std::vector<Rule>& Rules() {
        }},
       {"IntegersAndBooleansToText",
        {
-           {Bool(true), VT_BSTR, Str(u"-1")},
-           {Bool(false), VT_BSTR, Str(u"0")},
-           {Bool(true), VT_BSTR, Str(u"True"), VARIANT_ALPHABOOL},
-           {Bool(false), VT_BSTR, Str(u"False"), VARIANT_ALPHABOOL},
+           {Bool(VARIANT_TRUE), VT_BSTR, Str(u"-1")},
+           {Bool(VARIANT_FALSE), VT_BSTR, Str(u"0")},
+           {Bool(VARIANT_TRUE), VT_BSTR, Str(u"True"), VARIANT_ALPHABOOL},
+           {Bool(VARIANT_FALSE), VT_BSTR, Str(u"False"), VARIANT_ALPHABOOL},
            {I4(-42), VT_BSTR, Str(u"-42")},
            {UI8(kMaxUI8), VT_BSTR, Str(u"18446744073709551615")},
            {I8(std::numeric_limits<LONGLONG>::min()), VT_BSTR, Str(u"-9223372036854775808")},
@@ -308,7 +310,7 @@ const std::vector<Rule>& Rules() {
            {Empty(), VT_I4, I4(0)},
            {Empty(), VT_UI1, UI1(0)},
            {Empty(), VT_R8, R8(0)},
-           {Empty(), VT_BOOL, Bool(false)},
+           {Empty(), VT_BOOL, Bool(VARIANT_FALSE)},
            {Empty(), VT_BSTR, Str(u"")},
            {Error(DISP_E_PARAMNOTFOUND), VT_I4, I4(DISP_E_PARAMNOTFOUND)},
        },
@@ -354,9 +356,9 @@ class CoercionRule : public ::testing::TestWithParam<Rule> {};
 TEST_P(CoercionRule, ConvertsIntoAnotherVariant) {
   for (const Success& c : GetParam().successes) {
     SCOPED_TRACE(Describe(*c.source) + " -> vt " + std::to_string(c.target));
-    Var source = c.source;
+    VariantHolder source = c.source;
     const VARIANT before = *source;
-    Var dest = Str(u"previous");
+    VariantHolder dest = Str(u"previous");
     ASSERT_EQ(VariantChangeType(dest.get(), source.get(), c.flags, c.target), S_OK);
     EXPECT_EQ(Describe(*dest), Describe(*c.expected));
     EXPECT_TRUE(SameBytes(*source, before));
@@ -366,7 +368,7 @@ TEST_P(CoercionRule, ConvertsIntoAnotherVariant) {
 TEST_P(CoercionRule, ConvertsInPlace) {
   for (const Success& c : GetParam().successes) {
     SCOPED_TRACE(Describe(*c.source) + " -> vt " + std::to_string(c.target));
-    Var v = c.source;
+    VariantHolder v = c.source;
     ASSERT_EQ(VariantChangeType(v.get(), v.get(), c.flags, c.target), S_OK);
     EXPECT_EQ(Describe(*v), Describe(*c.expected));
   }
@@ -375,9 +377,9 @@ TEST_P(CoercionRule, ConvertsInPlace) {
 TEST_P(CoercionRule, FailureLeavesBothVariantsUntouched) {
   for (const Failure& c : GetParam().failures) {
     SCOPED_TRACE(Describe(*c.source) + " -> vt " + std::to_string(c.target));
-    Var source = c.source;
+    VariantHolder source = c.source;
     const VARIANT sourceBefore = *source;
-    Var dest = Str(u"kept");
+    VariantHolder dest = Str(u"kept");
     const VARIANT destBefore = *dest;
     EXPECT_EQ(VariantChangeType(dest.get(), source.get(), 0, c.target), c.expected);
     EXPECT_TRUE(SameBytes(*source, sourceBefore));
@@ -389,7 +391,7 @@ TEST_P(CoercionRule, FailureLeavesBothVariantsUntouched) {
 TEST_P(CoercionRule, FailureInPlaceLeavesTheVariantUntouched) {
   for (const Failure& c : GetParam().failures) {
     SCOPED_TRACE(Describe(*c.source) + " -> vt " + std::to_string(c.target));
-    Var v = c.source;
+    VariantHolder v = c.source;
     const VARIANT before = *v;
     const std::string description = Describe(*v);
     EXPECT_EQ(VariantChangeType(v.get(), v.get(), 0, c.target), c.expected);
@@ -402,20 +404,20 @@ INSTANTIATE_TEST_SUITE_P(Rules, CoercionRule, ::testing::ValuesIn(Rules()),
                          [](const ::testing::TestParamInfo<Rule>& info) { return std::string(info.param.name); });
 
 TEST(VariantChangeType, EmptyStringResultIsNotNull) {
-  Var v;
+  VariantHolder v;
   ASSERT_EQ(VariantChangeType(v.get(), v.get(), 0, VT_BSTR), S_OK);
   ASSERT_NE(v->bstrVal, nullptr);
   EXPECT_EQ(SysStringLen(v->bstrVal), 0u);
 }
 
 TEST(VariantChangeType, ReadsThroughAByReferenceVariant) {
-  Var referred = Str(u" 12");
+  VariantHolder referred = Str(u" 12");
   VARIANT byRef;
   VariantInit(&byRef);
   byRef.vt = VT_BYREF | VT_VARIANT;
   byRef.pvarVal = referred.get();
 
-  Var dest;
+  VariantHolder dest;
   ASSERT_EQ(VariantChangeType(dest.get(), &byRef, 0, VT_I4), S_OK);
   EXPECT_EQ(Describe(*dest), "VT_I4 12");
 
@@ -430,15 +432,15 @@ TEST(VariantChangeType, ReadsThroughAByReferenceScalar) {
   VariantInit(&byRef);
   byRef.vt = VT_BYREF | VT_I4;
   byRef.plVal = &value;
-  Var dest;
+  VariantHolder dest;
   ASSERT_EQ(VariantChangeType(dest.get(), &byRef, 0, VT_BSTR), S_OK);
   EXPECT_EQ(Describe(*dest), "VT_BSTR \"-7\"");
 }
 
 TEST(VariantChangeType, UnknownToDispatchQueriesTheObject) {
-  CountingObject object;
+  CountingDispatch object;
   {
-    Var v = Unknown(&object);
+    VariantHolder v = Unknown(&object);
     ASSERT_EQ(object.references(), 2u);
     ASSERT_EQ(VariantChangeType(v.get(), v.get(), 0, VT_DISPATCH), S_OK);
     EXPECT_EQ(v->vt, VT_DISPATCH);
@@ -449,9 +451,9 @@ TEST(VariantChangeType, UnknownToDispatchQueriesTheObject) {
 }
 
 TEST(VariantChangeType, FailedQueryKeepsTheSourceAndItsReference) {
-  CountingObject object(/*answersDispatch=*/false);
+  CountingUnknownOf<IUnknown> object;
   {
-    Var v = Unknown(&object);
+    VariantHolder v = Unknown(&object);
     const VARIANT before = *v;
     EXPECT_EQ(VariantChangeType(v.get(), v.get(), 0, VT_DISPATCH), E_NOINTERFACE);
     EXPECT_TRUE(SameBytes(*v, before));
@@ -462,7 +464,7 @@ TEST(VariantChangeType, FailedQueryKeepsTheSourceAndItsReference) {
 
 TEST(VariantChangeType, EmptyBecomesANullInterface) {
   for (VARTYPE vt : {VT_DISPATCH, VT_UNKNOWN}) {
-    Var v;
+    VariantHolder v;
     ASSERT_EQ(VariantChangeType(v.get(), v.get(), 0, vt), S_OK);
     EXPECT_EQ(v->vt, vt);
     EXPECT_EQ(v->punkVal, nullptr);

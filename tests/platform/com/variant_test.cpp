@@ -1,13 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "platform/com/com.h"
-#include "tests/platform/com/counting_object.h"
+#include "tests/support/counting_dispatch.h"
 #include "tests/platform/com/variant_text.h"
 
 namespace {
 
+using namespace make_variant;
+
 TEST(VariantClear, ReleasesTheHeldInterface) {
-  CountingObject object;
+  CountingDispatch object;
   VARIANT v;
   VariantInit(&v);
   v.vt = VT_DISPATCH;
@@ -30,7 +32,7 @@ TEST(VariantClear, FreesTheStringAndEmpties) {
 }
 
 TEST(VariantClear, LeavesByReferenceValuesAlone) {
-  CountingObject object;
+  CountingDispatch object;
   IUnknown* held = &object;
   BSTR text = SysAllocString(u"kept");
   VARIANT refToObject;
@@ -61,8 +63,8 @@ TEST(VariantClear, RefusesATypeItCannotHold) {
 }
 
 TEST(VariantCopy, CopiesStringsDeeply) {
-  Var source = Str(std::u16string_view(u"a\0b", 3));
-  Var dest;
+  VariantHolder source = Str(std::u16string_view(u"a\0b", 3));
+  VariantHolder dest;
   ASSERT_EQ(VariantCopy(dest.get(), source.get()), S_OK);
   ASSERT_EQ(dest->vt, VT_BSTR);
   EXPECT_NE(dest->bstrVal, source->bstrVal);
@@ -72,11 +74,11 @@ TEST(VariantCopy, CopiesStringsDeeply) {
 }
 
 TEST(VariantCopy, ReferencesInterfacesAndReleasesWhatTheDestinationHeld) {
-  CountingObject copied;
-  CountingObject replaced;
+  CountingDispatch copied;
+  CountingDispatch replaced;
   {
-    Var source = Dispatch(&copied);
-    Var dest = Unknown(&replaced);
+    VariantHolder source = Dispatch(&copied);
+    VariantHolder dest = Unknown(&replaced);
     ASSERT_EQ(VariantCopy(dest.get(), source.get()), S_OK);
     EXPECT_EQ(dest->pdispVal, static_cast<IDispatch*>(&copied));
     EXPECT_EQ(copied.references(), 3u);
@@ -86,14 +88,14 @@ TEST(VariantCopy, ReferencesInterfacesAndReleasesWhatTheDestinationHeld) {
 }
 
 TEST(VariantCopy, CopiesArraysDeeply) {
-  Var source;
+  VariantHolder source;
   source->vt = VT_ARRAY | VT_I4;
   source->parray = SafeArrayCreateVector(VT_I4, 0, 2);
   LONG index = 1;
   LONG value = 42;
   ASSERT_EQ(SafeArrayPutElement(source->parray, &index, &value), S_OK);
 
-  Var dest;
+  VariantHolder dest;
   ASSERT_EQ(VariantCopy(dest.get(), source.get()), S_OK);
   ASSERT_EQ(dest->vt, VT_ARRAY | VT_I4);
   EXPECT_NE(dest->parray, source->parray);
@@ -108,7 +110,7 @@ TEST(VariantCopy, CopiesAReferenceAsAReference) {
   VariantInit(&byRef);
   byRef.vt = VT_BYREF | VT_I4;
   byRef.plVal = &value;
-  Var dest;
+  VariantHolder dest;
   ASSERT_EQ(VariantCopy(dest.get(), &byRef), S_OK);
   EXPECT_EQ(dest->vt, VT_BYREF | VT_I4);
   EXPECT_EQ(dest->plVal, &value);
@@ -120,7 +122,7 @@ TEST(VariantCopyInd, CopiesTheReferredValue) {
   VariantInit(&byRef);
   byRef.vt = VT_BYREF | VT_BSTR;
   byRef.pbstrVal = &text;
-  Var dest;
+  VariantHolder dest;
   ASSERT_EQ(VariantCopyInd(dest.get(), &byRef), S_OK);
   ASSERT_EQ(dest->vt, VT_BSTR);
   EXPECT_NE(dest->bstrVal, text);
@@ -129,14 +131,14 @@ TEST(VariantCopyInd, CopiesTheReferredValue) {
 }
 
 TEST(VariantCopyInd, RefusesAReferenceToAReferenceVariant) {
-  Var inner = I4(1);
+  VariantHolder inner = I4(1);
   VARIANT middle;
   VariantInit(&middle);
   middle.vt = VT_BYREF | VT_VARIANT;
   middle.pvarVal = inner.get();
   VARIANT outer = middle;
   outer.pvarVal = &middle;
-  Var dest = I4(9);
+  VariantHolder dest = I4(9);
   EXPECT_EQ(VariantCopyInd(dest.get(), &outer), E_INVALIDARG);
   EXPECT_EQ(Describe(*dest), "VT_I4 9");
 }

@@ -4,14 +4,6 @@
 
 namespace {
 
-template <typename Setter>
-Var Make(VARTYPE vt, Setter set) {
-  Var v;
-  v->vt = vt;
-  set(*v.get());
-  return v;
-}
-
 std::string Narrow(std::u16string_view text) {
   std::string out;
   for (char16_t c : text) {
@@ -35,38 +27,6 @@ std::string Number(const char* format, auto value) {
 }
 
 }  // namespace
-
-Var Empty() { return Var(); }
-Var Null() { return Make(VT_NULL, [](VARIANT&) {}); }
-Var I1(signed char value) { return Make(VT_I1, [&](VARIANT& v) { v.cVal = static_cast<CHAR>(value); }); }
-Var UI1(BYTE value) { return Make(VT_UI1, [&](VARIANT& v) { v.bVal = value; }); }
-Var I2(SHORT value) { return Make(VT_I2, [&](VARIANT& v) { v.iVal = value; }); }
-Var UI2(USHORT value) { return Make(VT_UI2, [&](VARIANT& v) { v.uiVal = value; }); }
-Var I4(LONG value) { return Make(VT_I4, [&](VARIANT& v) { v.lVal = value; }); }
-Var UI4(ULONG value) { return Make(VT_UI4, [&](VARIANT& v) { v.ulVal = value; }); }
-Var I8(LONGLONG value) { return Make(VT_I8, [&](VARIANT& v) { v.llVal = value; }); }
-Var UI8(ULONGLONG value) { return Make(VT_UI8, [&](VARIANT& v) { v.ullVal = value; }); }
-Var Int(INT value) { return Make(VT_INT, [&](VARIANT& v) { v.intVal = value; }); }
-Var UInt(UINT value) { return Make(VT_UINT, [&](VARIANT& v) { v.uintVal = value; }); }
-Var R4(float value) { return Make(VT_R4, [&](VARIANT& v) { v.fltVal = value; }); }
-Var R8(double value) { return Make(VT_R8, [&](VARIANT& v) { v.dblVal = value; }); }
-Var Bool(bool value) {
-  return Make(VT_BOOL, [&](VARIANT& v) { v.boolVal = value ? VARIANT_TRUE : VARIANT_FALSE; });
-}
-Var Error(SCODE value) { return Make(VT_ERROR, [&](VARIANT& v) { v.scode = value; }); }
-Var Str(std::u16string_view text) {
-  return Make(VT_BSTR, [&](VARIANT& v) {
-    v.bstrVal = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
-  });
-}
-Var Dispatch(IDispatch* object) {
-  object->AddRef();
-  return Make(VT_DISPATCH, [&](VARIANT& v) { v.pdispVal = object; });
-}
-Var Unknown(IUnknown* object) {
-  object->AddRef();
-  return Make(VT_UNKNOWN, [&](VARIANT& v) { v.punkVal = object; });
-}
 
 std::u16string TextOf(BSTR bstr) { return std::u16string(bstr, SysStringLen(bstr)); }
 
