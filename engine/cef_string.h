@@ -10,6 +10,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/win32/wide_text.h"
+
 class CefString {
  public:
   using char_type = char16_t;
@@ -47,7 +49,7 @@ class CefString {
   std::u16string ToString16() const { return str_; }
   // Wide strings are UTF-16 here (WCHAR is char16_t).
   std::u16string ToWString() const { return str_; }
-  QString ToQString() const { return QString::fromUtf16(str_.data(), static_cast<qsizetype>(str_.size())); }
+  QString ToQString() const { return QStringFromWide(str_.data(), static_cast<qsizetype>(str_.size())); }
 
   // Replace the contents; return true (every input converts).
   bool FromString(const std::string& utf8);

@@ -5,11 +5,12 @@
 #include "engine/cef_window_info.h"
 #include "host/interfaces/izjs_api_host.h"
 #include "platform/com/bstr.h"
+#include "platform/win32/wide_text.h"
 
 namespace {
 
 QString StringOf(const VARIANT& argument) {
-  return argument.bstrVal ? QString::fromUtf16(argument.bstrVal, SysStringLen(argument.bstrVal)) : QString();
+  return QStringFromWide(argument.bstrVal, SysStringLen(argument.bstrVal));
 }
 
 HWND MainWindowOf(IZJSApiHost* host) {

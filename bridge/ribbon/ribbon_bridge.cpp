@@ -12,6 +12,7 @@
 #include "bridge/service/js_api_service.h"
 #include "bridge/storage/plugin_store_source.h"
 #include "platform/com/variant_holder.h"
+#include "platform/win32/wide_text.h"
 
 namespace {
 
@@ -37,9 +38,7 @@ BrowserGroupKey RegisterLive(ZJSRibbon* ribbon) {
   return key;
 }
 
-// The characters as they are: QString::fromUtf16 would take a leading U+FEFF
-// or U+FFFE for a byte order mark.
-QString FromBSTR(BSTR text) { return QStringView(text, SysStringLen(text)).toString(); }
+QString FromBSTR(BSTR text) { return QStringFromWide(text, SysStringLen(text)); }
 
 // The store of a living ribbon's add-in: where window.PluginStorage looks.
 std::shared_ptr<ZPluginStorageImpl> StoreOfLiveRibbon(BrowserGroupKey group) {

@@ -17,6 +17,7 @@
 #include "platform/win32/messages/messages.h"
 #include "platform/win32/synchronization/events.h"
 #include "platform/win32/synchronization/waits.h"
+#include "platform/win32/wide_text.h"
 #include "platform/win32/windows/window.h"
 
 namespace {
@@ -123,7 +124,7 @@ int ZJSApiService::CreateRibbon(LPCWSTR folder, LPCWSTR name, IDispatch** ribbon
   AddinRibbon* ribbon = parts_->CreateRibbon();
   if (ribbon == nullptr) return -1;
 
-  QString path = (folder ? QString::fromUtf16(folder) : QString()) + (name ? QString::fromUtf16(name) : QString());
+  QString path = QStringFromWide(folder) + QStringFromWide(name);
   path.replace(QLatin1Char('\\'), QLatin1Char('/'));
   const QString url = path + QStringLiteral("/index.html");
 

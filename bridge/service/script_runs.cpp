@@ -43,6 +43,7 @@
 #include "platform/win32/messages/messages.h"
 #include "platform/win32/synchronization/events.h"
 #include "platform/win32/synchronization/waits.h"
+#include "platform/win32/wide_text.h"
 
 // What the host thread and the renderer thread share while a run starts.
 struct ZJSApiService::RunStart {
@@ -182,7 +183,7 @@ class TaskScope {
 }  // namespace
 
 int ZJSApiService::ExecuteScript(int browser_id, LPCWSTR script, int queue_if_busy, int force) {
-  const QString text = script ? QString::fromUtf16(script) : QString();
+  const QString text = QStringFromWide(script);
   if (IsClosing()) {
     if (queue_if_busy) PostRunScriptEvent(text, browser_id);
     return 1;

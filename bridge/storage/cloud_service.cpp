@@ -10,6 +10,7 @@
 #include "host/interfaces/account.h"
 #include "host/interfaces/vel/zorb_user_info.h"
 #include "host/interfaces/vel/zx_application.h"
+#include "platform/win32/wide_text.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ ZxAccount* Account() {
 // A text argument; a value without a string form gives an empty text.
 QString TextOf(VARIANT& argument) {
   const BSTR text = VariantAsBSTR(&argument);
-  return text ? QString::fromUtf16(text, SysStringLen(text)) : QString();
+  return QStringFromWide(text, SysStringLen(text));
 }
 
 }  // namespace

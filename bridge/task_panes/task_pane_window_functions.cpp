@@ -6,11 +6,12 @@
 #include "bridge/service/js_api_service.h"
 #include "bridge/task_panes/task_pane_service.h"
 #include "bridge/wrappers/variant_helpers.h"
+#include "platform/win32/wide_text.h"
 
 namespace {
 
 QString StringOf(const VARIANT& text) {
-  return text.bstrVal ? QString::fromUtf16(text.bstrVal, SysStringLen(text.bstrVal)) : QString();
+  return QStringFromWide(text.bstrVal, SysStringLen(text.bstrVal));
 }
 
 }  // namespace

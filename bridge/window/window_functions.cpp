@@ -14,6 +14,7 @@
 #include "bridge/wrappers/variant_helpers.h"
 #include "host/interfaces/ribbon_interfaces.h"
 #include "platform/com/variant_holder.h"
+#include "platform/win32/wide_text.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ constexpr char kNoAddinGroupText[] = "GetCurrentJSContext return NULL.";
 constexpr char kJS2VariantValueText[] = "arguments error";
 
 QString StringArgument(const VARIANT& argument) {
-  return argument.bstrVal ? QString::fromUtf16(argument.bstrVal, SysStringLen(argument.bstrVal)) : QString();
+  return QStringFromWide(argument.bstrVal, SysStringLen(argument.bstrVal));
 }
 
 ZJSBrowsersSession* Session() {

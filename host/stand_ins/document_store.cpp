@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 
+#include "platform/win32/wide_text.h"
 #include "platform/win32/win32.h"
 
 namespace stand_in {
@@ -195,7 +196,7 @@ STDMETHODIMP StandInDocumentStore::OpenFromShm(BSTR block_name, VARIANT option1,
   *presentation = nullptr;
   const QString name = block_name == nullptr
                            ? QString()
-                           : QString::fromUtf16(reinterpret_cast<const char16_t*>(block_name), SysStringLen(block_name));
+                           : QStringFromWide(reinterpret_cast<const char16_t*>(block_name), SysStringLen(block_name));
   open_calls_.push_back(
       {name.toStdU16String(), IsMissing(option1) && IsMissing(option2), read_only, untitled, with_window});
   const std::optional<QByteArray> bytes = ReadBlock(name);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/win32/wide_text.h"
 #include "platform/win32/windows/window.h"
 
 namespace stand_in {
@@ -24,7 +25,7 @@ HWND CreatePaneWindow(HWND parent, int width, int height) {
                          nullptr, nullptr);
 }
 
-QString FromWide(LPCWSTR text) { return text ? QString::fromUtf16(text) : QString(); }
+QString FromWide(LPCWSTR text) { return QStringFromWide(text); }
 
 }  // namespace
 

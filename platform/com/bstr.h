@@ -6,7 +6,7 @@
 // text itself may contain NULs. A null BSTR is a valid empty string.
 //
 // Wide strings cross to the rest of the system without conversion, since
-// everything there holds UTF-16 too: QString::fromUtf16(bstr, SysStringLen(bstr))
+// everything there holds UTF-16 too: QStringFromWide(bstr, SysStringLen(bstr))
 // and SysAllocStringLen(reinterpret_cast<const OLECHAR*>(s.utf16()), s.size())
 // for Qt strings; CefString and std::u16string likewise take and give char16_t.
 #pragma once

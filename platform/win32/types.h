@@ -1,7 +1,7 @@
 // Base types of the Win32 and COM layers, at the widths the original platform
 // gives them. Wide characters are UTF-16 code units (char16_t), not this
 // platform's 32-bit wchar_t: a wide string crosses to the rest of the system
-// as std::u16string, QString (QString::fromUtf16 / QString::utf16) or CefString,
+// as std::u16string, QString (QStringFromWide / QString::utf16) or CefString,
 // all of which hold UTF-16 too, so nothing is converted on the way.
 #pragma once
 

@@ -4,11 +4,12 @@
 #include <QString>
 
 #include "platform/com/bstr.h"
+#include "platform/win32/wide_text.h"
 
 namespace presmodel {
 
 inline QString FromBstr(BSTR text) {
-  return text ? QString::fromUtf16(text, static_cast<qsizetype>(SysStringLen(text))) : QString();
+  return text ? QStringFromWide(text, static_cast<qsizetype>(SysStringLen(text))) : QString();
 }
 
 inline BSTR ToBstr(const QString& text) {

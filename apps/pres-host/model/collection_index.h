@@ -8,6 +8,7 @@
 
 #include "platform/com/variant.h"
 #include "platform/com/variant_holder.h"
+#include "platform/win32/wide_text.h"
 
 namespace presmodel {
 
@@ -19,7 +20,7 @@ struct CollectionIndex {
 inline CollectionIndex ReadCollectionIndex(const VARIANT& index) {
   CollectionIndex result;
   if (index.vt == VT_BSTR) {
-    result.name = QString::fromUtf16(index.bstrVal, static_cast<qsizetype>(SysStringLen(index.bstrVal)));
+    result.name = QStringFromWide(index.bstrVal, static_cast<qsizetype>(SysStringLen(index.bstrVal)));
     return result;
   }
   VariantHolder number;

@@ -3,6 +3,7 @@
 #include "bridge/browsers/browser_registry.h"
 #include "bridge/service/js_api_service.h"
 #include "bridge/wrappers/variant_helpers.h"
+#include "platform/win32/wide_text.h"
 
 QString ArgumentText(std::vector<VARIANT>& args, std::size_t position) {
   if (position >= args.size()) return QString();
@@ -11,7 +12,7 @@ QString ArgumentText(std::vector<VARIANT>& args, std::size_t position) {
   const UINT length = SysStringLen(text);
   UINT end = 0;
   while (end < length && text[end] != u'\0') ++end;
-  return QString::fromUtf16(reinterpret_cast<const char16_t*>(text), static_cast<qsizetype>(end));
+  return QStringFromWide(reinterpret_cast<const char16_t*>(text), static_cast<qsizetype>(end));
 }
 
 int CallingBrowserId() {

@@ -14,6 +14,7 @@
 
 #include "platform/win32/kernel/errors.h"
 #include "platform/win32/kernel/handle_table.h"
+#include "platform/win32/wide_text.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ HMODULE Load(const QString& fileName) {
 }  // namespace
 
 HMODULE LoadLibraryW(LPCWSTR fileName) {
-  return Load(fileName != nullptr ? QString::fromUtf16(fileName) : QString());
+  return Load(fileName != nullptr ? QStringFromWide(fileName) : QString());
 }
 
 HMODULE LoadLibraryA(LPCSTR fileName) { return Load(fileName != nullptr ? QString::fromUtf8(fileName) : QString()); }

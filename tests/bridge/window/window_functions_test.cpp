@@ -64,6 +64,15 @@ TEST_F(WindowFunctionsTest, AlertShowsAWarningOverTheMainWindowWithItsCaption) {
   EXPECT_EQ(Records(*object_), "null");
 }
 
+// Text reaches the box unit for unit, also when it begins with a character
+// that a UTF-16 reader could take for a byte-order mark.
+TEST_F(WindowFunctionsTest, AlertTextKeepsEveryCharacter) {
+  EXPECT_EQ(Execute(page_, "alert('\\ufeffab'); alert('\\ufffeab')"), 0);
+  ASSERT_EQ(boxes_->seen().size(), 2u);
+  EXPECT_EQ(boxes_->seen()[0].text, QString(QChar(0xFEFF)) + "ab");
+  EXPECT_EQ(boxes_->seen()[1].text, QString(QChar(0xFFFE)) + "ab");
+}
+
 struct ConfirmCase {
   QMessageBox::StandardButton answer;  // NoButton: the box's close button
   const char* result;
