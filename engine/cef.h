@@ -38,3 +38,5 @@
 #include "engine/cef_values.h"
 #include "engine/cef_window_info.h"
 #include "engine/engine_console.h"
+#include "engine/engine_idle.h"
+#include "engine/engine_object_layout.h"

@@ -1,22 +1,14 @@
 #include "apps/pres-host/host_actions.h"
 
-#include <QEventLoop>
-#include <QTimer>
-
 #include <cstdio>
 
 #include "apps/pres-host/host_log.h"
 #include "apps/pres-host/model/bstr_text.h"
+#include "apps/pres-host/page_settling.h"
 #include "apps/pres-host/prompt_input.h"
 #include "bridge/service/izjs_api_service.h"
 
 namespace preshost {
-
-void LetPagesSettle(int milliseconds) {
-  QEventLoop loop;
-  QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-  loop.exec();
-}
 
 void NewPresentation(presmodel::ModelApplication& application) {
   hostom::pres::Presentation* presentation = nullptr;
@@ -79,7 +71,7 @@ bool HostActions::Carry(const HostAction& action) {
       Prompt();
       return false;
   }
-  LetPagesSettle(50);
+  LetPagesSettle(host_);
   return true;
 }
 

@@ -12,17 +12,16 @@ class IZJSApiService;
 
 namespace preshost {
 
-// Lets the pages' posted requests (ExecFunc from load listeners or timers)
-// reach the host and run before the next action.
-void LetPagesSettle(int milliseconds);
+class SampleHost;
 
 // A new presentation with a window, as the host's "new" command makes it.
 void NewPresentation(presmodel::ModelApplication& application);
 
 class HostActions {
  public:
-  HostActions(AddinRibbons& ribbons, IZJSApiService& service, presmodel::ModelApplication& application)
-      : ribbons_(ribbons), service_(service), application_(application) {}
+  HostActions(const SampleHost& host, AddinRibbons& ribbons, IZJSApiService& service,
+              presmodel::ModelApplication& application)
+      : host_(host), ribbons_(ribbons), service_(service), application_(application) {}
 
   // Carries out |action|, then lets the pages settle. False ends the run
   // (the prompt has ended).
@@ -32,6 +31,7 @@ class HostActions {
   void RunScript(const QString& addin, const QString& text);
   void Prompt();
 
+  const SampleHost& host_;
   AddinRibbons& ribbons_;
   IZJSApiService& service_;
   presmodel::ModelApplication& application_;

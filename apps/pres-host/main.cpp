@@ -21,6 +21,7 @@
 #include "apps/pres-host/host_log.h"
 #include "apps/pres-host/host_options.h"
 #include "apps/pres-host/model/application.h"
+#include "apps/pres-host/page_settling.h"
 #include "apps/pres-host/presentation_text.h"
 #include "apps/pres-host/sample_host.h"
 #include "bridge/service/izjs_api_service.h"
@@ -85,8 +86,8 @@ int Run(ZxApplication& framework) {
   {
     AddinRibbons ribbons(*service);
     for (const QString& folder : folders) ribbons.Load(folder);
-    LetPagesSettle(200);
-    HostActions actions(ribbons, *service, *model.application);
+    LetPagesSettle(host);
+    HostActions actions(host, ribbons, *service, *model.application);
     for (const HostAction& action : options.actions) {
       if (!actions.Carry(action)) break;
     }

@@ -57,6 +57,7 @@ class SampleHost::RunScriptHandler : public QObject {
   explicit RunScriptHandler(SampleHost& host) : host_(host) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched != QCoreApplication::instance() || event->type() != kRunScriptEvent) return false;
+    ++host_.run_script_events_handled_;
     auto* run_script = static_cast<ZRunScriptEvent*>(event);
     if (IZJSApiService* service = host_.service_.load()) {
       const QString text = run_script->value1();

@@ -31,6 +31,8 @@ class SampleHost : public IZJSApiHost {
   SampleHost& operator=(const SampleHost&) = delete;
 
   void set_service(IZJSApiService* service) { service_.store(service); }
+  // How many run-script events the host has handled (host thread).
+  int run_script_events_handled() const { return run_script_events_handled_; }
   // Destroys the main window and stops handling run-script events.
   void Close();
   ZxMainWindow& main_window() { return *main_window_; }
@@ -55,6 +57,7 @@ class SampleHost : public IZJSApiHost {
   std::unique_ptr<ZxMainWindow> main_window_;
   std::unique_ptr<MainWindowObject> main_window_object_;
   std::unique_ptr<RunScriptHandler> run_script_handler_;
+  int run_script_events_handled_ = 0;
 };
 
 }  // namespace preshost

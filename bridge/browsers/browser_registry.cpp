@@ -43,21 +43,18 @@ CefRefPtr<CefBrowser> ZJSBrowsersSession::GetBrowser(int browser_id) {
 }
 
 BrowserGroupKey ZJSBrowsersSession::CurrentGroup() {
+  const int current = GetCurrentBrowserId();
   base::AutoLock lock(groups_lock_);
   for (const auto& [group, browsers] : groups_) {
-    if (browsers.count(current_browser_id_) > 0) return group;
+    if (browsers.count(current) > 0) return group;
   }
   return kNoBrowserGroup;
 }
 
-int ZJSBrowsersSession::GetCurrentBrowserId() {
-  base::AutoLock lock(groups_lock_);
-  return current_browser_id_;
-}
+int ZJSBrowsersSession::GetCurrentBrowserId() { return current_browser_id_.load(std::memory_order_acquire); }
 
 void ZJSBrowsersSession::SetCurrentBrowserId(int browser_id) {
-  base::AutoLock lock(groups_lock_);
-  current_browser_id_ = browser_id;
+  current_browser_id_.store(browser_id, std::memory_order_release);
 }
 
 int ZJSBrowsersSession::TakeLastAddedBrowserId() {

@@ -15,13 +15,15 @@
 // - The last-added id is the browser most recently passed to AddBrowser; the
 //   host thread takes it while it waits for a new add-in page to load.
 //
-// Locks: groups_lock_ guards the groups, the current and the last-added id;
-// uses_lock_ guards the use counts. Order: CurrentBrowserLock before
+// Locks: groups_lock_ guards the groups and the last-added id; uses_lock_
+// guards the use counts. The current id is read without a lock (it is read
+// for every member-table lookup). Order: CurrentBrowserLock before
 // groups_lock_, uses_lock_ before groups_lock_; groups_lock_ is never held
 // while uses_lock_ is taken. RemoveBrowser drops the browser's script state
 // (member tables, event listeners) with groups_lock_ held.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -95,7 +97,7 @@ class ZJSBrowsersSession : public virtual CefBase {
   std::map<int, int> use_counts_;
   base::Lock groups_lock_;
   base::Lock uses_lock_;
-  int current_browser_id_ = -1;
+  std::atomic<int> current_browser_id_{-1};
   int last_added_browser_id_ = -1;
   BrowserStateDropper drop_browser_state_;
 

@@ -2,6 +2,8 @@
 
 #include "bridge/browsers/browser_owner.h"
 #include "bridge/browsers/browser_registry.h"
+#include "platform/win32/kernel/handles.h"
+#include "platform/win32/synchronization/events.h"
 
 void UnregisterClosedBrowser(CefRefPtr<CefBrowser> browser) {
   BrowserOwner* owner = GetBrowserOwner();
@@ -10,7 +12,10 @@ void UnregisterClosedBrowser(CefRefPtr<CefBrowser> browser) {
   owner->SetClosingFlag(false);
 }
 
-ZCefClient::ZCefClient(BrowserGroupKey group) : group_(group) {}
+ZCefClient::ZCefClient(BrowserGroupKey group)
+    : group_(group), loading_state_event_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}
+
+ZCefClient::~ZCefClient() { CloseHandle(loading_state_event_); }
 
 bool ZCefClient::OnProcessMessageReceived(CefRefPtr<CefBrowser> browser, CefProcessId source_process,
                                           CefRefPtr<CefProcessMessage> message) {
@@ -32,4 +37,5 @@ void ZCefClient::OnLoadingStateChange(CefRefPtr<CefBrowser> browser, bool isLoad
   // Only after the registration: whoever sees the loaded id finds the
   // registration made.
   loaded_browser_id_.store(isLoading || !browser ? -1 : browser->GetIdentifier(), std::memory_order_release);
+  SetEvent(loading_state_event_);
 }

@@ -4,6 +4,7 @@
 
 #include "bridge/browsers/browser_registry.h"
 #include "bridge/browsers/render_registry.h"
+#include "bridge/service/member_table_cache.h"
 #include "bridge/service/run_script_event.h"
 #include "bridge/service/service_parts.h"
 #include "engine/cef_app.h"
@@ -26,11 +27,6 @@ constexpr IID kPresentationApplicationIID = MakeGuid("{91493442-5A91-11CF-8700-0
 
 std::atomic<IZJSApiHost*> host_object{nullptr};
 std::atomic<IUnknown*> application_interface{nullptr};
-
-// How long CreateRibbon's wait sleeps when the host thread gets no message:
-// the page's registration happens on the engine's UI thread and posts
-// nothing to the host thread.
-constexpr DWORD kRegistrationPollMilliseconds = 5;
 
 const char* ApplicationFunctionName(DWORD kind) {
   switch (kind) {
@@ -153,7 +149,11 @@ int ZJSApiService::CreateRibbon(LPCWSTR folder, LPCWSTR name, IDispatch** ribbon
   // before the client reports it, so the take that follows the report
   // consumes it: no registration of the page is left over for whoever waits
   // for a browser next.
+  // The page's registrations happen on the engine's UI thread, which sets
+  // the client's loading-state event after each: the wait wakes for that or
+  // for a message to this thread.
   CefRefPtr<ZCefClient> client = ribbon->GetClient();
+  HANDLE loading_state = client->loading_state_event();
   int browser_id = -1;
   while (browser_id == -1) {
     MSG msg;
@@ -164,7 +164,7 @@ int ZJSApiService::CreateRibbon(LPCWSTR folder, LPCWSTR name, IDispatch** ribbon
         DispatchMessageW(&msg);
       }
     } else {
-      MsgWaitForMultipleObjects(0, nullptr, FALSE, kRegistrationPollMilliseconds, QS_ALLINPUT);
+      MsgWaitForMultipleObjects(1, &loading_state, FALSE, INFINITE, QS_ALLINPUT);
     }
     const int loaded = client->LoadedBrowserId();
     browsers_session_->TakeLastAddedBrowserId();
@@ -207,35 +207,47 @@ ZJSCefV8Handler* MakePlainTable() { return new ZJSCefV8Handler(); }
 }  // namespace
 
 CefRefPtr<ZJSCefV8Handler>& ZJSApiService::FindOrCreateTable(CefRefPtr<ZJSCefV8Handler>& out,
-                                                            const std::string& class_name,
+                                                            std::string_view class_name,
                                                             const std::function<ZJSCefV8Handler*()>& make) {
   // The current id is read before the registry's lock is taken: a closing
   // browser drops its tables with the session's lock held.
   const int browser_id = browsers_session_ ? browsers_session_->GetCurrentBrowserId() : -1;
-  base::AutoLock guard(member_tables_lock_);
-  auto& tables = member_tables_[browser_id];
-  auto it = tables.find(class_name);
-  if (it == tables.end()) {
-    CefRefPtr<ZJSCefV8Handler> table = make();
-    it = tables.emplace(class_name, table).first;
+  const std::uint64_t generation = member_tables_generation_.load(std::memory_order_acquire);
+  out = member_table_cache::Find(generation, browser_id, class_name);
+  if (out) return out;
+  {
+    base::AutoLock guard(member_tables_lock_);
+    auto& tables = member_tables_[browser_id];
+    const std::string name(class_name);
+    auto it = tables.find(name);
+    if (it == tables.end()) {
+      CefRefPtr<ZJSCefV8Handler> table = make();
+      it = tables.emplace(name, table).first;
+    }
+    out = it->second;
   }
-  out = it->second;
+  member_table_cache::Store(generation, browser_id, class_name, out);
   return out;
 }
 
+std::uint64_t ZJSApiService::MemberTablesKey() const {
+  const int browser_id = browsers_session_ ? browsers_session_->GetCurrentBrowserId() : -1;
+  return member_tables_generation_.load(std::memory_order_acquire) << 32 | static_cast<std::uint32_t>(browser_id);
+}
+
 CefRefPtr<ZJSCefV8Handler>& ZJSApiService::FindOrCreateMemberTable(CefRefPtr<ZJSCefV8Handler>& out,
-                                                                  const std::string& class_name) {
+                                                                  std::string_view class_name) {
   return FindOrCreateTable(out, class_name, MakePlainTable);
 }
 
 CefRefPtr<ZJSCefV8Handler>& ZJSApiService::FindOrCreateMemberTable(CefRefPtr<ZJSCefV8Handler>& out,
-                                                                  const std::string& class_name,
+                                                                  std::string_view class_name,
                                                                   MemberTableMaker make) {
   return FindOrCreateTable(out, class_name, make);
 }
 
 CefRefPtr<ZJSCefV8Handler>& ZJSApiService::FindOrCreateGlobalMemberTable(CefRefPtr<ZJSCefV8Handler>& out,
-                                                                        const std::string& class_name) {
+                                                                        std::string_view class_name) {
   return FindOrCreateTable(out, class_name, [this] { return parts_->CreateWindowMemberTable(); });
 }
 
@@ -257,6 +269,7 @@ void ZJSApiService::DropAllMemberTables() {
   {
     base::AutoLock guard(member_tables_lock_);
     dropped.swap(member_tables_);
+    member_tables_generation_.fetch_add(1, std::memory_order_acq_rel);
   }
   for (auto& [browser_id, tables] : dropped) ClearTables(tables);
 }
@@ -270,6 +283,7 @@ void ZJSApiService::DropBrowserState(int browser_id) {
       dropped.swap(it->second);
       member_tables_.erase(it);
     }
+    member_tables_generation_.fetch_add(1, std::memory_order_acq_rel);
   }
   ClearTables(dropped);
   if (parts_) parts_->DropBrowserState(browser_id);

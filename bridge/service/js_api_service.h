@@ -19,6 +19,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -90,15 +91,15 @@ class ZJSApiService : public IZJSApiService, public RunState, public BrowserOwne
   // The member table of |class_name| for the current browser id, made empty
   // on first use. Returns |out|.
   CefRefPtr<ZJSCefV8Handler>& FindOrCreateMemberTable(CefRefPtr<ZJSCefV8Handler>& out,
-                                                      const std::string& class_name);
+                                                      std::string_view class_name);
   // The same, but a missing table is made as the window's table.
   CefRefPtr<ZJSCefV8Handler>& FindOrCreateGlobalMemberTable(CefRefPtr<ZJSCefV8Handler>& out,
-                                                            const std::string& class_name);
+                                                            std::string_view class_name);
   // The same, but a missing table is made by |make| (a class whose table
   // serves some methods itself).
   using MemberTableMaker = ZJSCefV8Handler* (*)();
   CefRefPtr<ZJSCefV8Handler>& FindOrCreateMemberTable(CefRefPtr<ZJSCefV8Handler>& out,
-                                                      const std::string& class_name, MemberTableMaker make);
+                                                      std::string_view class_name, MemberTableMaker make);
 
   // The application-event service, made on first use (host thread: making
   // it connects its sink to the host's application).
@@ -124,8 +125,15 @@ class ZJSApiService : public IZJSApiService, public RunState, public BrowserOwne
   // run, starting meanwhile the runs that the host hands back.
   void PostTaskAndWait(ScriptCallTask* task) override;
   void PostRunScript(const QString& text, int browser_id) override;
+  std::uint64_t MemberTablesKey() const override;
   void PostTask(ScriptCallTask* task);
   ScriptCallTask* TakeTask();
+  // Renderer thread: wakes the host thread's nested loop (a task is pending,
+  // a run was abandoned).
+  void WakeHostThread();
+  // Host thread: wakes the renderer thread waiting for a task of |level|
+  // that is done.
+  void WakeRendererThread(int level);
   void IncrementRunningTasks() { ++running_tasks_; }
   void DecrementRunningTasks() { --running_tasks_; }
   int GetRunningTasks() const { return running_tasks_; }
@@ -166,6 +174,11 @@ class ZJSApiService : public IZJSApiService, public RunState, public BrowserOwne
   void PostRenderScript(int browser_id, const CefString& text, std::shared_ptr<RunStart> start);
   RenderScript TakeRenderScript();
   HANDLE LevelEvent(int level);
+  // Host thread: waits until the renderer thread wakes it (WAIT_OBJECT_0), a
+  // message is sent to this thread (WAIT_OBJECT_0 + 1) or |deadline| passes;
+  // a wait that is to sleep first moves |deadline| to the unresponsive-run
+  // limit from now if |restart_deadline| says so, and clears that.
+  DWORD WaitForHostWake(std::chrono::steady_clock::time_point& deadline, bool& restart_deadline);
   std::optional<RunLevel> InnermostRun();
   // Waits until |start| has been checked on the renderer thread, serving
   // the messages sent to the host thread meanwhile.
@@ -178,15 +191,25 @@ class ZJSApiService : public IZJSApiService, public RunState, public BrowserOwne
   void DrainQueuedScripts();
   // Forgets every page's member tables (the script engine has stopped).
   void DropAllMemberTables();
-  CefRefPtr<ZJSCefV8Handler>& FindOrCreateTable(CefRefPtr<ZJSCefV8Handler>& out, const std::string& class_name,
+  CefRefPtr<ZJSCefV8Handler>& FindOrCreateTable(CefRefPtr<ZJSCefV8Handler>& out, std::string_view class_name,
                                                 const std::function<ZJSCefV8Handler*()>& make);
 
   IZJSApiHost* host_ = nullptr;
   // Given once, before the first Init; kept for the life of the process.
   std::unique_ptr<ServiceParts> parts_;
-  std::atomic<ScriptCallTask*> pending_task_{nullptr};
-  CefString render_script_;
-  std::atomic<int> depth_{0};
+  // The words of the hand-over (hand_over_spin.h), each on a cache line with
+  // what the same thread writes. The renderer thread writes the pending
+  // task and the host thread's wake-up, and whether it spins.
+  alignas(64) std::atomic<ScriptCallTask*> pending_task_{nullptr};
+  std::atomic<bool> host_wake_{false};
+  alignas(64) std::atomic<bool> renderer_spinning_{false};
+  // The host thread writes whether it spins and the render script's
+  // arrival.
+  alignas(64) std::atomic<bool> host_spinning_{false};
+  std::atomic<bool> render_script_due_{false};
+  // Read by the renderer thread at every request.
+  alignas(64) std::atomic<int> depth_{0};
+  alignas(64) CefString render_script_;
   int end_flag_ = 0;
   int running_tasks_ = 0;
   HANDLE render_script_event_ = nullptr;
@@ -196,6 +219,8 @@ class ZJSApiService : public IZJSApiService, public RunState, public BrowserOwne
   CefRefPtr<ZJSBrowsersSession> browsers_session_;
   std::map<int, MemberTables> member_tables_;
   base::Lock member_tables_lock_;
+  // A new generation starts whenever tables are dropped (member_table_cache.h).
+  std::atomic<std::uint64_t> member_tables_generation_{1};
   int closing_ = 0;
   base::Lock closing_lock_;
   int render_script_browser_id_ = 0;
@@ -206,6 +231,9 @@ class ZJSApiService : public IZJSApiService, public RunState, public BrowserOwne
   // The open runs, innermost last (host thread writes, renderer reads).
   std::mutex runs_lock_;
   std::vector<RunLevel> open_runs_;
+  // Counts the runs abandoned (renderer thread), for the nested loops to
+  // look at the runs only then.
+  std::atomic<std::uint64_t> abandons_{0};
   std::uint64_t next_run_serial_ = 0;
   // A run is between its start and its first level (host thread).
   bool run_starting_ = false;

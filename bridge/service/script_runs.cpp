@@ -3,7 +3,9 @@
 //
 // A run that the host starts raises the script depth and parks the host
 // thread in a nested loop; the page's object-model requests come to that loop
-// as ScriptCallTasks and its finally part's EndJsExec ends it. Before a run
+// as ScriptCallTasks and its finally part's EndJsExec ends it. Both threads
+// wait for each other by spinning briefly before they sleep on their events
+// (hand_over_spin.h), so that a request costs about a thread round trip. Before a run
 // enters a level, the renderer thread compiles its text in the page's current
 // context without running any of it: a text that does not compile would never
 // reach its finally part. A run whose text still ends without EndJsExec, or
@@ -18,6 +20,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <utility>
 
 #include <QString>
 
@@ -25,6 +28,7 @@
 #include "bridge/browsers/browser_registry.h"
 #include "bridge/browsers/current_browser_scope.h"
 #include "bridge/browsers/render_registry.h"
+#include "bridge/service/hand_over_spin.h"
 #include "bridge/service/js_api_service.h"
 #include "bridge/service/message_boxes.h"
 #include "bridge/service/run_script_event.h"
@@ -165,7 +169,7 @@ class TaskScope {
   ~TaskScope() {
     service_.DecrementRunningTasks();
     task_.MarkDone();  // the renderer thread may drop the task from here on
-    service_.SignalLevelEvent(level_);
+    service_.WakeRendererThread(level_);
   }
   TaskScope(const TaskScope&) = delete;
   TaskScope& operator=(const TaskScope&) = delete;
@@ -269,20 +273,27 @@ void ZJSApiService::WaitForRunCheck(const std::shared_ptr<RunStart>& start) {
 
 void ZJSApiService::RunNestedLoop() {
   // The innermost run's time without a host call; time spent in host calls
-  // does not count.
+  // does not count. After a task it starts again when the loop is about to
+  // sleep: the spin of the hand-over before that is no time to speak of.
   Clock::time_point deadline = Clock::now() + unresponsive_run_limit_;
+  bool task_ran = false;
+  // The runs are looked at when one was abandoned since the last look (the
+  // first look comes at once: this run may be abandoned already).
+  std::uint64_t abandons_seen = ~std::uint64_t{0};
   for (;;) {
-    HANDLE task_ready = task_ready_event_;
-    const DWORD woken = MsgWaitForMultipleObjects(1, &task_ready, FALSE, MillisecondsUntil(deadline), QS_SENDMESSAGE);
+    const DWORD woken = WaitForHostWake(deadline, task_ran);
     if (woken == WAIT_OBJECT_0) {
       if (ScriptCallTask* task = TakeTask()) {
         RunTask(task, 0);
-        deadline = Clock::now() + unresponsive_run_limit_;
+        task_ran = true;
       }
       if (IsEndRequested()) {
         FinishNestedLoop();
         return;
       }
+      const std::uint64_t abandons = abandons_.load(std::memory_order_acquire);
+      if (abandons == abandons_seen) continue;
+      abandons_seen = abandons;
       const std::optional<RunLevel> run = InnermostRun();
       if (run && run->abandoned) {
         LeaveScriptLevel();
@@ -367,7 +378,8 @@ void ZJSApiService::AbandonRun(std::uint64_t serial, bool out_of_memory) {
       run.out_of_memory = out_of_memory;
     }
   }
-  SetEvent(task_ready_event_);
+  abandons_.fetch_add(1, std::memory_order_acq_rel);
+  WakeHostThread();
 }
 
 std::optional<ZJSApiService::RunLevel> ZJSApiService::InnermostRun() {
@@ -406,18 +418,50 @@ void ZJSApiService::PostTaskAndWait(ScriptCallTask* task) {
   const int level = GetDepth();
   if (level < 1) return;
   PostTask(task);
-  while (!task->IsDone()) {
-    HANDLE handles[2] = {LevelEvent(level), render_script_event_};
-    if (WaitForMultipleObjects(2, handles, FALSE, INFINITE) == WAIT_OBJECT_0 + 1) {
+  const auto woken = [&] { return task->IsDone() || render_script_due_.load(std::memory_order_seq_cst); };
+  for (;;) {
+    // The level's task done comes first, as its event does in a wait on
+    // both.
+    if (task->IsDone()) return;
+    if (render_script_due_.exchange(false, std::memory_order_seq_cst)) {
       RenderScript script = TakeRenderScript();
       if (script.start && !script.text.empty()) StartRunOnRenderer(*this, *script.start);
+      continue;
     }
+    if (hand_over::SpinUntil(renderer_spinning_, woken)) continue;
+    // Either event may be left set by a signal that was also seen spinning:
+    // the loop then finds nothing to do and waits again.
+    HANDLE handles[2] = {LevelEvent(level), render_script_event_};
+    WaitForMultipleObjects(2, handles, FALSE, INFINITE);
   }
 }
 
 void ZJSApiService::PostTask(ScriptCallTask* task) {
   pending_task_.store(task, std::memory_order_release);
-  SetEvent(task_ready_event_);
+  WakeHostThread();
+}
+
+void ZJSApiService::WakeHostThread() {
+  host_wake_.store(true, std::memory_order_seq_cst);
+  hand_over::WakeUnlessSpinning(host_spinning_, task_ready_event_);
+}
+
+void ZJSApiService::WakeRendererThread(int level) {
+  if (!renderer_spinning_.load(std::memory_order_seq_cst)) SignalLevelEvent(level);
+}
+
+DWORD ZJSApiService::WaitForHostWake(Clock::time_point& deadline, bool& restart_deadline) {
+  const auto woken = [this] {
+    return host_wake_.load(std::memory_order_seq_cst) && host_wake_.exchange(false, std::memory_order_seq_cst);
+  };
+  if (hand_over::SpinUntil(host_spinning_, woken)) return WAIT_OBJECT_0;
+  if (std::exchange(restart_deadline, false)) deadline = Clock::now() + unresponsive_run_limit_;
+  HANDLE task_ready = task_ready_event_;
+  const DWORD result =
+      MsgWaitForMultipleObjects(1, &task_ready, FALSE, MillisecondsUntil(deadline), QS_SENDMESSAGE);
+  // The loop looks for whatever woke it; the word has nothing more to say.
+  if (result == WAIT_OBJECT_0) host_wake_.store(false, std::memory_order_seq_cst);
+  return result;
 }
 
 ScriptCallTask* ZJSApiService::TakeTask() { return pending_task_.exchange(nullptr, std::memory_order_acq_rel); }
@@ -426,7 +470,8 @@ void ZJSApiService::PostRenderScript(int browser_id, const CefString& text, std:
   render_script_ = text;
   render_script_browser_id_ = browser_id;
   render_script_start_ = std::move(start);
-  SetEvent(render_script_event_);
+  render_script_due_.store(true, std::memory_order_seq_cst);
+  hand_over::WakeUnlessSpinning(renderer_spinning_, render_script_event_);
 }
 
 ZJSApiService::RenderScript ZJSApiService::TakeRenderScript() {

@@ -57,11 +57,10 @@ bool ZJSApiBase::Get(const CefString& name, const CefRefPtr<CefV8Value> object, 
                      CefString& exception) {
   RunState* run = RunInProgress(exception);
   if (run == nullptr) return true;
-  VariantHolder result;
   CefRefPtr<CefV8Value> script_object = object;
-  ScriptCallTask task = ScriptCallTask::ForGet(this, name, &script_object, result.get(), &exception);
+  ScriptCallTask task = ScriptCallTask::ForGet(this, name, &script_object, &exception);
   run->PostTaskAndWait(&task);
-  if (exception.empty()) ConvertResult(result.get(), name, retval);
+  if (exception.empty()) ConvertResult(task.result(), name, retval);
   return true;
 }
 
@@ -97,54 +96,59 @@ bool ZJSApiBase::CallMethod(const CefString&, CefRefPtr<CefV8Value> object, std:
 }
 
 CefRefPtr<CefV8Value>& ZJSApiBase::CreateObject(CefRefPtr<CefV8Value>& out) {
+  if (ZJSCefV8Handler* table = CurrentMemberTable()) {
+    // The table's layout holds "InnerJSApiBase" and the members: the engine
+    // makes the object with all of them at once.
+    out = CefEngineCreateObject(this, table->ObjectLayout(), {CefV8Value::CreateInt(identity_)});
+    return out;
+  }
   out = CefV8Value::CreateObject(this);
-  if (!out) return out;
-  out->SetValue(kInnerJSApiBaseName, CefV8Value::CreateInt(identity_), V8_PROPERTY_ATTRIBUTE_READONLY);
-  CefRefPtr<ZJSCefV8Handler> table;
-  GetMemberTable(table);
-  if (table) table->DefineMembers(out);
+  if (out) out->SetValue(kInnerJSApiBaseName, CefV8Value::CreateInt(identity_), V8_PROPERTY_ATTRIBUTE_READONLY);
   return out;
 }
 
 IUnknown* ZJSApiBase::GetInterface() { return host_interface_; }
 
+ZJSCefV8Handler* ZJSApiBase::CurrentMemberTable() {
+  const RunState* run = GetRunState();
+  const std::uint64_t key = run ? run->MemberTablesKey() : 0;
+  if (key == 0 || key != table_key_) {
+    CefRefPtr<ZJSCefV8Handler> table;
+    GetMemberTable(table);
+    table_ = table;
+    table_key_ = key;
+  }
+  return table_.get();
+}
+
 int ZJSApiBase::GetMemberIndex(const CefString& name) {
-  CefRefPtr<ZJSCefV8Handler> table;
-  GetMemberTable(table);
+  ZJSCefV8Handler* table = CurrentMemberTable();
   return table ? table->LookupIndex(name.ToString()) : -1;
 }
 
 int ZJSApiBase::GetMemberCount() {
-  CefRefPtr<ZJSCefV8Handler> table;
-  GetMemberTable(table);
+  ZJSCefV8Handler* table = CurrentMemberTable();
   return table ? table->MemberCount() : 0;
 }
 
 void ZJSApiBase::RegisterMember(const std::string& name, MemberKind kind, int index, WrapFactoryFn factory,
                                 ValueConversion conversion) {
-  CefRefPtr<ZJSCefV8Handler> table;
-  GetMemberTable(table);
-  if (table) table->SetMember(name, kind, index, factory, conversion);
+  if (ZJSCefV8Handler* table = CurrentMemberTable()) table->SetMember(name, kind, index, factory, conversion);
 }
 
 ValueConversion ZJSApiBase::MemberConversion(const CefString& name) {
-  CefRefPtr<ZJSCefV8Handler> table;
-  GetMemberTable(table);
+  ZJSCefV8Handler* table = CurrentMemberTable();
   const std::optional<MemberInfo> member = table ? table->LookupMember(name.ToString()) : std::nullopt;
   return member ? member->conversion : ValueConversion::kSingleValues;
 }
 
 CefRefPtr<CefV8Value>& ZJSApiBase::GetMemberFunction(CefRefPtr<CefV8Value>& out, const std::string& name) {
-  CefRefPtr<ZJSCefV8Handler> table;
-  GetMemberTable(table);
-  if (table) table->GetFunctionObject(out, name);
+  if (ZJSCefV8Handler* table = CurrentMemberTable()) table->GetFunctionObject(out, name);
   return out;
 }
 
 void ZJSApiBase::ConvertResult(VARIANT* result, const CefString& name, CefRefPtr<CefV8Value>& out) {
-  CefRefPtr<ZJSCefV8Handler> table;
-  GetMemberTable(table);
-  if (table) table->ConvertResult(result, name, out);
+  if (ZJSCefV8Handler* table = CurrentMemberTable()) table->ConvertResult(result, name, out);
 }
 
 void ZJSApiBase::ReportScriptError(const CefString& exception) {

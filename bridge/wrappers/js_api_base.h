@@ -100,6 +100,15 @@ class ZJSApiBase : public CefV8Accessor {
   ValueConversion MemberConversion(const CefString& name);
 
   mutable std::atomic<int> ref_count_{0};
+  // The class's member table of the current page, without a reference: the
+  // one looked up last while the run state's MemberTablesKey stays the same.
+  // A get, set or call looks it up several times, on both threads, and
+  // neither then writes to the table (a thread at a time uses a wrapper:
+  // the renderer thread, or the host thread while the renderer waits).
+  ZJSCefV8Handler* CurrentMemberTable();
+
   IUnknown* host_interface_;
   int identity_;
+  CefRefPtr<ZJSCefV8Handler> table_;
+  std::uint64_t table_key_ = 0;  // 0: none
 };

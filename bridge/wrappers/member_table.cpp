@@ -8,7 +8,11 @@
 #include "bridge/wrappers/script_call_task.h"
 #include "bridge/wrappers/value_conversion.h"
 #include "bridge/wrappers/wrapper_identity.h"
-#include "platform/com/variant_holder.h"
+
+ZJSCefV8Handler::ZJSCefV8Handler() {
+  member_maps_.push_back(std::make_unique<Members>());
+  members_.store(member_maps_.back().get(), std::memory_order_release);
+}
 
 void ZJSCefV8Handler::AddRef() const { ref_count_.fetch_add(1, std::memory_order_relaxed); }
 
@@ -25,26 +29,26 @@ bool ZJSCefV8Handler::HasOneRef() const { return ref_count_.load(std::memory_ord
 void ZJSCefV8Handler::SetMember(const std::string& name, MemberKind kind, int index, WrapFactoryFn factory,
                                 ValueConversion conversion) {
   std::lock_guard guard(lock_);
-  members_[name] = MemberInfo{kind, index, factory, conversion};
+  Members& members = *members_.load(std::memory_order_relaxed);
+  members[name] = MemberInfo{kind, index, factory, conversion};
+  member_count_.store(static_cast<int>(members.size()), std::memory_order_release);
+  layout_ = nullptr;
+  ++version_;
 }
 
 int ZJSCefV8Handler::LookupIndex(const std::string& name) {
-  std::lock_guard guard(lock_);
-  const auto it = members_.find(name);
-  return it == members_.end() ? -1 : it->second.index;
+  const std::optional<MemberInfo> member = LookupMember(name);
+  return member ? member->index : -1;
 }
 
 std::optional<MemberInfo> ZJSCefV8Handler::LookupMember(const std::string& name) {
-  std::lock_guard guard(lock_);
-  const auto it = members_.find(name);
-  if (it == members_.end()) return std::nullopt;
+  const Members& members = *members_.load(std::memory_order_acquire);
+  const auto it = members.find(name);
+  if (it == members.end()) return std::nullopt;
   return it->second;
 }
 
-int ZJSCefV8Handler::MemberCount() {
-  std::lock_guard guard(lock_);
-  return static_cast<int>(members_.size());
-}
+int ZJSCefV8Handler::MemberCount() { return member_count_.load(std::memory_order_acquire); }
 
 CefRefPtr<CefV8Value>& ZJSCefV8Handler::GetFunctionObject(CefRefPtr<CefV8Value>& out, const std::string& name) {
   {
@@ -63,26 +67,45 @@ CefRefPtr<CefV8Value>& ZJSCefV8Handler::GetFunctionObject(CefRefPtr<CefV8Value>&
   return out;
 }
 
-void ZJSCefV8Handler::DefineMembers(CefRefPtr<CefV8Value> object) {
+CefRefPtr<CefEngineObjectLayout> ZJSCefV8Handler::ObjectLayout() {
+  std::uint64_t version;
+  {
+    std::lock_guard guard(lock_);
+    if (layout_) return layout_;
+    version = version_;
+  }
+  // Made outside the lock: the function objects are made on the way.
+  CefRefPtr<CefEngineObjectLayout> layout = new CefEngineObjectLayout();
+  layout->AddOwnValue(kInnerJSApiBaseName, V8_PROPERTY_ATTRIBUTE_NONE);
+  DefineMembers(layout);
+  std::lock_guard guard(lock_);
+  // A table emptied meanwhile keeps no layout: its function objects would
+  // hold the table.
+  if (version_ == version) layout_ = layout;
+  return layout;
+}
+
+void ZJSCefV8Handler::DefineMembers(CefRefPtr<CefEngineObjectLayout> layout) {
   std::vector<std::pair<std::string, MemberKind>> members;
   {
     std::lock_guard guard(lock_);
-    members.reserve(members_.size());
-    for (const auto& [name, info] : members_) members.emplace_back(name, info.kind);
+    const Members& current = *members_.load(std::memory_order_relaxed);
+    members.reserve(current.size());
+    for (const auto& [name, info] : current) members.emplace_back(name, info.kind);
   }
   for (const auto& [name, kind] : members) {
     switch (kind) {
       case MemberKind::kMethod: {
         CefRefPtr<CefV8Value> function;
         GetFunctionObject(function, name);
-        object->SetValue(name, function, V8_PROPERTY_ATTRIBUTE_READONLY);
+        layout->AddValue(name, function, V8_PROPERTY_ATTRIBUTE_READONLY);
         break;
       }
       case MemberKind::kReadOnly:
-        object->SetValue(name, V8_ACCESS_CONTROL_DEFAULT, V8_PROPERTY_ATTRIBUTE_READONLY);
+        layout->AddAccessor(name, V8_ACCESS_CONTROL_DEFAULT, V8_PROPERTY_ATTRIBUTE_READONLY);
         break;
       case MemberKind::kReadWrite:
-        object->SetValue(name, V8_ACCESS_CONTROL_DEFAULT, V8_PROPERTY_ATTRIBUTE_NONE);
+        layout->AddAccessor(name, V8_ACCESS_CONTROL_DEFAULT, V8_PROPERTY_ATTRIBUTE_NONE);
         break;
     }
   }
@@ -115,12 +138,16 @@ void ZJSCefV8Handler::ConvertResult(VARIANT* result, const CefString& name, CefR
 }
 
 void ZJSCefV8Handler::Clear() {
-  std::unordered_map<std::string, MemberInfo> members;
   std::unordered_map<std::string, CefRefPtr<CefV8Value>> functions;
+  CefRefPtr<CefEngineObjectLayout> layout;
   {
     std::lock_guard guard(lock_);
-    members.swap(members_);
+    member_maps_.push_back(std::make_unique<Members>());
+    members_.store(member_maps_.back().get(), std::memory_order_release);
+    member_count_.store(0, std::memory_order_release);
     functions.swap(functions_);
+    layout.swap(layout_);
+    ++version_;
   }
   // The function objects are dropped outside the lock.
 }
@@ -139,12 +166,11 @@ bool ZJSCefV8Handler::Execute(const CefString& name, CefRefPtr<CefV8Value> objec
     return true;
   }
   std::vector<VARIANT> args = ArgsToVariants(arguments);
-  VariantHolder result;
   if (wrapper->CheckArgs(name, args, exception)) {
     CefRefPtr<CefV8Value> this_object = object;
-    ScriptCallTask task = ScriptCallTask::ForCall(wrapper.get(), name, &this_object, &args, result.get(), &exception);
+    ScriptCallTask task = ScriptCallTask::ForCall(wrapper.get(), name, &this_object, &args, &exception);
     run->PostTaskAndWait(&task);
-    if (exception.empty()) ConvertResult(result.get(), name, retval);
+    if (exception.empty()) ConvertResult(task.result(), name, retval);
   }
   for (VARIANT& arg : args) VariantClear(&arg);
   return true;

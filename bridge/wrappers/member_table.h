@@ -1,23 +1,27 @@
 // Member tables: ZJSCefV8Handler is the table of one wrapper class in one
 // page (member name -> MemberInfo), the engine's function handler for the
-// class's methods, and the cache of the class's function objects in that
-// page. The service keeps the tables per browser id and class name
-// (ZJSApiService::FindOrCreateMemberTable).
+// class's methods, and the cache of the class's function objects and of the
+// layout of its script objects in that page. The service keeps the tables
+// per browser id and class name (ZJSApiService::FindOrCreateMemberTable).
 //
 // The renderer thread fills and reads a table, the host thread looks indices
 // up while the renderer waits for it, and a closing browser empties its
-// tables on the engine's UI thread: the two maps are therefore guarded by a
-// lock of the table's own.
+// tables on the engine's UI thread: changes are made under a lock of the
+// table's own, lookups of members read without it (see members_).
 #pragma once
 
 #include <atomic>
+#include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "bridge/wrappers/value_conversion.h"
 #include "engine/cef_v8.h"
+#include "engine/engine_object_layout.h"
 #include "platform/com/unknown.h"
 #include "platform/com/variant.h"
 
@@ -40,7 +44,7 @@ struct MemberInfo {
 
 class ZJSCefV8Handler : public CefV8Handler {
  public:
-  ZJSCefV8Handler() = default;
+  ZJSCefV8Handler();
   ZJSCefV8Handler(const ZJSCefV8Handler&) = delete;
   ZJSCefV8Handler& operator=(const ZJSCefV8Handler&) = delete;
 
@@ -60,15 +64,22 @@ class ZJSCefV8Handler : public CefV8Handler {
   // The function object of |name| in this page, made on the first request
   // (renderer thread) with this table as its handler.
   CefRefPtr<CefV8Value>& GetFunctionObject(CefRefPtr<CefV8Value>& out, const std::string& name);
-  // Puts every member on |object|: methods as read-only function values,
+  // The layout of the class's script objects in this page (renderer
+  // thread): "InnerJSApiBase", each object's own value, then every member
+  // as DefineMembers puts it. Made on the first request and again after the
+  // members changed; every object of the class shares it, so that the
+  // engine makes each at once.
+  CefRefPtr<CefEngineObjectLayout> ObjectLayout();
+  // Puts every member on |layout|: methods as read-only function values,
   // properties as accessor properties (read-only or read/write).
-  void DefineMembers(CefRefPtr<CefV8Value> object);
+  void DefineMembers(CefRefPtr<CefEngineObjectLayout> layout);
   // The script value of a member's result: through the member's factory
   // when it has one and the VARIANT holds an interface (else undefined),
   // otherwise VariantToV8 with the member's conversion. An unknown member
   // leaves |out| unset.
   void ConvertResult(VARIANT* result, const CefString& name, CefRefPtr<CefV8Value>& out);
-  // Empties both maps (a page's script state is dropped).
+  // Empties both maps and forgets the layout (a page's script state is
+  // dropped).
   void Clear();
 
   // CefV8Handler: a method call on a wrapper's script object, carried to the
@@ -80,8 +91,21 @@ class ZJSCefV8Handler : public CefV8Handler {
   ~ZJSCefV8Handler() override = default;
 
  private:
+  using Members = std::unordered_map<std::string, MemberInfo>;
+
   mutable std::atomic<int> ref_count_{0};
   std::mutex lock_;
-  std::unordered_map<std::string, MemberInfo> members_;
+  // The members, looked up without the lock at every get, set and call,
+  // from either thread: only the renderer thread adds to them, while no host
+  // call runs, and Clear (any thread) puts an empty map in their place but
+  // keeps the one it replaces until the table goes, so that a lookup racing
+  // it reads a whole map. Both maps are kept in member_maps_.
+  std::atomic<Members*> members_;
+  std::vector<std::unique_ptr<Members>> member_maps_;
+  // The size of the members, read without the lock (at every object made).
+  std::atomic<int> member_count_{0};
   std::unordered_map<std::string, CefRefPtr<CefV8Value>> functions_;
+  CefRefPtr<CefEngineObjectLayout> layout_;
+  // Counts the changes of the members: a layout made meanwhile is not kept.
+  std::uint64_t version_ = 0;
 };

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 class ScriptCallTask;
 
 class RunState {
@@ -17,6 +19,10 @@ class RunState {
   virtual void PostTaskAndWait(ScriptCallTask* task) = 0;
   // Posts |text| to the host as a run-script event for |browser_id|'s page.
   virtual void PostRunScript(const QString& text, int browser_id) = 0;
+  // A number that changes whenever a member-table lookup may find another
+  // table: when tables are dropped or the current browser changes (never 0).
+  // Any thread.
+  virtual std::uint64_t MemberTablesKey() const = 0;
 
  protected:
   ~RunState() = default;

@@ -1,53 +1,95 @@
 #include "bridge/wrappers/script_call_task.h"
 
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 
 #include "platform/com/bstr.h"
 #include "platform/com/variant_holder.h"
 
+namespace {
+
+// The BSTRs of member names, one per name and thread for the life of the
+// thread: names are those of the wrapper classes' members.
+class MemberNameTexts {
+ public:
+  ~MemberNameTexts() {
+    for (auto& [name, text] : texts_) SysFreeString(text);
+  }
+  BSTR Of(const CefString& name) {
+    auto [it, added] = texts_.try_emplace(name.str(), nullptr);
+    if (added) it->second = SysAllocStringLen(name.c_str(), static_cast<UINT>(name.length()));
+    return it->second;
+  }
+
+ private:
+  std::unordered_map<std::u16string, BSTR> texts_;
+};
+
+BSTR MemberNameText(const CefString& name) {
+  thread_local MemberNameTexts texts;
+  return texts.Of(name);
+}
+
+}  // namespace
+
 ScriptCallTask::ScriptCallTask(ScriptCallKind kind, ZJSApiBase* wrapper, const CefString& name,
-                               CefRefPtr<CefV8Value>* object, const void* field4, const void* field5,
-                               const void* field6) {
-  fields_.reserve(7);
-  fields_.push_back(make_variant::I4(static_cast<int>(kind)).Detach());
+                               CefRefPtr<CefV8Value>* object, const void* operand, CefString* exception) {
+  fields_[field_count_++] = make_variant::I4(static_cast<int>(kind)).Detach();
   AppendPointer(wrapper);
-  fields_.push_back(make_variant::Str(name.c_str(), name.length()).Detach());
+  VARIANT& text = fields_[field_count_++];
+  VariantInit(&text);
+  text.vt = VT_BSTR;
+  text.bstrVal = MemberNameText(name);
   AppendPointer(object);
-  AppendPointer(field4);
-  AppendPointer(field5);
-  if (kind == ScriptCallKind::kCall) AppendPointer(field6);
+  switch (kind) {
+    case ScriptCallKind::kGet:
+      AppendPointer(result_.get());
+      AppendPointer(exception);
+      break;
+    case ScriptCallKind::kSet:
+      AppendPointer(operand);
+      AppendPointer(exception);
+      break;
+    case ScriptCallKind::kCall:
+      AppendPointer(operand);
+      AppendPointer(result_.get());
+      AppendPointer(exception);
+      break;
+  }
 }
 
-ScriptCallTask::~ScriptCallTask() {
-  for (VARIANT& field : fields_) VariantClear(&field);
-}
+// The other fields are integers; the name is not the task's.
+ScriptCallTask::~ScriptCallTask() = default;
 
+// Each is made in place where its caller keeps it (never copied): the
+// record points into the task.
 ScriptCallTask ScriptCallTask::ForGet(ZJSApiBase* wrapper, const CefString& name, CefRefPtr<CefV8Value>* object,
-                                      VARIANT* result, CefString* exception) {
-  return ScriptCallTask(ScriptCallKind::kGet, wrapper, name, object, result, exception, nullptr);
+                                      CefString* exception) {
+  return ScriptCallTask(ScriptCallKind::kGet, wrapper, name, object, nullptr, exception);
 }
 
 ScriptCallTask ScriptCallTask::ForSet(ZJSApiBase* wrapper, const CefString& name, CefRefPtr<CefV8Value>* object,
                                       VARIANT* value, CefString* exception) {
-  return ScriptCallTask(ScriptCallKind::kSet, wrapper, name, object, value, exception, nullptr);
+  return ScriptCallTask(ScriptCallKind::kSet, wrapper, name, object, value, exception);
 }
 
 ScriptCallTask ScriptCallTask::ForCall(ZJSApiBase* wrapper, const CefString& name, CefRefPtr<CefV8Value>* object,
-                                       std::vector<VARIANT>* args, VARIANT* result, CefString* exception) {
-  return ScriptCallTask(ScriptCallKind::kCall, wrapper, name, object, args, result, exception);
+                                       std::vector<VARIANT>* args, CefString* exception) {
+  return ScriptCallTask(ScriptCallKind::kCall, wrapper, name, object, args, exception);
 }
 
 void ScriptCallTask::AppendPointer(const void* pointer) {
   const auto bits = reinterpret_cast<std::intptr_t>(pointer);
   if constexpr (sizeof(void*) == 8) {
-    fields_.push_back(make_variant::I8(static_cast<LONGLONG>(bits)).Detach());
+    fields_[field_count_++] = make_variant::I8(static_cast<LONGLONG>(bits)).Detach();
   } else {
-    fields_.push_back(make_variant::I4(static_cast<LONG>(bits)).Detach());
+    fields_[field_count_++] = make_variant::I4(static_cast<LONG>(bits)).Detach();
   }
 }
 
 void* ScriptCallTask::PointerAt(std::size_t index) const {
-  if (index >= fields_.size() || fields_[index].vt != kPointerVarType) return nullptr;
+  if (index >= field_count_ || fields_[index].vt != kPointerVarType) return nullptr;
   if constexpr (sizeof(void*) == 8) {
     return reinterpret_cast<void*>(static_cast<std::intptr_t>(fields_[index].llVal));
   } else {

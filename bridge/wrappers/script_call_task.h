@@ -13,15 +13,23 @@
 //
 // Pointers travel as pointer-wide integers (kPointerVarType). Everything the
 // record points to lives on the renderer thread's stack until the host thread
-// has marked the task done.
+// has marked the task done. The task itself is made on that stack, with the
+// record in place and, for a get or a call, the result VARIANT beside the
+// done flag: the renderer thread finds both on one cache line when the task
+// ends. The member name's BSTR is the making thread's text of that name,
+// made once and never changed (nor freed) after: both threads only read it.
 #pragma once
 
+#include <array>
 #include <atomic>
+#include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/cef_string.h"
 #include "engine/cef_v8.h"
 #include "platform/com/variant.h"
+#include "platform/com/variant_holder.h"
 
 class ZJSApiBase;
 
@@ -41,12 +49,13 @@ class ScriptCallTask {
   ScriptCallTask(const ScriptCallTask&) = delete;
   ScriptCallTask& operator=(const ScriptCallTask&) = delete;
 
+  // A get and a call have their result in the task (result()).
   static ScriptCallTask ForGet(ZJSApiBase* wrapper, const CefString& name, CefRefPtr<CefV8Value>* object,
-                               VARIANT* result, CefString* exception);
+                               CefString* exception);
   static ScriptCallTask ForSet(ZJSApiBase* wrapper, const CefString& name, CefRefPtr<CefV8Value>* object,
                                VARIANT* value, CefString* exception);
   static ScriptCallTask ForCall(ZJSApiBase* wrapper, const CefString& name, CefRefPtr<CefV8Value>* object,
-                                std::vector<VARIANT>* args, VARIANT* result, CefString* exception);
+                                std::vector<VARIANT>* args, CefString* exception);
 
   // The kind as recorded (an unknown number is possible in a forged record).
   int kind() const;
@@ -60,19 +69,27 @@ class ScriptCallTask {
   VARIANT* call_result() const;
   CefString* exception() const;
 
-  const std::vector<VARIANT>& fields() const { return fields_; }
+  std::span<const VARIANT> fields() const { return {fields_.data(), field_count_}; }
+  // The result of a get or a call, cleared with the task.
+  VARIANT* result() { return result_.get(); }
 
   // Set by the host thread when it has run the task; the renderer thread
   // waits for exactly its own task.
-  void MarkDone() { done_.store(true, std::memory_order_release); }
-  bool IsDone() const { return done_.load(std::memory_order_acquire); }
+  // Sequentially consistent: the hand-over's waiter and waker each look at
+  // the other's word after writing their own (hand_over_spin.h).
+  void MarkDone() { done_.store(true, std::memory_order_seq_cst); }
+  bool IsDone() const { return done_.load(std::memory_order_seq_cst); }
 
  private:
   ScriptCallTask(ScriptCallKind kind, ZJSApiBase* wrapper, const CefString& name, CefRefPtr<CefV8Value>* object,
-                 const void* field4, const void* field5, const void* field6);
+                 const void* operand, CefString* exception);
   void AppendPointer(const void* pointer);
   void* PointerAt(std::size_t index) const;
 
-  std::vector<VARIANT> fields_;
-  std::atomic<bool> done_{false};
+  // The host thread writes the done flag and the result, the renderer
+  // thread the rest: a get's task takes three cache lines.
+  alignas(64) std::atomic<bool> done_{false};
+  std::uint8_t field_count_ = 0;
+  VariantHolder result_;
+  std::array<VARIANT, 7> fields_;
 };

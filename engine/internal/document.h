@@ -7,14 +7,17 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "engine/cef_ref_ptr.h"
 #include "engine/cef_string.h"
 #include "engine/internal/file_url.h"
 
 namespace engine {
 
 class FrameImpl;
+class V8ContextImpl;
 
 class Document {
  public:
@@ -33,6 +36,11 @@ class Document {
   FrameImpl* frame() const { return frame_; }
   const FileLocation& location() const { return location_; }
   v8::Local<v8::Context> context(v8::Isolate* isolate) const { return context_.Get(isolate); }
+  // A CefV8Context of this document's context. Asked for at every wrapper
+  // made and method called: the one kept here is handed out again while
+  // nobody else holds it and it is not entered (nothing tells it from a new
+  // one then); otherwise a new one.
+  CefRefPtr<V8ContextImpl> ContextObject();
 
   // Runs |code| in the context; an uncaught exception goes to the console
   // log. |line| is 1-based.
@@ -48,6 +56,11 @@ class Document {
   // Listeners of addEventListener and removeEventListener.
   void AddListener(const std::string& type, v8::Local<v8::Function> listener);
   void RemoveListener(const std::string& type, v8::Local<v8::Function> listener);
+
+  // The model objects of object layouts in this context, by the layouts'
+  // serials (object_layout.cpp); empty when none is stored.
+  v8::Local<v8::Object> LayoutModel(v8::Isolate* isolate, std::uint64_t serial) const;
+  void StoreLayoutModel(v8::Isolate* isolate, std::uint64_t serial, v8::Local<v8::Object> model);
 
  private:
   struct Timer {
@@ -67,6 +80,8 @@ class Document {
   std::map<int, Timer> timers_;
   int next_timer_id_ = 1;
   std::map<std::string, std::vector<v8::Global<v8::Function>>> listeners_;
+  std::unordered_map<std::uint64_t, v8::Global<v8::Object>> layout_models_;
+  CefRefPtr<V8ContextImpl> context_object_;
 };
 
 // Installs window, console, the timer functions and the listener functions

@@ -6,7 +6,11 @@
 
 namespace engine {
 
+class WorkCount;
+
 TaskThread& UiThread();
 TaskThread& RendererThread();
+// The tasks ready or running on both.
+WorkCount& EngineWork();
 
 }  // namespace engine

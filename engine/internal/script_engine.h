@@ -5,12 +5,15 @@
 
 #include <v8.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 
 #include "engine/cef_string.h"
 #include "engine/cef_v8.h"
+
+class CefEngineObjectLayout;
 
 namespace engine {
 
@@ -40,6 +43,11 @@ using ValueHandle = v8::Persistent<v8::Value>;
 using ContextHandle = v8::Persistent<v8::Context>;
 void ReleaseHandle(std::unique_ptr<ValueHandle> handle);
 void ReleaseHandle(std::unique_ptr<ContextHandle> handle);
+// Runs |deletion| on the renderer thread: at once there, else in a posted
+// task; a task that never runs is destroyed, and |deletion| run, on the
+// renderer thread once the isolate is gone (or here, when the renderer
+// thread has stopped).
+void DeleteOnScriptThread(std::function<void()> deletion);
 
 // Strings.
 v8::Local<v8::String> ToV8String(v8::Isolate* isolate, const CefString& text);
@@ -64,6 +72,24 @@ v8::MaybeLocal<v8::Object> NewAccessorObject(v8::Local<v8::Context> context, Cef
 // read-only or not.
 bool DefineAccessorProperty(v8::Local<v8::Context> context, v8::Local<v8::Object> object, const CefString& key,
                             cef_v8_accesscontrol_t settings, cef_v8_propertyattribute_t attribute);
+
+// Models of the objects of a layout (engine_object_layout.h): an object
+// like those of NewAccessorObject but without accessor, never given to
+// script; CopyModelObject makes the layout's objects as copies of it.
+v8::MaybeLocal<v8::Object> NewModelObject(v8::Local<v8::Context> context);
+// Declares on a model an accessor property as DefineAccessorProperty does:
+// in each copy it calls the copy's accessor.
+bool DefineModelAccessor(v8::Local<v8::Context> context, v8::Local<v8::Object> model, v8::Local<v8::Name> key,
+                         cef_v8_accesscontrol_t settings, cef_v8_propertyattribute_t attribute);
+// Declares on a model a read-only property whose value in each copy is the
+// copy's own value number |index|.
+bool DefineModelOwnValue(v8::Local<v8::Context> context, v8::Local<v8::Object> model, v8::Local<v8::Name> key,
+                         std::uint32_t index, cef_v8_propertyattribute_t attribute);
+// A copy of |model| with |accessor|, |layout| and |own_values|, which it
+// holds until V8 collects it.
+v8::MaybeLocal<v8::Object> CopyModelObject(v8::Local<v8::Context> context, v8::Local<v8::Object> model,
+                                           CefRefPtr<CefV8Accessor> accessor, CefRefPtr<CefEngineObjectLayout> layout,
+                                           CefV8ValueList own_values);
 // Writes |value| to the accessor property |key| of such an object as native
 // code does: through the accessor's Set alone, and for a read-only property
 // not at all, which counts as written. False when Set threw; nullopt when

@@ -16,6 +16,8 @@
 
 namespace engine {
 
+class WorkCount;
+
 class TaskThread {
  public:
   using Task = std::function<void()>;
@@ -38,7 +40,9 @@ class TaskThread {
     std::function<void()> stopping;    // after the last task (queue dropped)
   };
 
-  explicit TaskThread(std::string name) : name_(std::move(name)) {}
+  // |work| (may be null, else outliving the thread) counts this thread's
+  // ready and running tasks, delayed ones from when they are due.
+  explicit TaskThread(std::string name, WorkCount* work = nullptr) : name_(std::move(name)), work_(work) {}
   ~TaskThread();
   TaskThread(const TaskThread&) = delete;
   TaskThread& operator=(const TaskThread&) = delete;
@@ -57,6 +61,8 @@ class TaskThread {
 
   bool IsCurrent() const;
   bool IsRunning() const;
+  // When the earliest delayed task is due; time_point::max() when none is.
+  std::chrono::steady_clock::time_point NextDue() const;
 
  private:
   struct Delayed {
@@ -74,6 +80,7 @@ class TaskThread {
   std::chrono::steady_clock::time_point PromoteDueTasks(std::chrono::steady_clock::time_point now);
 
   const std::string name_;
+  WorkCount* const work_;
   std::unique_ptr<Waiter> waiter_;
   mutable std::mutex mutex_;
   std::condition_variable started_;

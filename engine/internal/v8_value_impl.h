@@ -28,8 +28,17 @@ class V8ValueImpl : public CefV8Value {
   static CefRefPtr<V8ValueImpl> Borrow(v8::Isolate* isolate, v8::Local<v8::Value> value);
   void EndBorrow(v8::Isolate* isolate);
   static CefRefPtr<V8ValueImpl> Primitive(Kind kind);
+  // The value of a new object of the document |document_id|'s context.
+  static CefRefPtr<V8ValueImpl> ForNewObject(v8::Isolate* isolate, v8::Local<v8::Object> object,
+                                             std::uint32_t document_id);
 
   ~V8ValueImpl() override;
+
+  // CefBase. The last reference dropped on another thread hands the value to
+  // the renderer thread, which deletes it: its handle is reset there.
+  void AddRef() const override { ref_count_.AddRef(); }
+  bool Release() const override;
+  bool HasOneRef() const override { return ref_count_.HasOneRef(); }
 
   // The script value (renderer thread).
   v8::Local<v8::Value> ToV8(v8::Isolate* isolate) const;
@@ -85,6 +94,7 @@ class V8ValueImpl : public CefV8Value {
 
  private:
   explicit V8ValueImpl(Kind kind);
+  V8ValueImpl(Kind kind, std::uint32_t document_id);
 
   // The document of the current context, 0 outside any.
   static std::uint32_t CurrentDocumentId();
@@ -109,12 +119,12 @@ class V8ValueImpl : public CefV8Value {
     double double_ = 0;
   };
   CefString string_;
-  std::unique_ptr<ValueHandle> handle_;
+  ValueHandle handle_;
   v8::Local<v8::Object> borrowed_;
   CefRefPtr<V8ExceptionImpl> last_exception_;
   bool rethrow_ = false;
 
-  IMPLEMENT_REFCOUNTING(V8ValueImpl);
+  CefRefCount ref_count_;
 };
 
 // The script value of what native code hands to script; null gives

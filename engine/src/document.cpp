@@ -5,6 +5,7 @@
 #include "engine/internal/console_log.h"
 #include "engine/internal/engine_threads.h"
 #include "engine/internal/script_engine.h"
+#include "engine/internal/v8_context_impl.h"
 
 namespace engine {
 namespace {
@@ -44,6 +45,8 @@ Document::~Document() {
   // document and do nothing.
   timers_.clear();
   listeners_.clear();
+  layout_models_.clear();
+  context_object_ = nullptr;
   context_.Reset();
 }
 
@@ -170,6 +173,24 @@ void Document::RemoveListener(const std::string& type, v8::Local<v8::Function> l
       return;
     }
   }
+}
+
+CefRefPtr<V8ContextImpl> Document::ContextObject() {
+  if (context_object_ && context_object_->HasOneRef() && !context_object_->IsEntered()) return context_object_;
+  v8::Isolate* isolate = ScriptIsolate();
+  v8::HandleScope scope(isolate);
+  CefRefPtr<V8ContextImpl> made = new V8ContextImpl(isolate, context(isolate));
+  if (!context_object_) context_object_ = made;
+  return made;
+}
+
+v8::Local<v8::Object> Document::LayoutModel(v8::Isolate* isolate, std::uint64_t serial) const {
+  const auto found = layout_models_.find(serial);
+  return found == layout_models_.end() ? v8::Local<v8::Object>() : found->second.Get(isolate);
+}
+
+void Document::StoreLayoutModel(v8::Isolate* isolate, std::uint64_t serial, v8::Local<v8::Object> model) {
+  layout_models_[serial].Reset(isolate, model);
 }
 
 }  // namespace engine

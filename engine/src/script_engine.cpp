@@ -3,10 +3,10 @@
 #include <libplatform/libplatform.h>
 
 #include <mutex>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
+#include "engine/engine_object_layout.h"
 #include "engine/internal/engine_threads.h"
 #include "engine/internal/script_stop.h"
 #include "engine/internal/v8_value_impl.h"
@@ -15,13 +15,18 @@ namespace engine {
 namespace {
 
 // What a script object made by this engine holds: the accessor of an
-// accessor object or the handler of a function, kept until V8 collects the
-// object.
+// accessor object (with its layout and own values, for an object of a
+// layout) or the handler of a function, kept until V8 collects the object.
 struct Tracked {
   v8::Global<v8::Object> weak;
   CefRefPtr<CefV8Accessor> accessor;
+  CefRefPtr<CefEngineObjectLayout> layout;
+  CefV8ValueList own_values;
   CefRefPtr<CefV8Handler> handler;
   CefString function_name;
+  // The records of the objects not yet collected form a list.
+  Tracked* previous = nullptr;
+  Tracked* next = nullptr;
 };
 
 // A native write of an accessor property in progress (WriteAccessorProperty),
@@ -34,9 +39,12 @@ struct NativeWrite {
 struct ScriptState {
   std::unique_ptr<v8::ArrayBuffer::Allocator> allocator;
   v8::Isolate* isolate = nullptr;
-  v8::Global<v8::ObjectTemplate> accessor_template;
+  // Accessor objects are its instances: their internal field holds their
+  // record.
+  v8::Global<v8::FunctionTemplate> accessor_class;
+  // Functions hold their record in this private property.
   v8::Global<v8::Private> tracked_key;
-  std::unordered_set<Tracked*> live;
+  Tracked* live = nullptr;  // the first record of the list
   // Collected objects whose references are released after the current task.
   std::vector<std::unique_ptr<Tracked>> collected;
   NativeWrite native_write;
@@ -54,24 +62,40 @@ v8::Platform* Platform() {
   return platform.get();
 }
 
+void Unlink(ScriptState& state, Tracked* tracked) {
+  if (tracked->previous) {
+    tracked->previous->next = tracked->next;
+  } else {
+    state.live = tracked->next;
+  }
+  if (tracked->next) tracked->next->previous = tracked->previous;
+  tracked->previous = tracked->next = nullptr;
+}
+
 void OnCollected(const v8::WeakCallbackInfo<Tracked>& info) {
   Tracked* tracked = info.GetParameter();
   tracked->weak.Reset();
   if (!t_state) return;
-  t_state->live.erase(tracked);
+  Unlink(*t_state, tracked);
   t_state->collected.emplace_back(tracked);
 }
 
-Tracked* Track(v8::Isolate* isolate, v8::Local<v8::Object> object) {
-  auto* tracked = new Tracked;
+// |object| holds |tracked| (owned by the engine from here on) until V8
+// collects it.
+Tracked* Track(v8::Isolate* isolate, v8::Local<v8::Object> object, Tracked* tracked) {
   tracked->weak.Reset(isolate, object);
   tracked->weak.SetWeak(tracked, OnCollected, v8::WeakCallbackType::kParameter);
-  t_state->live.insert(tracked);
+  tracked->next = t_state->live;
+  if (tracked->next) tracked->next->previous = tracked;
+  t_state->live = tracked;
   return tracked;
 }
 
 Tracked* TrackedOf(v8::Local<v8::Context> context, v8::Local<v8::Object> object) {
   v8::Isolate* isolate = context->GetIsolate();
+  if (t_state->accessor_class.Get(isolate)->HasInstance(object)) {
+    return static_cast<Tracked*>(object->GetAlignedPointerFromInternalField(0));
+  }
   v8::Local<v8::Value> value;
   if (!object->GetPrivate(context, t_state->tracked_key.Get(isolate)).ToLocal(&value) || !value->IsExternal()) {
     return nullptr;
@@ -126,6 +150,14 @@ void AccessorSetter(v8::Local<v8::Name> property, v8::Local<v8::Value> value,
   }
   object->EndBorrow(isolate);
   new_value->EndBorrow(isolate);
+}
+
+// The data is the index of the own value.
+void OwnValueGetter(v8::Local<v8::Name>, const v8::PropertyCallbackInfo<v8::Value>& info) {
+  auto* tracked = static_cast<Tracked*>(info.Holder()->GetAlignedPointerFromInternalField(0));
+  const std::uint32_t index = info.Data().As<v8::Uint32>()->Value();
+  if (!tracked || index >= tracked->own_values.size()) return;
+  info.GetReturnValue().Set(ToV8Value(info.GetIsolate(), tracked->own_values[index]));
 }
 
 void HandlerCallback(const v8::FunctionCallbackInfo<v8::Value>& info) {
@@ -193,9 +225,9 @@ void StartScriptEngine() {
   StartScriptStops(state->isolate);
   {
     v8::HandleScope scope(state->isolate);
-    v8::Local<v8::ObjectTemplate> accessor_template = v8::ObjectTemplate::New(state->isolate);
-    accessor_template->SetInternalFieldCount(1);
-    state->accessor_template.Reset(state->isolate, accessor_template);
+    v8::Local<v8::FunctionTemplate> accessor_class = v8::FunctionTemplate::New(state->isolate);
+    accessor_class->InstanceTemplate()->SetInternalFieldCount(1);
+    state->accessor_class.Reset(state->isolate, accessor_class);
     state->tracked_key.Reset(state->isolate,
                              v8::Private::New(state->isolate, v8::String::NewFromUtf8Literal(state->isolate, "engine")));
   }
@@ -209,19 +241,19 @@ void StopScriptEngine() {
   // runs no weak callbacks.
   {
     v8::HandleScope scope(state->isolate);
-    while (!state->live.empty()) {
+    while (state->live) {
       std::vector<std::unique_ptr<Tracked>> batch;
-      for (Tracked* tracked : state->live) {
+      while (Tracked* tracked = state->live) {
+        Unlink(*state, tracked);
         tracked->weak.Reset();
         batch.emplace_back(tracked);
       }
-      state->live.clear();
       batch.clear();
       ReleaseCollected();
     }
   }
   ReleaseCollected();
-  state->accessor_template.Reset();
+  state->accessor_class.Reset();
   state->tracked_key.Reset();
   EndScriptStops();
   t_state = nullptr;
@@ -252,7 +284,26 @@ void CollectGarbageNow() {
 }
 
 void ReleaseHandle(std::unique_ptr<ValueHandle> handle) { ReleaseOnScriptThread(std::move(handle)); }
+
 void ReleaseHandle(std::unique_ptr<ContextHandle> handle) { ReleaseOnScriptThread(std::move(handle)); }
+
+void DeleteOnScriptThread(std::function<void()> deletion) {
+  if (t_state) {
+    deletion();
+    return;
+  }
+  // Runs the deletion as the last holder goes: the posted task, whether it
+  // runs or is only destroyed, or this function when nothing was posted.
+  struct Pending {
+    std::function<void()> deletion;
+    ~Pending() {
+      if (deletion) deletion();
+    }
+  };
+  auto pending = std::make_shared<Pending>();
+  pending->deletion = std::move(deletion);
+  RendererThread().Post([pending] {});
+}
 
 v8::Local<v8::String> ToV8String(v8::Isolate* isolate, const CefString& text) {
   return v8::String::NewFromTwoByte(isolate, reinterpret_cast<const uint16_t*>(text.c_str()),
@@ -294,24 +345,41 @@ v8::MaybeLocal<v8::Script> CompileScript(v8::Local<v8::Context> context, const C
   return v8::Script::Compile(context, ToV8String(isolate, code), &origin);
 }
 
-v8::MaybeLocal<v8::Object> NewAccessorObject(v8::Local<v8::Context> context, CefRefPtr<CefV8Accessor> accessor) {
-  v8::Isolate* isolate = context->GetIsolate();
+v8::MaybeLocal<v8::Object> NewModelObject(v8::Local<v8::Context> context) {
   v8::Local<v8::Object> object;
-  if (!t_state->accessor_template.Get(isolate)->NewInstance(context).ToLocal(&object)) return {};
-  Tracked* tracked = Track(isolate, object);
-  tracked->accessor = accessor;
-  object->SetAlignedPointerInInternalField(0, tracked);
-  if (object->SetPrivate(context, t_state->tracked_key.Get(isolate), v8::External::New(isolate, tracked))
-          .IsNothing()) {
+  if (!t_state->accessor_class.Get(context->GetIsolate())->InstanceTemplate()->NewInstance(context).ToLocal(&object)) {
     return {};
   }
+  object->SetAlignedPointerInInternalField(0, nullptr);
   return object;
 }
 
-bool DefineAccessorProperty(v8::Local<v8::Context> context, v8::Local<v8::Object> object, const CefString& key,
-                            cef_v8_accesscontrol_t settings, cef_v8_propertyattribute_t attribute) {
-  Tracked* tracked = TrackedOf(context, object);
-  if (!tracked || !tracked->accessor) return false;
+v8::MaybeLocal<v8::Object> NewAccessorObject(v8::Local<v8::Context> context, CefRefPtr<CefV8Accessor> accessor) {
+  v8::Local<v8::Object> object;
+  if (!NewModelObject(context).ToLocal(&object)) return {};
+  Tracked* tracked = Track(context->GetIsolate(), object, new Tracked);
+  tracked->accessor = accessor;
+  object->SetAlignedPointerInInternalField(0, tracked);
+  return object;
+}
+
+v8::MaybeLocal<v8::Object> CopyModelObject(v8::Local<v8::Context> context, v8::Local<v8::Object> model,
+                                           CefRefPtr<CefV8Accessor> accessor, CefRefPtr<CefEngineObjectLayout> layout,
+                                           CefV8ValueList own_values) {
+  v8::Local<v8::Object> object = model->Clone();
+  if (object.IsEmpty()) return {};
+  Tracked* tracked = Track(context->GetIsolate(), object, new Tracked);
+  tracked->accessor = std::move(accessor);
+  tracked->layout = std::move(layout);
+  tracked->own_values = std::move(own_values);
+  object->SetAlignedPointerInInternalField(0, tracked);
+  return object;
+}
+
+namespace {
+
+bool SetAccessorOn(v8::Local<v8::Context> context, v8::Local<v8::Object> object, v8::Local<v8::Name> key,
+                   cef_v8_accesscontrol_t settings, cef_v8_propertyattribute_t attribute) {
   v8::Isolate* isolate = context->GetIsolate();
   // V8 would drop script writes of a read-only property before any setter
   // runs; they go to the accessor instead, which refuses them itself. The
@@ -319,8 +387,32 @@ bool DefineAccessorProperty(v8::Local<v8::Context> context, v8::Local<v8::Object
   const bool read_only = (attribute & V8_PROPERTY_ATTRIBUTE_READONLY) != 0;
   const auto v8_attribute = static_cast<v8::PropertyAttribute>(attribute & ~V8_PROPERTY_ATTRIBUTE_READONLY);
   return object
-      ->SetAccessor(context, ToV8Key(isolate, key), AccessorGetter, AccessorSetter,
-                    v8::Boolean::New(isolate, read_only), static_cast<v8::AccessControl>(settings), v8_attribute)
+      ->SetAccessor(context, key, AccessorGetter, AccessorSetter, v8::Boolean::New(isolate, read_only),
+                    static_cast<v8::AccessControl>(settings), v8_attribute)
+      .FromMaybe(false);
+}
+
+}  // namespace
+
+bool DefineAccessorProperty(v8::Local<v8::Context> context, v8::Local<v8::Object> object, const CefString& key,
+                            cef_v8_accesscontrol_t settings, cef_v8_propertyattribute_t attribute) {
+  Tracked* tracked = TrackedOf(context, object);
+  if (!tracked || !tracked->accessor) return false;
+  return SetAccessorOn(context, object, ToV8Key(context->GetIsolate(), key), settings, attribute);
+}
+
+bool DefineModelAccessor(v8::Local<v8::Context> context, v8::Local<v8::Object> model, v8::Local<v8::Name> key,
+                         cef_v8_accesscontrol_t settings, cef_v8_propertyattribute_t attribute) {
+  return SetAccessorOn(context, model, key, settings, attribute);
+}
+
+bool DefineModelOwnValue(v8::Local<v8::Context> context, v8::Local<v8::Object> model, v8::Local<v8::Name> key,
+                         std::uint32_t index, cef_v8_propertyattribute_t attribute) {
+  v8::Isolate* isolate = context->GetIsolate();
+  const auto v8_attribute = static_cast<v8::PropertyAttribute>(attribute | V8_PROPERTY_ATTRIBUTE_READONLY);
+  return model
+      ->SetNativeDataProperty(context, key, OwnValueGetter, nullptr, v8::Integer::NewFromUnsigned(isolate, index),
+                              v8_attribute)
       .FromMaybe(false);
 }
 
@@ -330,6 +422,8 @@ std::optional<bool> WriteAccessorProperty(v8::Local<v8::Context> context, v8::Lo
   if (!object->HasRealNamedCallbackProperty(context, key).FromMaybe(false)) return std::nullopt;
   Tracked* tracked = TrackedOf(context, object);
   if (!tracked || !tracked->accessor) return std::nullopt;
+  // An own value of a layout object is redefined, as a data property is.
+  if (tracked->layout && tracked->layout->IsOwnValue(ToCefString(context->GetIsolate(), key))) return std::nullopt;
   // An assignment calls the setter alone, where defining the property would
   // read it first.
   t_state->native_write = NativeWrite{tracked, key};
@@ -349,10 +443,7 @@ v8::MaybeLocal<v8::Function> NewHandlerFunction(v8::Local<v8::Context> context, 
     return {};
   }
   function->SetName(ToV8String(isolate, name));
-  Tracked* raw = tracked.release();
-  raw->weak.Reset(isolate, function);
-  raw->weak.SetWeak(raw, OnCollected, v8::WeakCallbackType::kParameter);
-  t_state->live.insert(raw);
+  Tracked* raw = Track(isolate, function, tracked.release());
   if (function->SetPrivate(context, t_state->tracked_key.Get(isolate), v8::External::New(isolate, raw)).IsNothing()) {
     return {};
   }

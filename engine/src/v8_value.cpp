@@ -58,14 +58,28 @@ CefRefPtr<V8ValueImpl> V8ValueImpl::Borrow(v8::Isolate* isolate, v8::Local<v8::V
 
 void V8ValueImpl::EndBorrow(v8::Isolate* isolate) {
   if (borrowed_.IsEmpty()) return;
-  if (!HasOneRef()) handle_ = std::make_unique<ValueHandle>(isolate, borrowed_);
+  if (!HasOneRef()) handle_.Reset(isolate, borrowed_);
   borrowed_.Clear();
 }
 
-V8ValueImpl::~V8ValueImpl() { ReleaseHandle(std::move(handle_)); }
+V8ValueImpl::~V8ValueImpl() {
+  // Without the isolate (it is gone) the handle is only forgotten.
+  if (OnScriptThread()) handle_.Reset();
+}
+
+bool V8ValueImpl::Release() const {
+  if (!ref_count_.Release()) return false;
+  auto* self = const_cast<V8ValueImpl*>(this);
+  if (handle_.IsEmpty() || OnScriptThread()) {
+    delete self;
+  } else {
+    DeleteOnScriptThread([self] { delete self; });
+  }
+  return true;
+}
 
 void V8ValueImpl::SetObject(v8::Isolate* isolate, v8::Local<v8::Object> object) {
-  handle_ = std::make_unique<ValueHandle>(isolate, object);
+  handle_.Reset(isolate, object);
 }
 
 v8::Local<v8::Value> V8ValueImpl::ToV8(v8::Isolate* isolate) const {
@@ -85,7 +99,7 @@ v8::Local<v8::Value> V8ValueImpl::ToV8(v8::Isolate* isolate) const {
     case Kind::kString:
       return ToV8String(isolate, string_);
     case Kind::kObject:
-      if (handle_) return handle_->Get(isolate);
+      if (!handle_.IsEmpty()) return handle_.Get(isolate);
       if (!borrowed_.IsEmpty()) return borrowed_;
       return v8::Undefined(isolate);
   }
@@ -99,7 +113,7 @@ v8::Local<v8::Value> ToV8Value(v8::Isolate* isolate, const CefRefPtr<CefV8Value>
 
 v8::Local<v8::Object> V8ValueImpl::Object(v8::Isolate* isolate) const {
   if (kind_ != Kind::kObject || !isolate) return {};
-  if (handle_) return handle_->Get(isolate).As<v8::Object>();
+  if (!handle_.IsEmpty()) return handle_.Get(isolate).As<v8::Object>();
   return borrowed_;
 }
 
@@ -126,6 +140,15 @@ bool V8ValueImpl::Caught(v8::Local<v8::Context> context, v8::TryCatch& try_catch
 
 V8ValueImpl::V8ValueImpl(Kind kind) : kind_(kind), document_id_(CurrentDocumentId()) {}
 
+V8ValueImpl::V8ValueImpl(Kind kind, std::uint32_t document_id) : kind_(kind), document_id_(document_id) {}
+
+CefRefPtr<V8ValueImpl> V8ValueImpl::ForNewObject(v8::Isolate* isolate, v8::Local<v8::Object> object,
+                                                 std::uint32_t document_id) {
+  CefRefPtr<V8ValueImpl> result = new V8ValueImpl(Kind::kObject, document_id);
+  result->SetObject(isolate, object);
+  return result;
+}
+
 std::uint32_t V8ValueImpl::CurrentDocumentId() {
   v8::Isolate* isolate = ScriptIsolate();
   if (!isolate || !isolate->InContext()) return 0;
@@ -137,7 +160,7 @@ std::uint32_t V8ValueImpl::CurrentDocumentId() {
 bool V8ValueImpl::IsValid() {
   if (!OnScriptThread()) return false;
   if (document_id_ != 0 && Document::Find(document_id_) == nullptr) return false;
-  return kind_ != Kind::kObject || handle_ || !borrowed_.IsEmpty();
+  return kind_ != Kind::kObject || !handle_.IsEmpty() || !borrowed_.IsEmpty();
 }
 
 bool V8ValueImpl::IsInt() {

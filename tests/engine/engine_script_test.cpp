@@ -496,6 +496,29 @@ TEST_F(ScriptTest, ContextsNameTheirBrowserFrameAndGlobal) {
   });
 }
 
+TEST_F(ScriptTest, EachHolderOfAContextHasItsOwnEnterAndExit) {
+  Load();
+  CefRefPtr<CefFrame> frame = client_->browser()->GetMainFrame();
+  RunOn(TID_RENDERER, [&] {
+    CefRefPtr<CefV8Context> first = frame->GetV8Context();
+    ASSERT_TRUE(first->Enter());
+    CefRefPtr<CefV8Context> second = CefV8Context::GetCurrentContext();
+    EXPECT_TRUE(second->IsSame(first));
+    EXPECT_FALSE(second->Exit());  // entered through the first only
+    EXPECT_TRUE(second->Enter());
+    EXPECT_TRUE(second->Exit());
+    second = nullptr;
+    EXPECT_TRUE(first->Exit());
+    first = nullptr;
+    // Asked for again once nobody holds one: nothing of before shows.
+    CefRefPtr<CefV8Context> third = frame->GetV8Context();
+    EXPECT_FALSE(third->Exit());
+    EXPECT_TRUE(third->Enter());
+    EXPECT_TRUE(CefV8Context::GetCurrentContext()->IsSame(third));
+    EXPECT_TRUE(third->Exit());
+  });
+}
+
 TEST_F(ScriptTest, AReleasedContextIsNoLongerValid) {
   Load();
   CefRefPtr<CefV8Context> old_context;

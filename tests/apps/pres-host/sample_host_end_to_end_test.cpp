@@ -177,6 +177,33 @@ QString OutOfRunAddin(const QTemporaryDir& folder) {
   return folder.filePath("outofrun");
 }
 
+// An add-in folder whose page, once loaded, keeps the renderer busy for a
+// while (longer than any fixed wait would) in a timer, then asks the host to
+// run a script.
+QString LateRequestAddin(const QTemporaryDir& folder) {
+  QDir(folder.path()).mkdir("late");
+  QFile page(folder.filePath("late/index.html"));
+  if (!page.open(QIODevice::WriteOnly)) return QString();
+  page.write("<!DOCTYPE html><html><body><script>"
+             "window.addEventListener('load', function () { setTimeout(function () {"
+             "  var end = Date.now() + 400; while (Date.now() < end) {}"
+             "  window.ExecFunc(\"console.log('the late request')\");"
+             "}, 0); });"
+             "</script></body></html>");
+  return folder.filePath("late");
+}
+
+TEST(SampleHostEndToEndTest, ThePagesRequestsRunBeforeTheFirstAction) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const HostRun run = RunHost({LateRequestAddin(folder), "--script", "late:console.log('the first action')"});
+  ASSERT_EQ(run.exit_code, 0) << run.output.toStdString();
+  const qsizetype request = run.output.indexOf("the late request");
+  const qsizetype action = run.output.indexOf("the first action");
+  ASSERT_GE(request, 0) << run.output.toStdString();
+  EXPECT_LT(request, action) << run.output.toStdString();
+}
+
 // Every error box counts, whatever its text: an exception's stack, the
 // bridge's refusal of a call outside a run (shown without quotes), a text
 // that does not compile.

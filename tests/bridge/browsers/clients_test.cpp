@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "bridge/browsers/browser_lease.h"
@@ -22,6 +23,7 @@
 #include "host/interfaces/vel/zx_application.h"
 #include "host/stand_ins/host_object.h"
 #include "platform/win32/messages/messages.h"
+#include "platform/win32/synchronization/waits.h"
 #include "platform/win32/windows/window.h"
 #include "tests/support/engine_test_support.h"
 
@@ -40,6 +42,8 @@ struct Seen {
   bool closing_flag = false;        // the service's closing flag
   bool parent_enabled = true;       // the host's main window
   bool has_small_icon = false;      // the browser window's small icon
+  bool loading_state_set = false;   // a page client's loading-state event (taken)
+  int loaded_id = -1;               // a page client's LoadedBrowserId
 };
 
 // A client of class |Client| that records what it saw.
@@ -106,6 +110,10 @@ class Observed : public Client {
     seen.parent_enabled = IsWindowEnabled(main_window_) != FALSE;
     const HWND window = browser->GetHost()->GetWindowHandle();
     seen.has_small_icon = window && SendMessageW(window, WM_GETICON, ICON_SMALL, 0) != 0;
+    if constexpr (std::is_same_v<Client, ZCefClient>) {
+      seen.loading_state_set = WaitForSingleObject(this->loading_state_event(), 0) == WAIT_OBJECT_0;
+      seen.loaded_id = this->LoadedBrowserId();
+    }
     std::lock_guard<std::mutex> lock(mutex_);
     browser_ = browser;
     seen_.push_back(seen);
@@ -188,6 +196,9 @@ TEST_F(ClientsTest, PageIsRegisteredUnderItsGroupAtEveryLoadingStateChange) {
     seen_loads.push_back(seen.what);
     EXPECT_TRUE(seen.registered) << seen.what;
     EXPECT_EQ(seen.last_added, id) << seen.what;
+    // Whoever waits on the event finds the loaded id of the change.
+    EXPECT_TRUE(seen.loading_state_set) << seen.what;
+    EXPECT_EQ(seen.loaded_id, seen.what == "load end" ? id : -1) << seen.what;
   }
   EXPECT_EQ(seen_loads, loads);
   {

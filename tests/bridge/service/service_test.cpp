@@ -333,13 +333,11 @@ TEST(ServiceLayoutTest, OperationsSitInSlotOrder) {
 
 TEST(ScriptCallTaskTest, CarriesItsFieldsInOrderWithPointersAtPointerWidth) {
   CefRefPtr<CefV8Value> object;
-  VARIANT result;
-  VariantInit(&result);
   CefString exception;
   std::vector<VARIANT> args;
   auto* wrapper = reinterpret_cast<ZJSApiBase*>(static_cast<std::uintptr_t>(0x123456789ABCull));
 
-  ScriptCallTask get = ScriptCallTask::ForGet(wrapper, "Value", &object, &result, &exception);
+  ScriptCallTask get = ScriptCallTask::ForGet(wrapper, "Value", &object, &exception);
   ASSERT_EQ(get.fields().size(), 6u);
   EXPECT_EQ(get.fields()[0].vt, VT_I4);
   EXPECT_EQ(get.fields()[0].lVal, 0);
@@ -348,15 +346,15 @@ TEST(ScriptCallTaskTest, CarriesItsFieldsInOrderWithPointersAtPointerWidth) {
   EXPECT_EQ(get.fields()[2].vt, VT_BSTR);
   EXPECT_EQ(get.member_name().ToString(), "Value");
   EXPECT_EQ(get.object(), &object);
-  EXPECT_EQ(get.variant_operand(), &result);
+  EXPECT_EQ(get.variant_operand(), get.result());
   EXPECT_EQ(get.exception(), &exception);
 
-  ScriptCallTask call = ScriptCallTask::ForCall(wrapper, "Add", &object, &args, &result, &exception);
+  ScriptCallTask call = ScriptCallTask::ForCall(wrapper, "Add", &object, &args, &exception);
   ASSERT_EQ(call.fields().size(), 7u);
   EXPECT_EQ(call.kind(), 2);
   for (std::size_t i : {1u, 3u, 4u, 5u, 6u}) EXPECT_EQ(call.fields()[i].vt, kPointerVarType) << i;
   EXPECT_EQ(call.call_arguments(), &args);
-  EXPECT_EQ(call.call_result(), &result);
+  EXPECT_EQ(call.call_result(), call.result());
   EXPECT_EQ(call.exception(), &exception);
   EXPECT_FALSE(call.IsDone());
 }

@@ -3,6 +3,8 @@
 // results of failed host calls, the identity tokens and the member tables.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "bridge/browsers/current_browser_scope.h"
 #include "bridge/wrappers/member_table.h"
 #include "bridge/wrappers/message_texts.h"
@@ -237,11 +239,25 @@ TEST_F(WrapperBaseTest, TwoPagesHaveTablesOfTheirOwnAndDroppingOneKeepsTheOther)
   EXPECT_EQ(first_table->MemberCount(), 9);  // both pages made a ZjTestObject
   EXPECT_EQ(second_table->MemberCount(), 9);
 
+  EXPECT_EQ(table_of(page_).get(), first_table.get());
   service_->DropBrowserState(page_);
+  EXPECT_NE(table_of(page_).get(), first_table.get());
   EXPECT_EQ(first_table->MemberCount(), 0);
   EXPECT_EQ(second_table->MemberCount(), 9);
   EXPECT_EQ(table_of(second).get(), second_table.get());
-  EXPECT_NE(table_of(page_).get(), first_table.get());
+}
+
+TEST_F(WrapperBaseTest, ObjectsMadeAfterARegistrationHaveTheMembersRegistered) {
+  {
+    CurrentBrowserScope scope(service_->GetBrowsersSession(), page_);
+    CefRefPtr<ZJSCefV8Handler> table;
+    service_->FindOrCreateMemberTable(table, ZjTestObject::kClassName);
+    table->SetMember("Extra", MemberKind::kReadOnly, 0, nullptr);
+    table->SetMember("Add", MemberKind::kReadWrite, 0, nullptr);
+  }
+  InjectObject(page_, "u", object_);
+  EXPECT_EQ(Execute(page_, "t.Record(['Extra' in t, typeof t.Add, 'Extra' in u, typeof u.Add].join(' '));"), 0);
+  EXPECT_EQ(Records(*object_), "false function true number");
 }
 
 TEST_F(WrapperBaseTest, MethodsCannotBeReplaced) {
@@ -266,6 +282,32 @@ TEST(MemberTableTest, ASecondRegistrationReplacesKindIndexAndFactory) {
   EXPECT_EQ(table->LookupIndex("Other"), -1);
   table->Clear();
   EXPECT_EQ(table->MemberCount(), 0);
+}
+
+// Tokens are kept by the slot of the count they were issued at: an old
+// wrapper still in its slot when the count comes round again, and many
+// wrappers alive at once, leave every token found until it is revoked.
+TEST(WrapperRegistryTest, EveryLiveTokenIsFoundAndNoRevokedOne) {
+  const int live_before = ZJSWrapperRegistry::LiveCount();
+  CefRefPtr<ZJSApiBase> old_one = new ZjTestObject(nullptr);
+  std::vector<CefRefPtr<ZJSApiBase>> alive;
+  std::vector<int> revoked;
+  for (int i = 0; i < 20000; ++i) {
+    CefRefPtr<ZJSApiBase> wrapper = new ZjTestObject(nullptr);
+    ASSERT_EQ(FindLiveWrapper(wrapper->identity(), -1).get(), wrapper.get());
+    if (i % 7 == 0) {
+      alive.push_back(wrapper);
+    } else if (i % 101 == 0) {
+      revoked.push_back(wrapper->identity());
+    }
+  }
+  EXPECT_EQ(ZJSWrapperRegistry::LiveCount(), live_before + 1 + static_cast<int>(alive.size()));
+  EXPECT_EQ(FindLiveWrapper(old_one->identity(), -1).get(), old_one.get());
+  for (const auto& wrapper : alive) ASSERT_EQ(FindLiveWrapper(wrapper->identity(), -1).get(), wrapper.get());
+  for (int token : revoked) ASSERT_EQ(FindLiveWrapper(token, -1), nullptr);
+  alive.clear();
+  old_one = nullptr;
+  EXPECT_EQ(ZJSWrapperRegistry::LiveCount(), live_before);
 }
 
 }  // namespace

@@ -1,0 +1,67 @@
+// Object layouts, for native code that makes many script objects with the
+// same accessor and the same properties in the same order (the wrappers of
+// one class). CefEngineCreateObject gives a new object every property of a
+// layout at once: the object is what CefV8Value::CreateObject followed by one
+// SetValue per property, in the layout's order, would make, for about the
+// cost of copying one V8 object. Per context, the engine builds a model
+// object of the layout on first use and copies it for every new object.
+//
+// A layout is built once and then used for many objects; every addition
+// makes it a new layout for the engine (its models are built again).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/cef_string.h"
+#include "engine/cef_v8.h"
+
+class CefEngineObjectLayout : public virtual CefBase {
+ public:
+  enum class Kind {
+    kAccessor,  // an accessor property calling the object's accessor
+    kValue,     // the same value in every object
+    kOwnValue,  // a read-only value that each object gets at its creation
+  };
+  struct Property {
+    Kind kind;
+    CefString name;
+    cef_v8_accesscontrol_t settings;
+    cef_v8_propertyattribute_t attribute;
+    CefRefPtr<CefV8Value> value;  // kValue only
+  };
+
+  CefEngineObjectLayout();
+
+  // Append properties; names must differ from one another.
+  // As SetValue(name, settings, attribute).
+  void AddAccessor(const CefString& name, cef_v8_accesscontrol_t settings, cef_v8_propertyattribute_t attribute);
+  // As SetValue(name, value, attribute); an object value must belong to the
+  // context that the objects are made in.
+  void AddValue(const CefString& name, CefRefPtr<CefV8Value> value, cef_v8_propertyattribute_t attribute);
+  // As SetValue(name, the object's own value, READONLY and |attribute|).
+  void AddOwnValue(const CefString& name, cef_v8_propertyattribute_t attribute);
+
+  const std::vector<Property>& properties() const { return properties_; }
+  int own_value_count() const { return own_value_count_; }
+  // True when |name| is a property of kind kOwnValue.
+  bool IsOwnValue(const CefString& name) const;
+  // Differs for every layout and after every addition.
+  std::uint64_t serial() const { return serial_; }
+
+ private:
+  void Append(Property property);
+
+  std::vector<Property> properties_;
+  int own_value_count_ = 0;
+  std::uint64_t serial_;
+
+  IMPLEMENT_REFCOUNTING(CefEngineObjectLayout);
+};
+
+// Renderer thread, in a context: a new object with |accessor| and every
+// property of |layout|; |own_values| are the values of its kOwnValue
+// properties in the order they were added (missing ones read as
+// undefined). Null outside a context or without a layout.
+CefRefPtr<CefV8Value> CefEngineCreateObject(CefRefPtr<CefV8Accessor> accessor,
+                                            CefRefPtr<CefEngineObjectLayout> layout, CefV8ValueList own_values);
