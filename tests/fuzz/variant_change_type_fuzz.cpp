@@ -20,7 +20,7 @@
 
 #include "platform/com/com.h"
 #include "platform/com/safearray.h"
-#include "tests/platform/com/counting_object.h"
+#include "tests/support/counting_dispatch.h"
 
 namespace {
 
@@ -236,8 +236,8 @@ void CheckIntegerTextRoundTrip(const VARIANT& source, const VARIANT& text) {
 }
 
 void ChangeOnce(FuzzedDataProvider& input) {
-  CountingObject dispatch_object(true);
-  CountingObject unknown_object(false);
+  CountingDispatch dispatch_object;
+  CountingUnknownOf<IUnknown> unknown_object;
   {
     VARIANT source;
     VARIANT destination;
