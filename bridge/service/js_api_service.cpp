@@ -1,5 +1,7 @@
 #include "bridge/service/js_api_service.h"
 
+#include <chrono>
+
 #include <QString>
 
 #include "bridge/browsers/browser_registry.h"
@@ -7,6 +9,7 @@
 #include "bridge/service/member_table_cache.h"
 #include "bridge/service/run_script_event.h"
 #include "bridge/service/service_parts.h"
+#include "bridge/service/unresponsive_script.h"
 #include "engine/cef_app.h"
 #include "engine/cef_browser.h"
 #include "engine/cef_settings.h"
@@ -151,9 +154,14 @@ int ZJSApiService::CreateRibbon(LPCWSTR folder, LPCWSTR name, IDispatch** ribbon
   // for a browser next.
   // The page's registrations happen on the engine's UI thread, which sets
   // the client's loading-state event after each: the wait wakes for that or
-  // for a message to this thread.
+  // for a message to this thread. A load that has not ended after the
+  // unresponsive-run limit is held up by a script of the page that keeps the
+  // renderer thread busy (the page's files are read at once): the user is
+  // asked whether to stop it, as for a run; once it is stopped, the load
+  // goes on.
   CefRefPtr<ZCefClient> client = ribbon->GetClient();
   HANDLE loading_state = client->loading_state_event();
+  auto deadline = std::chrono::steady_clock::now() + unresponsive_run_limit_;
   int browser_id = -1;
   while (browser_id == -1) {
     MSG msg;
@@ -163,8 +171,10 @@ int ZJSApiService::CreateRibbon(LPCWSTR folder, LPCWSTR name, IDispatch** ribbon
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
       }
-    } else {
-      MsgWaitForMultipleObjects(1, &loading_state, FALSE, INFINITE, QS_ALLINPUT);
+    } else if (MsgWaitForMultipleObjects(1, &loading_state, FALSE, MillisecondsUntil(deadline), QS_ALLINPUT) ==
+               WAIT_TIMEOUT) {
+      OfferToStopScript([client] { return client->LoadedBrowserId() == -1; });
+      deadline = std::chrono::steady_clock::now() + unresponsive_run_limit_;
     }
     const int loaded = client->LoadedBrowserId();
     browsers_session_->TakeLastAddedBrowserId();

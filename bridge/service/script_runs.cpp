@@ -17,7 +17,6 @@
 // has not taken up a run's start for as long), the user is asked whether to
 // stop the script; a run stopped so, or because it used up the script heap,
 // ends as an abandoned run does, the latter with an error box.
-#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <utility>
@@ -32,6 +31,7 @@
 #include "bridge/service/js_api_service.h"
 #include "bridge/service/message_boxes.h"
 #include "bridge/service/run_script_event.h"
+#include "bridge/service/unresponsive_script.h"
 #include "bridge/wrappers/js_api_base.h"
 #include "bridge/wrappers/script_call_task.h"
 #include "engine/cef_browser.h"
@@ -97,19 +97,10 @@ CefString ZJSApiService::BuildFrameText(const QString& text) {
 
 namespace {
 
-constexpr char kUnresponsiveRunQuestion[] =
-    "A script of an add-in has been running for a long time without using the application. It may have stopped "
-    "responding.\n\nStop the script?";
 constexpr char kOutOfMemoryText[] =
     "Error: Out of memory. The script used up the memory that add-ins' scripts may use, and was stopped.";
 
 using Clock = std::chrono::steady_clock;
-
-// What a wait may take until |deadline|, in milliseconds.
-DWORD MillisecondsUntil(Clock::time_point deadline) {
-  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-  return static_cast<DWORD>(std::clamp<long long>(left, 0, INFINITE - 1));
-}
 
 bool IsInputMethodMessage(UINT message) {
   return (message >= WM_IME_STARTCOMPOSITION && message <= WM_IME_COMPOSITION) ||
@@ -262,10 +253,8 @@ void ZJSApiService::WaitForRunCheck(const std::shared_ptr<RunStart>& start) {
       ServeSentMessages();
     } else if (woken == WAIT_TIMEOUT) {
       // The renderer thread is busy with a script outside any run.
-      if (ShowConfirmMessageBox(QString::fromUtf8(kUnresponsiveRunQuestion))) {
-        CefEngineRequestScriptStop(
-            [start] { return start->outcome.load(std::memory_order_acquire) == RunStart::Outcome::kPending; });
-      }
+      OfferToStopScript(
+          [start] { return start->outcome.load(std::memory_order_acquire) == RunStart::Outcome::kPending; });
       deadline = Clock::now() + unresponsive_run_limit_;
     }
   }
@@ -314,11 +303,10 @@ void ZJSApiService::RunNestedLoop() {
 void ZJSApiService::OfferToStopInnermostRun() {
   const std::optional<RunLevel> run = InnermostRun();
   if (!run || run->abandoned) return;
-  if (!ShowConfirmMessageBox(QString::fromUtf8(kUnresponsiveRunQuestion))) return;
   // Stops the script only while it still runs for this run, whatever the
   // run did while the question was open.
   const std::uint64_t serial = run->serial;
-  CefEngineRequestScriptStop([this, serial] {
+  OfferToStopScript([this, serial] {
     const std::optional<RunLevel> innermost = InnermostRun();
     return innermost && innermost->serial == serial && !innermost->abandoned;
   });

@@ -292,6 +292,19 @@ TEST_F(RunawayTest, AScriptOutsideAnyRunThatNeverEndsIsStoppedForTheNextRun) {
   EXPECT_EQ(CountConsole("Uncaught Error: Script stopped"), 1);
 }
 
+TEST_F(RunawayTest, APageWhoseLoadScriptNeverEndsIsStoppedAndItsLoadGoesOn) {
+  service_->SetUnresponsiveRunLimit(100ms);
+  // The text closes its script element: the page's second script comes
+  // after the one that never ends.
+  const int endless = OpenAddin("endless", "while (true) {}</script><script>console.log('went on');");
+  ASSERT_GT(endless, 0);
+  EXPECT_EQ(CountBoxesStartingWith(kStopQuestionStart), 1);
+  EXPECT_EQ(CountConsole("Uncaught Error: Script stopped"), 1);
+  EXPECT_EQ(CountConsole("went on"), 1);
+  EXPECT_EQ(Execute(endless, "t.Record('ran')"), 0);
+  EXPECT_EQ(Records(*object_), "ran");
+}
+
 TEST_F(RunSurvivalTest, ARunThatUsesUpTheHeapIsStoppedWithAnErrorBoxAndOtherAddinsGoOn) {
   const int other = OpenAddin("other", "");
   ASSERT_GT(other, 0);
