@@ -195,12 +195,7 @@ class UrlScriptTest : public AddinGuideScriptsTest {
 };
 
 CannedReply Reply(int status, QByteArray body, http_test::HeaderList headers = {}) {
-  CannedReply reply;
-  reply.status = status;
-  reply.reason = status == 200 ? "OK" : "Not Found";
-  reply.headers = std::move(headers);
-  reply.body = std::move(body);
-  return reply;
+  return http_test::Reply(status, status == 200 ? "OK" : "Not Found", std::move(headers), std::move(body));
 }
 
 TEST_F(UrlScriptTest, CopyPresentationOpensTheDownloadAndUploadsIt) {

@@ -7,6 +7,7 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace http_test {
 namespace {
@@ -63,6 +64,15 @@ void WriteReply(QTcpSocket& socket, const CannedReply& reply) {
 }
 
 }  // namespace
+
+CannedReply Reply(int status, QByteArray reason, HeaderList headers, QByteArray body) {
+  CannedReply reply;
+  reply.status = status;
+  reply.reason = std::move(reason);
+  reply.headers = std::move(headers);
+  reply.body = std::move(body);
+  return reply;
+}
 
 QByteArray ReceivedRequest::Header(const QByteArray& name) const {
   for (const auto& [key, value] : headers) {

@@ -43,6 +43,9 @@ struct CannedReply {
   bool hold_open = false;
 };
 
+// A reply of |status| and |reason| with |headers| and |body|.
+CannedReply Reply(int status, QByteArray reason, HeaderList headers, QByteArray body);
+
 class LocalHttpServer {
  public:
   using Handler = std::function<CannedReply(const ReceivedRequest&)>;

@@ -53,15 +53,6 @@ std::map<QByteArray, QByteArray> DecodedHeaders(const QJsonObject& reply) {
 
 QJsonObject ParseObject(const QString& text) { return QJsonDocument::fromJson(text.toUtf8()).object(); }
 
-CannedReply Reply(int status, QByteArray reason, HeaderList headers, QByteArray body) {
-  CannedReply reply;
-  reply.status = status;
-  reply.reason = std::move(reason);
-  reply.headers = std::move(headers);
-  reply.body = std::move(body);
-  return reply;
-}
-
 class HttpTransferTest : public bridge_test::BridgeTest {
  protected:
   void SetUp() override {

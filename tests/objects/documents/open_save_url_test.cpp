@@ -36,6 +36,7 @@ using http_test::CannedReply;
 using http_test::HeaderList;
 using http_test::LocalHttpServer;
 using http_test::ReceivedRequest;
+using http_test::Reply;
 using stand_in::StandInDocument;
 using stand_in::StandInDocumentStore;
 using stand_in::StandInStoredPresentation;
@@ -53,15 +54,6 @@ function show(v) {
 )";
 
 const QByteArray kDeck("PK\3\4deck\0bytes", 15);
-
-CannedReply Reply(int status, QByteArray reason, HeaderList headers, QByteArray body) {
-  CannedReply reply;
-  reply.status = status;
-  reply.reason = std::move(reason);
-  reply.headers = std::move(headers);
-  reply.body = std::move(body);
-  return reply;
-}
 
 // Serves kDeck as x.pptx.
 CannedReply ServeDeck(const ReceivedRequest&) {
