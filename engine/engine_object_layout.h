@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "engine/cef_string.h"
@@ -21,8 +22,11 @@ class CefEngineObjectLayout : public virtual CefBase {
   enum class Kind {
     kAccessor,  // an accessor property calling the object's accessor
     kValue,     // the same value in every object
-    kOwnValue,  // a read-only value that each object gets at its creation
+    kOwnValue,  // a read-only integer that each object gets at its creation
   };
+  // A layout with more kOwnValue properties makes no objects.
+  static constexpr int kMaxOwnValues = 4;
+
   struct Property {
     Kind kind;
     CefString name;
@@ -60,8 +64,15 @@ class CefEngineObjectLayout : public virtual CefBase {
 };
 
 // Renderer thread, in a context: a new object with |accessor| and every
-// property of |layout|; |own_values| are the values of its kOwnValue
+// property of |layout|; |own_values| are the integers of its kOwnValue
 // properties in the order they were added (missing ones read as
-// undefined). Null outside a context or without a layout.
+// undefined, extra ones are dropped). Null outside a context, without a
+// layout or with a layout of more than kMaxOwnValues own values.
 CefRefPtr<CefV8Value> CefEngineCreateObject(CefRefPtr<CefV8Accessor> accessor,
-                                            CefRefPtr<CefEngineObjectLayout> layout, CefV8ValueList own_values);
+                                            CefRefPtr<CefEngineObjectLayout> layout,
+                                            std::initializer_list<int32> own_values = {});
+
+// Renderer thread: the identifier of the browser whose page the current
+// context belongs to (that objects made now belong to), without making
+// context or browser objects; -1 outside a context of a page.
+int CefEngineCurrentBrowserId();

@@ -8,7 +8,7 @@
 
 #include "bridge/wrappers/js_api_base.h"
 #include "bridge/wrappers/message_texts.h"
-#include "engine/cef_browser.h"
+#include "engine/engine_object_layout.h"
 
 namespace {
 
@@ -146,12 +146,7 @@ CefRefPtr<ZJSApiBase> ZJSWrapperRegistry::Find(int token, int browser_id) {
 
 int ZJSWrapperRegistry::LiveCount() { return Registry().LiveCount(); }
 
-int CurrentContextBrowserId() {
-  CefRefPtr<CefV8Context> context = CefV8Context::GetCurrentContext();
-  if (!context) return -1;
-  CefRefPtr<CefBrowser> browser = context->GetBrowser();
-  return browser ? browser->GetIdentifier() : -1;
-}
+int CurrentContextBrowserId() { return CefEngineCurrentBrowserId(); }
 
 CefRefPtr<ZJSApiBase> FindLiveWrapper(int token, int browser_id) { return ZJSWrapperRegistry::Find(token, browser_id); }
 

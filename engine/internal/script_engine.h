@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 
@@ -89,7 +90,7 @@ bool DefineModelOwnValue(v8::Local<v8::Context> context, v8::Local<v8::Object> m
 // holds until V8 collects it.
 v8::MaybeLocal<v8::Object> CopyModelObject(v8::Local<v8::Context> context, v8::Local<v8::Object> model,
                                            CefRefPtr<CefV8Accessor> accessor, CefRefPtr<CefEngineObjectLayout> layout,
-                                           CefV8ValueList own_values);
+                                           std::initializer_list<int32> own_values);
 // Writes |value| to the accessor property |key| of such an object as native
 // code does: through the accessor's Set alone, and for a read-only property
 // not at all, which counts as written. False when Set threw; nullopt when

@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "engine/internal/browser_impl.h"
 #include "engine/internal/document.h"
 #include "engine/internal/script_engine.h"
 #include "engine/internal/v8_value_impl.h"
@@ -69,6 +70,7 @@ v8::MaybeLocal<v8::Object> BuildModel(v8::Local<v8::Context> context, const CefE
                       .FromMaybe(false);
         break;
       case Kind::kOwnValue:
+        if (own_index == CefEngineObjectLayout::kMaxOwnValues) return {};
         defined = DefineModelOwnValue(context, model, key, own_index++, property.attribute);
         break;
     }
@@ -94,7 +96,8 @@ v8::MaybeLocal<v8::Object> ModelOf(v8::Local<v8::Context> context, Document* doc
 }  // namespace engine
 
 CefRefPtr<CefV8Value> CefEngineCreateObject(CefRefPtr<CefV8Accessor> accessor,
-                                            CefRefPtr<CefEngineObjectLayout> layout, CefV8ValueList own_values) {
+                                            CefRefPtr<CefEngineObjectLayout> layout,
+                                            std::initializer_list<int32> own_values) {
   v8::Isolate* isolate = engine::ScriptIsolate();
   if (!isolate || !isolate->InContext() || !layout) return nullptr;
   v8::HandleScope scope(isolate);
@@ -103,8 +106,16 @@ CefRefPtr<CefV8Value> CefEngineCreateObject(CefRefPtr<CefV8Accessor> accessor,
   v8::Local<v8::Object> model;
   if (!engine::ModelOf(context, document, *layout).ToLocal(&model)) return nullptr;
   v8::Local<v8::Object> object;
-  if (!engine::CopyModelObject(context, model, std::move(accessor), layout, std::move(own_values)).ToLocal(&object)) {
+  if (!engine::CopyModelObject(context, model, std::move(accessor), layout, own_values).ToLocal(&object)) {
     return nullptr;
   }
   return engine::V8ValueImpl::ForNewObject(isolate, object, document ? document->id() : 0).get();
+}
+
+int CefEngineCurrentBrowserId() {
+  v8::Isolate* isolate = engine::ScriptIsolate();
+  if (!isolate || !isolate->InContext()) return -1;
+  v8::HandleScope scope(isolate);
+  const engine::Document* document = engine::Document::FromContext(isolate->GetCurrentContext());
+  return document ? document->frame()->browser()->GetIdentifier() : -1;
 }

@@ -2,6 +2,7 @@
 
 #include <libplatform/libplatform.h>
 
+#include <array>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -21,7 +22,9 @@ struct Tracked {
   v8::Global<v8::Object> weak;
   CefRefPtr<CefV8Accessor> accessor;
   CefRefPtr<CefEngineObjectLayout> layout;
-  CefV8ValueList own_values;
+  // The own values of a layout object; the first |own_value_count| count.
+  std::array<int32, CefEngineObjectLayout::kMaxOwnValues> own_values{};
+  std::uint8_t own_value_count = 0;
   CefRefPtr<CefV8Handler> handler;
   CefString function_name;
   // The records of the objects not yet collected form a list.
@@ -156,8 +159,8 @@ void AccessorSetter(v8::Local<v8::Name> property, v8::Local<v8::Value> value,
 void OwnValueGetter(v8::Local<v8::Name>, const v8::PropertyCallbackInfo<v8::Value>& info) {
   auto* tracked = static_cast<Tracked*>(info.Holder()->GetAlignedPointerFromInternalField(0));
   const std::uint32_t index = info.Data().As<v8::Uint32>()->Value();
-  if (!tracked || index >= tracked->own_values.size()) return;
-  info.GetReturnValue().Set(ToV8Value(info.GetIsolate(), tracked->own_values[index]));
+  if (!tracked || index >= tracked->own_value_count) return;
+  info.GetReturnValue().Set(tracked->own_values[index]);
 }
 
 void HandlerCallback(const v8::FunctionCallbackInfo<v8::Value>& info) {
@@ -365,13 +368,16 @@ v8::MaybeLocal<v8::Object> NewAccessorObject(v8::Local<v8::Context> context, Cef
 
 v8::MaybeLocal<v8::Object> CopyModelObject(v8::Local<v8::Context> context, v8::Local<v8::Object> model,
                                            CefRefPtr<CefV8Accessor> accessor, CefRefPtr<CefEngineObjectLayout> layout,
-                                           CefV8ValueList own_values) {
+                                           std::initializer_list<int32> own_values) {
   v8::Local<v8::Object> object = model->Clone();
   if (object.IsEmpty()) return {};
   Tracked* tracked = Track(context->GetIsolate(), object, new Tracked);
   tracked->accessor = std::move(accessor);
   tracked->layout = std::move(layout);
-  tracked->own_values = std::move(own_values);
+  for (const int32 value : own_values) {
+    if (tracked->own_value_count == tracked->own_values.size()) break;
+    tracked->own_values[tracked->own_value_count++] = value;
+  }
   object->SetAlignedPointerInInternalField(0, tracked);
   return object;
 }

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include <atomic>
+#include <string>
 
 #include "engine/engine_object_layout.h"
 #include "engine/engine_testing.h"
@@ -127,7 +128,7 @@ TEST_F(LayoutTest, AnObjectOfALayoutIsWhatDefiningItsPropertiesOneByOneMakes) {
       }
     }
     CefRefPtr<CefV8Value> at_once =
-        CefEngineCreateObject(new NamingAccessor(log_), layout, {CefV8Value::CreateInt(7)});
+        CefEngineCreateObject(new NamingAccessor(log_), layout, {7});
     ASSERT_TRUE(at_once);
     EXPECT_TRUE(at_once->IsUserCreated());
     context->GetGlobal()->SetValue("oneByOne", one_by_one, V8_PROPERTY_ATTRIBUTE_NONE);
@@ -159,12 +160,12 @@ TEST_F(LayoutTest, ObjectsHaveTheirOwnValuesAndShareTheOthers) {
                      V8_PROPERTY_ATTRIBUTE_READONLY);
     CefRefPtr<NamingAccessor> accessor = new NamingAccessor(log_);
     context->GetGlobal()->SetValue(
-        "a", CefEngineCreateObject(accessor, layout, {CefV8Value::CreateInt(1), CefV8Value::CreateString("first")}),
+        "a", CefEngineCreateObject(accessor, layout, {1, 11}),
         V8_PROPERTY_ATTRIBUTE_NONE);
-    context->GetGlobal()->SetValue("b", CefEngineCreateObject(accessor, layout, {CefV8Value::CreateInt(2)}),
+    context->GetGlobal()->SetValue("b", CefEngineCreateObject(accessor, layout, {2}),
                                    V8_PROPERTY_ATTRIBUTE_NONE);
     EXPECT_EQ(Text(context, "[a.id, a.tag, b.id, b.tag, Object.keys(b), a.method === b.method, a === b]"),
-              "1,first,2,,id,method,true,false");
+              "1,11,2,,id,method,true,false");
   });
 }
 
@@ -172,7 +173,7 @@ TEST_F(LayoutTest, ANativeWriteOfAnOwnValueRedefinesIt) {
   InPage([&](CefRefPtr<CefV8Context> context) {
     CefRefPtr<CefEngineObjectLayout> layout = new CefEngineObjectLayout();
     layout->AddOwnValue("id", V8_PROPERTY_ATTRIBUTE_NONE);
-    CefRefPtr<CefV8Value> object = CefEngineCreateObject(new NamingAccessor(log_), layout, {CefV8Value::CreateInt(1)});
+    CefRefPtr<CefV8Value> object = CefEngineCreateObject(new NamingAccessor(log_), layout, {1});
     log_.Clear();
     EXPECT_EQ(object->GetValue("id")->GetIntValue(), 1);
     EXPECT_TRUE(object->SetValue("id", CefV8Value::CreateInt(2), V8_PROPERTY_ATTRIBUTE_READONLY));
@@ -205,27 +206,31 @@ TEST_F(LayoutTest, ObjectsBelongToTheContextTheyAreMadeInAndFollowLaterAdditions
   CloseAndWait(second);
 }
 
-TEST_F(LayoutTest, CollectedObjectsReleaseTheirAccessorsAndOwnValues) {
+TEST_F(LayoutTest, CollectedObjectsReleaseTheirAccessors) {
   std::atomic<int> accessors{0};
   InPage([&](CefRefPtr<CefV8Context> context) {
     CefRefPtr<CefEngineObjectLayout> layout = new CefEngineObjectLayout();
-    layout->AddOwnValue("held", V8_PROPERTY_ATTRIBUTE_NONE);
-    CefRefPtr<CefV8Value> held_by_one = CefV8Value::CreateObject(new NamingAccessor(log_, &accessors));
-    CefEngineCreateObject(new NamingAccessor(log_, &accessors), layout, {held_by_one});
-    held_by_one = nullptr;
+    layout->AddOwnValue("id", V8_PROPERTY_ATTRIBUTE_NONE);
+    CefEngineCreateObject(new NamingAccessor(log_, &accessors), layout, {1});
     context->GetGlobal()->SetValue(
-        "kept", CefEngineCreateObject(new NamingAccessor(log_, &accessors), layout, {}), V8_PROPERTY_ATTRIBUTE_NONE);
+        "kept", CefEngineCreateObject(new NamingAccessor(log_, &accessors), layout, {2}), V8_PROPERTY_ATTRIBUTE_NONE);
     CefEngineTestCollectGarbage();
     EXPECT_EQ(accessors, 1);
-    // The object it held, held natively until then, goes at the next
-    // collection; the kept one lives on.
-    CefEngineTestCollectGarbage();
-    EXPECT_EQ(accessors, 2);
     CefRefPtr<CefV8Value> result;
     CefRefPtr<CefV8Exception> exception;
     ASSERT_TRUE(context->Eval("delete window.kept", result, exception));
     CefEngineTestCollectGarbage();
-    EXPECT_EQ(accessors, 3);
+    EXPECT_EQ(accessors, 2);
+  });
+}
+
+TEST_F(LayoutTest, ALayoutOfTooManyOwnValuesMakesNoObjects) {
+  InPage([&](CefRefPtr<CefV8Context> context) {
+    CefRefPtr<CefEngineObjectLayout> layout = new CefEngineObjectLayout();
+    for (int i = 0; i <= CefEngineObjectLayout::kMaxOwnValues; ++i) {
+      layout->AddOwnValue("v" + std::to_string(i), V8_PROPERTY_ATTRIBUTE_NONE);
+    }
+    EXPECT_EQ(CefEngineCreateObject(new NamingAccessor(log_), layout, {1, 2, 3, 4, 5}), nullptr);
   });
 }
 
