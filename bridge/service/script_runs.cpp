@@ -381,23 +381,35 @@ int ZJSApiService::RunTask(ScriptCallTask* task, int) {
   TaskScope scope(*this, *task);
   ZJSApiBase* wrapper = task->wrapper();
   if (wrapper == nullptr) return 0;
-  const CefString name = task->member_name();
+  const CefString& name = task->member_name();
+  // Copied, not moved: the task's cache line stays unwritten until its end.
   CefRefPtr<CefV8Value>* object_reference = task->object();
   CefRefPtr<CefV8Value> object = object_reference ? *object_reference : nullptr;
   CefString* exception = task->exception();
   if (exception == nullptr) return 0;
+  // A result is made here and moved into the task's just before the task is
+  // marked done: the renderer thread, which spins on the task's done flag
+  // beside the result, sees that cache line change once.
+  VariantHolder result;
+  VARIANT* task_result = nullptr;
   switch (task->kind()) {
     case static_cast<int>(ScriptCallKind::kGet):
-      wrapper->GetProperty(name, object, task->variant_operand(), *exception);
+      task_result = task->variant_operand();
+      wrapper->GetProperty(name, std::move(object), result.get(), *exception);
       break;
     case static_cast<int>(ScriptCallKind::kSet):
-      wrapper->SetProperty(name, object, task->variant_operand(), *exception);
+      wrapper->SetProperty(name, std::move(object), task->variant_operand(), *exception);
       break;
     case static_cast<int>(ScriptCallKind::kCall):
-      wrapper->CallMethod(name, object, *task->call_arguments(), task->call_result(), *exception);
+      task_result = task->call_result();
+      wrapper->CallMethod(name, std::move(object), *task->call_arguments(), result.get(), *exception);
       break;
     default:
       break;
+  }
+  if (task_result) {
+    VariantClear(task_result);
+    *task_result = result.Detach();
   }
   return 0;
 }

@@ -57,8 +57,7 @@ bool ZJSApiBase::Get(const CefString& name, const CefRefPtr<CefV8Value> object, 
                      CefString& exception) {
   RunState* run = RunInProgress(exception);
   if (run == nullptr) return true;
-  CefRefPtr<CefV8Value> script_object = object;
-  ScriptCallTask task = ScriptCallTask::ForGet(this, name, &script_object, &exception);
+  ScriptCallTask task = ScriptCallTask::ForGet(this, name, object, &exception);
   run->PostTaskAndWait(&task);
   if (exception.empty()) ConvertResult(task.result(), name, retval);
   return true;
@@ -71,8 +70,7 @@ bool ZJSApiBase::Set(const CefString& name, const CefRefPtr<CefV8Value> object, 
   std::vector<VARIANT> values = ArgsToVariants(value, MemberConversion(name));
   if (CheckArgs(name, values, exception)) {
     VariantHolder checked(values[0]);
-    CefRefPtr<CefV8Value> script_object = object;
-    ScriptCallTask task = ScriptCallTask::ForSet(this, name, &script_object, checked.get(), &exception);
+    ScriptCallTask task = ScriptCallTask::ForSet(this, name, object, checked.get(), &exception);
     run->PostTaskAndWait(&task);
   }
   for (VARIANT& v : values) VariantClear(&v);
@@ -123,7 +121,7 @@ ZJSCefV8Handler* ZJSApiBase::CurrentMemberTable() {
 
 int ZJSApiBase::GetMemberIndex(const CefString& name) {
   ZJSCefV8Handler* table = CurrentMemberTable();
-  return table ? table->LookupIndex(name.ToString()) : -1;
+  return table ? table->LookupIndex(name) : -1;
 }
 
 int ZJSApiBase::GetMemberCount() {
@@ -138,7 +136,7 @@ void ZJSApiBase::RegisterMember(const std::string& name, MemberKind kind, int in
 
 ValueConversion ZJSApiBase::MemberConversion(const CefString& name) {
   ZJSCefV8Handler* table = CurrentMemberTable();
-  const std::optional<MemberInfo> member = table ? table->LookupMember(name.ToString()) : std::nullopt;
+  const std::optional<MemberInfo> member = table ? table->LookupMember(name) : std::nullopt;
   return member ? member->conversion : ValueConversion::kSingleValues;
 }
 

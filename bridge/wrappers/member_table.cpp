@@ -9,6 +9,26 @@
 #include "bridge/wrappers/value_conversion.h"
 #include "bridge/wrappers/wrapper_identity.h"
 
+namespace {
+
+// |name| as a key of the members: member names are plain ASCII, which is
+// copied into a buffer of the thread's, so that a lookup allocates nothing;
+// any other name is converted.
+const std::string& KeyOf(const CefString& name) {
+  thread_local std::string key;
+  key.clear();
+  for (const char16_t unit : name.str()) {
+    if (unit >= 0x80) {
+      key = name.ToString();
+      break;
+    }
+    key.push_back(static_cast<char>(unit));
+  }
+  return key;
+}
+
+}  // namespace
+
 ZJSCefV8Handler::ZJSCefV8Handler() {
   member_maps_.push_back(std::make_unique<Members>());
   members_.store(member_maps_.back().get(), std::memory_order_release);
@@ -36,14 +56,14 @@ void ZJSCefV8Handler::SetMember(const std::string& name, MemberKind kind, int in
   ++version_;
 }
 
-int ZJSCefV8Handler::LookupIndex(const std::string& name) {
+int ZJSCefV8Handler::LookupIndex(const CefString& name) {
   const std::optional<MemberInfo> member = LookupMember(name);
   return member ? member->index : -1;
 }
 
-std::optional<MemberInfo> ZJSCefV8Handler::LookupMember(const std::string& name) {
+std::optional<MemberInfo> ZJSCefV8Handler::LookupMember(const CefString& name) {
   const Members& members = *members_.load(std::memory_order_acquire);
-  const auto it = members.find(name);
+  const auto it = members.find(KeyOf(name));
   if (it == members.end()) return std::nullopt;
   return it->second;
 }
@@ -123,7 +143,7 @@ IUnknown* HeldInterface(const VARIANT& value) {
 }  // namespace
 
 void ZJSCefV8Handler::ConvertResult(VARIANT* result, const CefString& name, CefRefPtr<CefV8Value>& out) {
-  const std::optional<MemberInfo> member = LookupMember(name.ToString());
+  const std::optional<MemberInfo> member = LookupMember(name);
   if (!member) return;
   if (member->factory == nullptr) {
     out = VariantToV8(*result, member->conversion);
@@ -167,8 +187,7 @@ bool ZJSCefV8Handler::Execute(const CefString& name, CefRefPtr<CefV8Value> objec
   }
   std::vector<VARIANT> args = ArgsToVariants(arguments);
   if (wrapper->CheckArgs(name, args, exception)) {
-    CefRefPtr<CefV8Value> this_object = object;
-    ScriptCallTask task = ScriptCallTask::ForCall(wrapper.get(), name, &this_object, &args, &exception);
+    ScriptCallTask task = ScriptCallTask::ForCall(wrapper.get(), name, object, &args, &exception);
     run->PostTaskAndWait(&task);
     if (exception.empty()) ConvertResult(task.result(), name, retval);
   }

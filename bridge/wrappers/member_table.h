@@ -57,8 +57,8 @@ class ZJSCefV8Handler : public CefV8Handler {
   void SetMember(const std::string& name, MemberKind kind, int index, WrapFactoryFn factory,
                  ValueConversion conversion = ValueConversion::kSingleValues);
   // The member's dispatch index, or -1 when the name is not registered.
-  int LookupIndex(const std::string& name);
-  std::optional<MemberInfo> LookupMember(const std::string& name);
+  int LookupIndex(const CefString& name);
+  std::optional<MemberInfo> LookupMember(const CefString& name);
   int MemberCount();
 
   // The function object of |name| in this page, made on the first request

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/com/bstr.h"
 #include "platform/com/variant_holder.h"
@@ -31,17 +32,32 @@ BSTR MemberNameText(const CefString& name) {
   return texts.Of(name);
 }
 
+// The reading thread's copy of each name it was handed, by the BSTR that
+// carried it, so that a request copies no text. A BSTR freed with its
+// thread's texts and made again at the same address for another name is
+// told by its text.
+const CefString& NameCarriedBy(BSTR text) {
+  thread_local std::unordered_map<BSTR, CefString> names;
+  const UINT length = SysStringLen(text);
+  CefString& name = names[text];
+  if (name.length() != length || std::char_traits<char16_t>::compare(name.c_str(), text, length) != 0) {
+    name = CefString(text, length);
+  }
+  return name;
+}
+
 }  // namespace
 
 ScriptCallTask::ScriptCallTask(ScriptCallKind kind, ZJSApiBase* wrapper, const CefString& name,
-                               CefRefPtr<CefV8Value>* object, const void* operand, CefString* exception) {
+                               CefRefPtr<CefV8Value> object, const void* operand, CefString* exception)
+    : object_(std::move(object)) {
   fields_[field_count_++] = make_variant::I4(static_cast<int>(kind)).Detach();
   AppendPointer(wrapper);
   VARIANT& text = fields_[field_count_++];
   VariantInit(&text);
   text.vt = VT_BSTR;
   text.bstrVal = MemberNameText(name);
-  AppendPointer(object);
+  AppendPointer(&object_);
   switch (kind) {
     case ScriptCallKind::kGet:
       AppendPointer(result_.get());
@@ -64,19 +80,19 @@ ScriptCallTask::~ScriptCallTask() = default;
 
 // Each is made in place where its caller keeps it (never copied): the
 // record points into the task.
-ScriptCallTask ScriptCallTask::ForGet(ZJSApiBase* wrapper, const CefString& name, CefRefPtr<CefV8Value>* object,
+ScriptCallTask ScriptCallTask::ForGet(ZJSApiBase* wrapper, const CefString& name, CefRefPtr<CefV8Value> object,
                                       CefString* exception) {
-  return ScriptCallTask(ScriptCallKind::kGet, wrapper, name, object, nullptr, exception);
+  return ScriptCallTask(ScriptCallKind::kGet, wrapper, name, std::move(object), nullptr, exception);
 }
 
-ScriptCallTask ScriptCallTask::ForSet(ZJSApiBase* wrapper, const CefString& name, CefRefPtr<CefV8Value>* object,
+ScriptCallTask ScriptCallTask::ForSet(ZJSApiBase* wrapper, const CefString& name, CefRefPtr<CefV8Value> object,
                                       VARIANT* value, CefString* exception) {
-  return ScriptCallTask(ScriptCallKind::kSet, wrapper, name, object, value, exception);
+  return ScriptCallTask(ScriptCallKind::kSet, wrapper, name, std::move(object), value, exception);
 }
 
-ScriptCallTask ScriptCallTask::ForCall(ZJSApiBase* wrapper, const CefString& name, CefRefPtr<CefV8Value>* object,
+ScriptCallTask ScriptCallTask::ForCall(ZJSApiBase* wrapper, const CefString& name, CefRefPtr<CefV8Value> object,
                                        std::vector<VARIANT>* args, CefString* exception) {
-  return ScriptCallTask(ScriptCallKind::kCall, wrapper, name, object, args, exception);
+  return ScriptCallTask(ScriptCallKind::kCall, wrapper, name, std::move(object), args, exception);
 }
 
 void ScriptCallTask::AppendPointer(const void* pointer) {
@@ -101,10 +117,11 @@ int ScriptCallTask::kind() const { return fields_[kKindField].vt == VT_I4 ? fiel
 
 ZJSApiBase* ScriptCallTask::wrapper() const { return static_cast<ZJSApiBase*>(PointerAt(kWrapperField)); }
 
-CefString ScriptCallTask::member_name() const {
+const CefString& ScriptCallTask::member_name() const {
+  static const CefString kNoName;
   const VARIANT& name = fields_[kNameField];
-  if (name.vt != VT_BSTR || name.bstrVal == nullptr) return CefString();
-  return CefString(name.bstrVal, SysStringLen(name.bstrVal));
+  if (name.vt != VT_BSTR || name.bstrVal == nullptr) return kNoName;
+  return NameCarriedBy(name.bstrVal);
 }
 
 CefRefPtr<CefV8Value>* ScriptCallTask::object() const {

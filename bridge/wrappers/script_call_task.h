@@ -4,7 +4,8 @@
 //   0  VT_I4       ScriptCallKind: 0 get, 1 set, 2 call
 //   1  pointer     the wrapper (ZJSApiBase)
 //   2  VT_BSTR     the member name
-//   3  pointer     address of the reference to the script object
+//   3  pointer     address of the reference to the script object (held
+//                  in the task)
 //   4  pointer     get: the result VARIANT; set: the value VARIANT;
 //                  call: the argument vector
 //   5  pointer     get and set: the exception text (CefString);
@@ -14,9 +15,10 @@
 // Pointers travel as pointer-wide integers (kPointerVarType). Everything the
 // record points to lives on the renderer thread's stack until the host thread
 // has marked the task done. The task itself is made on that stack, with the
-// record in place and, for a get or a call, the result VARIANT beside the
-// done flag: the renderer thread finds both on one cache line when the task
-// ends. The member name's BSTR is the making thread's text of that name,
+// record in place, the reference to the script object and, for a get or a
+// call, the result VARIANT beside the done flag: the host thread finds what
+// it reads on the task's own cache lines, and the renderer thread finds the
+// result with the flag when the task ends. The member name's BSTR is the making thread's text of that name,
 // made once and never changed (nor freed) after: both threads only read it.
 #pragma once
 
@@ -50,17 +52,18 @@ class ScriptCallTask {
   ScriptCallTask& operator=(const ScriptCallTask&) = delete;
 
   // A get and a call have their result in the task (result()).
-  static ScriptCallTask ForGet(ZJSApiBase* wrapper, const CefString& name, CefRefPtr<CefV8Value>* object,
+  static ScriptCallTask ForGet(ZJSApiBase* wrapper, const CefString& name, CefRefPtr<CefV8Value> object,
                                CefString* exception);
-  static ScriptCallTask ForSet(ZJSApiBase* wrapper, const CefString& name, CefRefPtr<CefV8Value>* object,
+  static ScriptCallTask ForSet(ZJSApiBase* wrapper, const CefString& name, CefRefPtr<CefV8Value> object,
                                VARIANT* value, CefString* exception);
-  static ScriptCallTask ForCall(ZJSApiBase* wrapper, const CefString& name, CefRefPtr<CefV8Value>* object,
+  static ScriptCallTask ForCall(ZJSApiBase* wrapper, const CefString& name, CefRefPtr<CefV8Value> object,
                                 std::vector<VARIANT>* args, CefString* exception);
 
   // The kind as recorded (an unknown number is possible in a forged record).
   int kind() const;
   ZJSApiBase* wrapper() const;
-  CefString member_name() const;
+  // The name, as the reading thread's copy of it (kept for its life).
+  const CefString& member_name() const;
   CefRefPtr<CefV8Value>* object() const;
   // Get: the result; set: the value.
   VARIANT* variant_operand() const;
@@ -81,7 +84,7 @@ class ScriptCallTask {
   bool IsDone() const { return done_.load(std::memory_order_seq_cst); }
 
  private:
-  ScriptCallTask(ScriptCallKind kind, ZJSApiBase* wrapper, const CefString& name, CefRefPtr<CefV8Value>* object,
+  ScriptCallTask(ScriptCallKind kind, ZJSApiBase* wrapper, const CefString& name, CefRefPtr<CefV8Value> object,
                  const void* operand, CefString* exception);
   void AppendPointer(const void* pointer);
   void* PointerAt(std::size_t index) const;
@@ -90,6 +93,7 @@ class ScriptCallTask {
   // thread the rest: a get's task takes three cache lines.
   alignas(64) std::atomic<bool> done_{false};
   std::uint8_t field_count_ = 0;
+  CefRefPtr<CefV8Value> object_;
   VariantHolder result_;
   std::array<VARIANT, 7> fields_;
 };

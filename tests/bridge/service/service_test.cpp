@@ -337,7 +337,7 @@ TEST(ScriptCallTaskTest, CarriesItsFieldsInOrderWithPointersAtPointerWidth) {
   std::vector<VARIANT> args;
   auto* wrapper = reinterpret_cast<ZJSApiBase*>(static_cast<std::uintptr_t>(0x123456789ABCull));
 
-  ScriptCallTask get = ScriptCallTask::ForGet(wrapper, "Value", &object, &exception);
+  ScriptCallTask get = ScriptCallTask::ForGet(wrapper, "Value", object, &exception);
   ASSERT_EQ(get.fields().size(), 6u);
   EXPECT_EQ(get.fields()[0].vt, VT_I4);
   EXPECT_EQ(get.fields()[0].lVal, 0);
@@ -345,11 +345,11 @@ TEST(ScriptCallTaskTest, CarriesItsFieldsInOrderWithPointersAtPointerWidth) {
   EXPECT_EQ(get.wrapper(), wrapper);
   EXPECT_EQ(get.fields()[2].vt, VT_BSTR);
   EXPECT_EQ(get.member_name().ToString(), "Value");
-  EXPECT_EQ(get.object(), &object);
+  EXPECT_NE(get.object(), nullptr);
   EXPECT_EQ(get.variant_operand(), get.result());
   EXPECT_EQ(get.exception(), &exception);
 
-  ScriptCallTask call = ScriptCallTask::ForCall(wrapper, "Add", &object, &args, &exception);
+  ScriptCallTask call = ScriptCallTask::ForCall(wrapper, "Add", object, &args, &exception);
   ASSERT_EQ(call.fields().size(), 7u);
   EXPECT_EQ(call.kind(), 2);
   for (std::size_t i : {1u, 3u, 4u, 5u, 6u}) EXPECT_EQ(call.fields()[i].vt, kPointerVarType) << i;
