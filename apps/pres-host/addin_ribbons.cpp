@@ -4,7 +4,7 @@
 #include <QFileInfo>
 
 #include "apps/pres-host/host_log.h"
-#include "apps/pres-host/model/bstr_text.h"
+#include "platform/com/bstr_qstring.h"
 #include "apps/pres-host/ribbon_objects.h"
 #include "bridge/service/izjs_api_service.h"
 #include "host/interfaces/ribbon_interfaces.h"
@@ -17,7 +17,7 @@ QString VariantText(const VARIANT& value) {
   if (value.vt == VT_EMPTY) return QString();
   VariantHolder text;
   if (FAILED(VariantChangeType(text.get(), &value, 0, VT_BSTR))) return QString();
-  return presmodel::FromBstr(text->bstrVal);
+  return QStringFromBstr(text->bstrVal);
 }
 
 }  // namespace
@@ -42,8 +42,8 @@ bool AddinRibbons::Load(const QString& folder) {
     return false;
   }
   IDispatch* ribbon = nullptr;
-  const int browser_id = service_.CreateRibbon(reinterpret_cast<LPCWSTR>(parent.utf16()),
-                                               reinterpret_cast<LPCWSTR>(name.utf16()), &ribbon);
+  const int browser_id = service_.CreateRibbon(WideFromQString(parent),
+                                               WideFromQString(name), &ribbon);
   if (browser_id < 0) {
     Log(QStringLiteral("host"), QStringLiteral("could not open the add-in %1").arg(info.filePath()));
     return false;
@@ -59,7 +59,7 @@ bool AddinRibbons::Load(const QString& folder) {
     BSTR ribbon_id = SysAllocString(u"Presentation.Main");
     BSTR xml = nullptr;
     if (SUCCEEDED(extensibility->GetCustomUI(ribbon_id, &xml))) {
-      addin.layout = ReadRibbonLayout(presmodel::FromBstr(xml));
+      addin.layout = ReadRibbonLayout(QStringFromBstr(xml));
       if (!addin.layout.error.isEmpty()) {
         Log(QStringLiteral("ribbon"), QStringLiteral("%1: the custom UI is not well formed: %2")
                                           .arg(name, addin.layout.error));
@@ -84,7 +84,7 @@ bool AddinRibbons::Load(const QString& folder) {
 std::optional<QString> AddinRibbons::Call(const LoadedAddin& addin, const QString& callback, IDispatch* argument) {
   if (addin.ribbon == nullptr || callback.isEmpty()) return std::nullopt;
   Log(QStringLiteral("ribbon"), QStringLiteral("%1: callback %2").arg(addin.name, callback));
-  LPOLESTR names[] = {const_cast<LPOLESTR>(reinterpret_cast<LPCWSTR>(callback.utf16()))};
+  LPOLESTR names[] = {const_cast<LPOLESTR>(WideFromQString(callback))};
   DISPID id = 0;
   if (FAILED(addin.ribbon->GetIDsOfNames(IID_NULL, names, 1, 0, &id))) return std::nullopt;
   VARIANT arguments[1];

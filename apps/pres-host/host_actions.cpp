@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "apps/pres-host/host_log.h"
-#include "apps/pres-host/model/bstr_text.h"
+#include "platform/com/bstr_qstring.h"
 #include "apps/pres-host/page_settling.h"
 #include "apps/pres-host/prompt_input.h"
 #include "bridge/service/izjs_api_service.h"
@@ -28,7 +28,7 @@ void HostActions::RunScript(const QString& addin_name, const QString& text) {
   constexpr int kQueueIfBusy = 1;
   constexpr int kForce = 0;
   const int result =
-      service_.ExecuteScript(addin->browser_id, reinterpret_cast<LPCWSTR>(text.utf16()), kQueueIfBusy, kForce);
+      service_.ExecuteScript(addin->browser_id, WideFromQString(text), kQueueIfBusy, kForce);
   if (result != 0) Log(QStringLiteral("host"), QStringLiteral("the script did not run now"));
 }
 
@@ -48,7 +48,7 @@ bool HostActions::Carry(const HostAction& action) {
       break;
     case HostAction::kOpen: {
       hostom::pres::Presentation* presentation = nullptr;
-      BSTR file = presmodel::ToBstr(action.argument);
+      BSTR file = BstrFromQString(action.argument);
       application_.presentations()->Open(file, 0, 0, -1, &presentation);
       SysFreeString(file);
       if (presentation) presentation->Release();

@@ -1,7 +1,7 @@
 #include "apps/pres-host/ribbon_objects.h"
 
 #include "apps/pres-host/host_log.h"
-#include "apps/pres-host/model/bstr_text.h"
+#include "platform/com/bstr_qstring.h"
 
 namespace preshost {
 namespace {
@@ -37,13 +37,13 @@ STDMETHODIMP HostRibbonUI::Invalidate() {
 
 STDMETHODIMP HostRibbonUI::InvalidateControl(BSTR control_id) {
   Log(QStringLiteral("ribbon"),
-      QStringLiteral("%1: the add-in invalidated control %2").arg(addin_, presmodel::FromBstr(control_id)));
+      QStringLiteral("%1: the add-in invalidated control %2").arg(addin_, QStringFromBstr(control_id)));
   return S_OK;
 }
 
 STDMETHODIMP HostRibbonUI::ActivateTab(BSTR tab_id) {
   Log(QStringLiteral("ribbon"),
-      QStringLiteral("%1: the add-in activated tab %2").arg(addin_, presmodel::FromBstr(tab_id)));
+      QStringLiteral("%1: the add-in activated tab %2").arg(addin_, QStringFromBstr(tab_id)));
   return S_OK;
 }
 
@@ -59,7 +59,7 @@ STDMETHODIMP_(ULONG) HostRibbonControl::Release() {
 
 STDMETHODIMP HostRibbonControl::get_Id(BSTR* id) {
   if (id == nullptr) return E_POINTER;
-  *id = presmodel::ToBstr(id_);
+  *id = BstrFromQString(id_);
   return S_OK;
 }
 

@@ -5,6 +5,7 @@
 #include "bridge/service/izjs_api_service.h"
 #include "host/interfaces/zevent.h"
 #include "platform/win32/windows/window.h"
+#include "platform/win32/wide_text.h"
 
 namespace preshost {
 namespace {
@@ -21,7 +22,7 @@ HWND CreateMainWindowRecord(const QString& caption) {
     description.lpszClassName = u"PresHostMainWindow";
     return RegisterClassExW(&description);
   }();
-  return CreateWindowExW(0, MAKEINTATOM(window_class), reinterpret_cast<LPCWSTR>(caption.utf16()),
+  return CreateWindowExW(0, MAKEINTATOM(window_class), WideFromQString(caption),
                          WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 1024, 768, nullptr, nullptr, nullptr, nullptr);
 }
 
@@ -63,7 +64,7 @@ class SampleHost::RunScriptHandler : public QObject {
       const QString text = run_script->value1();
       constexpr int kQueueIfBusy = 1;
       constexpr int kForce = 0;
-      service->ExecuteScript(run_script->value2(), reinterpret_cast<LPCWSTR>(text.utf16()), kQueueIfBusy, kForce);
+      service->ExecuteScript(run_script->value2(), WideFromQString(text), kQueueIfBusy, kForce);
     }
     return true;
   }

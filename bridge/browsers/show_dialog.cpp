@@ -6,12 +6,10 @@
 #include "host/interfaces/izjs_api_host.h"
 #include "platform/com/bstr.h"
 #include "platform/win32/wide_text.h"
+#include "platform/com/bstr_qstring.h"
 
 namespace {
 
-QString StringOf(const VARIANT& argument) {
-  return QStringFromWide(argument.bstrVal, SysStringLen(argument.bstrVal));
-}
 
 HWND MainWindowOf(IZJSApiHost* host) {
   IZMainWindowObject* main_window = host ? host->GetMainWindowObject() : nullptr;
@@ -22,8 +20,8 @@ HWND MainWindowOf(IZJSApiHost* host) {
 
 DialogOptions DialogOptionsFromArguments(const std::vector<VARIANT>& args) {
   DialogOptions options;
-  if (args.size() > 0) options.url = StringOf(args[0]);
-  if (args.size() > 1) options.title = StringOf(args[1]);
+  if (args.size() > 0) options.url = QStringFromBstr(args[0].bstrVal);
+  if (args.size() > 1) options.title = QStringFromBstr(args[1].bstrVal);
   if (args.size() > 2 && args[2].lVal > 0) options.width = args[2].lVal;
   if (args.size() > 3 && args[3].lVal > 0) options.height = args[3].lVal;
   if (args.size() > 4) options.modal = args[4].boolVal != VARIANT_FALSE;

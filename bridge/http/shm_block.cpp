@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "platform/win32/win32.h"
+#include "platform/win32/wide_text.h"
 
 namespace {
 
@@ -26,7 +27,6 @@ void WriteCount(void* view, std::uint32_t count) {
   std::memcpy(view, bytes, kCountBytes);
 }
 
-LPCWSTR Wide(const QString& text) { return reinterpret_cast<LPCWSTR>(text.utf16()); }
 
 // The count a mapping's first bytes hold, or nothing when it has fewer.
 std::optional<std::uint32_t> MappedCount(HANDLE mapping) {
@@ -51,7 +51,7 @@ std::optional<QString> BlockNameFromText(const QString& text) {
 std::optional<QByteArray> ReadShmBlock(const QString& name) {
   const std::optional<QString> block_name = BlockNameFromText(name);
   if (!block_name) return std::nullopt;
-  const HANDLE mapping = OpenFileMappingW(FILE_MAP_ALL_ACCESS, FALSE, Wide(*block_name));
+  const HANDLE mapping = OpenFileMappingW(FILE_MAP_ALL_ACCESS, FALSE, WideFromQString(*block_name));
   if (mapping == nullptr) return std::nullopt;
 
   // The count comes from whoever filled the block: the view of count + 4
@@ -73,7 +73,7 @@ bool CreateShmBlockNamed(const QString& name, const QByteArray& bytes) {
   if (!block_name || *block_name != name) return false;
   if (bytes.size() > kLargestShmBlockBytes) return false;
   const auto size = static_cast<DWORD>(kCountBytes + static_cast<std::uint64_t>(bytes.size()));
-  const HANDLE mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, size, Wide(name));
+  const HANDLE mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, size, WideFromQString(name));
   if (mapping == nullptr) return false;
   if (GetLastError() == ERROR_ALREADY_EXISTS) {
     CloseHandle(mapping);

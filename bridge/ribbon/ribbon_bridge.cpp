@@ -13,6 +13,7 @@
 #include "bridge/storage/plugin_store_source.h"
 #include "platform/com/variant_holder.h"
 #include "platform/win32/wide_text.h"
+#include "platform/com/bstr_qstring.h"
 
 namespace {
 
@@ -38,7 +39,6 @@ BrowserGroupKey RegisterLive(ZJSRibbon* ribbon) {
   return key;
 }
 
-QString FromBSTR(BSTR text) { return QStringFromWide(text, SysStringLen(text)); }
 
 // The store of a living ribbon's add-in: where window.PluginStorage looks.
 std::shared_ptr<ZPluginStorageImpl> StoreOfLiveRibbon(BrowserGroupKey group) {
@@ -120,7 +120,7 @@ QString ZJSRibbon::ControlIdOrKeepRibbonUI(IDispatch* argument) {
   if (SUCCEEDED(argument->QueryInterface(IID_IRibbonControl, reinterpret_cast<void**>(&control))) && control) {
     BSTR id = nullptr;
     control->get_Id(&id);
-    const QString control_id = FromBSTR(id);
+    const QString control_id = QStringFromBstr(id);
     SysFreeString(id);
     control->Release();
     return control_id;
@@ -140,7 +140,7 @@ STDMETHODIMP ZJSRibbon::GetCustomUI(BSTR, BSTR* xml) {
   const qsizetype zero = bytes.indexOf('\0');
   if (zero >= 0) bytes.truncate(zero);
   const QString text = QString::fromUtf8(bytes);
-  BSTR made = SysAllocStringLen(reinterpret_cast<const OLECHAR*>(text.utf16()), static_cast<UINT>(text.size()));
+  BSTR made = BstrFromQString(text);
   if (made == nullptr) return E_OUTOFMEMORY;
   *xml = made;
   return S_OK;

@@ -11,6 +11,7 @@
 #include "host/interfaces/vel/zorb_user_info.h"
 #include "host/interfaces/vel/zx_application.h"
 #include "platform/win32/wide_text.h"
+#include "platform/com/bstr_qstring.h"
 
 namespace {
 
@@ -21,8 +22,7 @@ ZxAccount* Account() {
 
 // A text argument; a value without a string form gives an empty text.
 QString TextOf(VARIANT& argument) {
-  const BSTR text = VariantAsBSTR(&argument);
-  return QStringFromWide(text, SysStringLen(text));
+  return QStringFromBstr(VariantAsBSTR(&argument));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "bridge/task_panes/task_pane_client.h"
 #include "host/interfaces/vel/zx_application.h"
+#include "platform/win32/wide_text.h"
 
 namespace {
 
@@ -13,7 +14,6 @@ ZxMainWindow* CurrentMainWindow() {
   return application ? application->currentMainWindow() : nullptr;
 }
 
-LPCWSTR Wide(const QString& text) { return reinterpret_cast<LPCWSTR>(text.utf16()); }
 
 // The host's id of a pane: the low 32 bits of its pointer. It stays between
 // the runtime and the host; pages see ids of TaskPaneIds.
@@ -52,7 +52,7 @@ _CustomTaskPane* ZJSTPService::CreateTaskPane(BrowserGroupKey group, const QStri
   CefRefPtr<ZTPCefHandler> handler = new ZTPCefHandler(group);
   notification_sinks_.push_back(handler);
   _CustomTaskPane* pane = nullptr;
-  factory->CreatePane(Wide(url), Wide(title), handler.get(), &pane);
+  factory->CreatePane(WideFromQString(url), WideFromQString(title), handler.get(), &pane);
   if (pane == nullptr) return nullptr;
   pane_ids_.Register(pane);
   pane->Release();  // the ids hold the pane from here on

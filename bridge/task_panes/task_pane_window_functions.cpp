@@ -7,12 +7,10 @@
 #include "bridge/task_panes/task_pane_service.h"
 #include "bridge/wrappers/variant_helpers.h"
 #include "platform/win32/wide_text.h"
+#include "platform/com/bstr_qstring.h"
 
 namespace {
 
-QString StringOf(const VARIANT& text) {
-  return QStringFromWide(text.bstrVal, SysStringLen(text.bstrVal));
-}
 
 }  // namespace
 
@@ -21,8 +19,8 @@ void CreateTaskPaneForCurrentPage(std::vector<VARIANT>& args, VARIANT* result) {
   if (service == nullptr) return;
   // The pane's page belongs to the add-in of the page that opens it.
   const BrowserGroupKey group = service->GetBrowsersSession()->CurrentGroup();
-  const QString title = args.size() > 1 ? StringOf(args[1]) : QString();
-  SetVariantDispatch(result, service->GetTPService()->CreateTaskPane(group, StringOf(args[0]), title));
+  const QString title = args.size() > 1 ? QStringFromBstr(args[1].bstrVal) : QString();
+  SetVariantDispatch(result, service->GetTPService()->CreateTaskPane(group, QStringFromBstr(args[0].bstrVal), title));
 }
 
 void GetTaskPaneForCurrentPage(std::vector<VARIANT>& args, VARIANT* result) {

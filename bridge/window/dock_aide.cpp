@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "platform/win32/kernel/libraries.h"
+#include "platform/win32/wide_text.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ IDockAide* LoadDockAideObject(IZJSApiHost* host) {
   const QString path = DockAideLibraryPath();
   if (path.isEmpty()) return nullptr;
   // The library stays loaded.
-  const HMODULE library = LoadLibraryW(reinterpret_cast<LPCWSTR>(path.utf16()));
+  const HMODULE library = LoadLibraryW(WideFromQString(path));
   if (library == nullptr) return nullptr;
   const auto get_dock_aide = reinterpret_cast<GetDockAideFunction>(GetProcAddress(library, kDockAideExport));
   if (get_dock_aide == nullptr) return nullptr;

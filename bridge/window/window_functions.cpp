@@ -15,15 +15,13 @@
 #include "host/interfaces/ribbon_interfaces.h"
 #include "platform/com/variant_holder.h"
 #include "platform/win32/wide_text.h"
+#include "platform/com/bstr_qstring.h"
 
 namespace {
 
 constexpr char kNoAddinGroupText[] = "GetCurrentJSContext return NULL.";
 constexpr char kJS2VariantValueText[] = "arguments error";
 
-QString StringArgument(const VARIANT& argument) {
-  return QStringFromWide(argument.bstrVal, SysStringLen(argument.bstrVal));
-}
 
 ZJSBrowsersSession* Session() {
   ZJSApiService* service = GetService();
@@ -107,7 +105,7 @@ void ZJSCommonGlobal::JS2Variant(std::vector<VARIANT>& args, VARIANT* result, Ce
       return;
     }
     IPicture* picture = nullptr;
-    if (SUCCEEDED(LoadPicture(addin.ribbon()->PageFolder() + StringArgument(args[1]), &picture))) {
+    if (SUCCEEDED(LoadPicture(addin.ribbon()->PageFolder() + QStringFromBstr(args[1].bstrVal), &picture))) {
       value = make_variant::Unknown(picture);
       picture->Release();
     } else {
@@ -138,15 +136,15 @@ void ZJSCommonGlobal::GetTaskPane(std::vector<VARIANT>& args, VARIANT* result, C
 }
 
 void ZJSCommonGlobal::ShowExceptionError(std::vector<VARIANT>& args, VARIANT*, CefString&) {
-  ShowWarningMessageBox(StringArgument(args[0]));
+  ShowWarningMessageBox(QStringFromBstr(args[0].bstrVal));
 }
 
 void ZJSCommonGlobal::Alert(std::vector<VARIANT>& args, VARIANT*, CefString&) {
-  ShowAlertMessageBox(StringArgument(args[0]));
+  ShowAlertMessageBox(QStringFromBstr(args[0].bstrVal));
 }
 
 void ZJSCommonGlobal::Confirm(std::vector<VARIANT>& args, VARIANT* result, CefString&) {
-  SetVariantBool(result, ShowConfirmMessageBox(StringArgument(args[0])) ? VARIANT_TRUE : VARIANT_FALSE);
+  SetVariantBool(result, ShowConfirmMessageBox(QStringFromBstr(args[0].bstrVal)) ? VARIANT_TRUE : VARIANT_FALSE);
 }
 
 void ZJSCommonGlobal::NullObject(VARIANT* result) { make_variant::Dispatch(nullptr).MoveInto(result); }

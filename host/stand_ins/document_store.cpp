@@ -11,6 +11,7 @@
 
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32.h"
+#include "platform/com/bstr_qstring.h"
 
 namespace stand_in {
 namespace {
@@ -21,7 +22,6 @@ constexpr SIZE_T kCountBytes = sizeof(std::uint32_t);
 // New names are tried this often before a save gives up.
 constexpr int kNameAttempts = 8;
 
-LPCWSTR Wide(const QString& text) { return reinterpret_cast<LPCWSTR>(text.utf16()); }
 
 // The bytes of the block |name|, or nothing when there is no such block or
 // its count runs past the end of its mapping (the view is then refused).
@@ -29,7 +29,7 @@ std::optional<QByteArray> ReadBlock(const QString& name) {
   bool is_number = false;
   const int number = name.toInt(&is_number, 10);
   if (!is_number || number < 0) return std::nullopt;
-  const HANDLE mapping = OpenFileMappingW(FILE_MAP_ALL_ACCESS, FALSE, Wide(QString::number(number)));
+  const HANDLE mapping = OpenFileMappingW(FILE_MAP_ALL_ACCESS, FALSE, WideFromQString(QString::number(number)));
   if (mapping == nullptr) return std::nullopt;
   std::optional<QByteArray> bytes;
   if (const void* header = MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, kCountBytes)) {
@@ -55,7 +55,7 @@ QString WriteNewBlock(const QByteArray& bytes) {
   const auto size = static_cast<DWORD>(kCountBytes + bytes.size());
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     const QString name = QString::number(QRandomGenerator::system()->bounded(std::numeric_limits<int>::max()));
-    const HANDLE mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, size, Wide(name));
+    const HANDLE mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, size, WideFromQString(name));
     if (mapping == nullptr) return QString();
     if (GetLastError() == ERROR_ALREADY_EXISTS) {
       CloseHandle(mapping);
@@ -165,7 +165,7 @@ STDMETHODIMP StandInStoredPresentation::SaveToShm(VARIANT* option1, VARIANT* opt
   if (FAILED(save_result_)) return save_result_;
   const QString name = WriteNewBlock(bytes_);
   if (name.isEmpty()) return E_OUTOFMEMORY;
-  *block_name = SysAllocString(Wide(name));
+  *block_name = SysAllocString(WideFromQString(name));
   return save_result_;
 }
 
@@ -194,9 +194,7 @@ STDMETHODIMP StandInDocumentStore::OpenFromShm(BSTR block_name, VARIANT option1,
                                             LONG untitled, LONG with_window, IDispatch** presentation) {
   if (presentation == nullptr) return E_POINTER;
   *presentation = nullptr;
-  const QString name = block_name == nullptr
-                           ? QString()
-                           : QStringFromWide(reinterpret_cast<const char16_t*>(block_name), SysStringLen(block_name));
+  const QString name = QStringFromBstr(block_name);
   open_calls_.push_back(
       {name.toStdU16String(), IsMissing(option1) && IsMissing(option2), read_only, untitled, with_window});
   const std::optional<QByteArray> bytes = ReadBlock(name);

@@ -5,6 +5,7 @@
 #include "bridge/service/izjs_api_service.h"
 #include "host/interfaces/zevent.h"
 #include "platform/win32/windows/window.h"
+#include "platform/win32/wide_text.h"
 
 namespace stand_in {
 namespace {
@@ -130,7 +131,7 @@ bool StandInHost::HandleRunScriptEvent(QEvent* event) {
   if (hand_over_run_scripts_ && service != nullptr) {
     // The run may record further events: the slot is found by its index.
     run_script_events_[slot].result =
-        service->ExecuteScript(browser_id, reinterpret_cast<LPCWSTR>(text.utf16()), queue_if_busy_, force_);
+        service->ExecuteScript(browser_id, WideFromQString(text), queue_if_busy_, force_);
   }
   return true;
 }

@@ -25,7 +25,6 @@ HWND CreatePaneWindow(HWND parent, int width, int height) {
                          nullptr, nullptr);
 }
 
-QString FromWide(LPCWSTR text) { return QStringFromWide(text); }
 
 }  // namespace
 
@@ -141,11 +140,11 @@ STDMETHODIMP StandInTaskPaneFactory::CreatePane(LPCWSTR url, LPCWSTR title, IZJS
   *out = nullptr;
   HWND window = CreatePaneWindow(main_window_, width_, height_);
   if (window == nullptr) return E_FAIL;
-  auto* pane = new StandInTaskPane(*this, FromWide(title), notify, window);
+  auto* pane = new StandInTaskPane(*this, QStringFromWide(title), notify, window);
   pane->AddRef();
   panes_.push_back(pane);
   create_results_.push_back(notify->Create(window));
-  if (navigate_on_create_) Navigate(pane, FromWide(url));
+  if (navigate_on_create_) Navigate(pane, QStringFromWide(url));
   pane->AddRef();
   *out = pane;
   return S_OK;
@@ -178,13 +177,13 @@ STDMETHODIMP StandInTaskPaneFactory::NavigatePane(_CustomTaskPane* pane, LPCWSTR
   const auto it = std::find_if(panes_.begin(), panes_.end(),
                                [pane](StandInTaskPane* known) { return static_cast<_CustomTaskPane*>(known) == pane; });
   if (it == panes_.end()) return E_INVALIDARG;
-  navigations_.push_back(Navigation{*it, FromWide(url), FromWide(second), second == nullptr});
+  navigations_.push_back(Navigation{*it, QStringFromWide(url), QStringFromWide(second), second == nullptr});
   if (!(*it)->closed()) (*it)->notify()->Navigate(url);
   return S_OK;
 }
 
 void StandInTaskPaneFactory::Navigate(StandInTaskPane* pane, const QString& url) {
-  pane->notify()->Navigate(reinterpret_cast<LPCWSTR>(url.utf16()));
+  pane->notify()->Navigate(WideFromQString(url));
 }
 
 void StandInTaskPaneFactory::Resize(StandInTaskPane* pane, int width, int height) {

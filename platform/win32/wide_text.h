@@ -20,3 +20,6 @@ inline QString QStringFromWide(const char16_t* text) {
   while (text[length] != u'\0') ++length;
   return QStringFromWide(text, length);
 }
+
+// The units of |text| as wide text, valid while |text| lives unchanged.
+inline LPCWSTR WideFromQString(const QString& text) { return reinterpret_cast<LPCWSTR>(text.utf16()); }

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "apps/pres-host/model/bstr_text.h"
+#include "platform/com/bstr_qstring.h"
 #include "apps/pres-host/model/collection_index.h"
 
 namespace presmodel {
@@ -59,7 +59,7 @@ STDMETHODIMP ModelPresentations::Add(LONG with_window, hostom::pres::Presentatio
 // and starts with one empty slide.
 STDMETHODIMP ModelPresentations::Open(BSTR file_name, LONG, LONG, LONG with_window,
                                       hostom::pres::Presentation** presentation) {
-  const QString name = FromBstr(file_name);
+  const QString name = QStringFromBstr(file_name);
   if (name.isEmpty()) {
     if (presentation) *presentation = nullptr;
     return E_INVALIDARG;
@@ -159,24 +159,24 @@ STDMETHODIMP ModelApplication::get_ActivePresentation(hostom::pres::Presentation
 
 STDMETHODIMP ModelApplication::get_Name(BSTR* name) {
   if (name == nullptr) return E_POINTER;
-  *name = ToBstr(QStringLiteral("Presentation Host"));
+  *name = BstrFromQString(QStringLiteral("Presentation Host"));
   return S_OK;
 }
 
 STDMETHODIMP ModelApplication::get_Caption(BSTR* caption) {
   if (caption == nullptr) return E_POINTER;
-  *caption = ToBstr(caption_);
+  *caption = BstrFromQString(caption_);
   return S_OK;
 }
 
 STDMETHODIMP ModelApplication::put_Caption(BSTR caption) {
-  caption_ = FromBstr(caption);
+  caption_ = QStringFromBstr(caption);
   return S_OK;
 }
 
 STDMETHODIMP ModelApplication::get_Version(BSTR* version) {
   if (version == nullptr) return E_POINTER;
-  *version = ToBstr(QStringLiteral("1.0"));
+  *version = BstrFromQString(QStringLiteral("1.0"));
   return S_OK;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/com/variant.h"
 #include "platform/com/variant_holder.h"
 #include "platform/win32/wide_text.h"
+#include "platform/com/bstr_qstring.h"
 
 namespace presmodel {
 
@@ -20,7 +21,7 @@ struct CollectionIndex {
 inline CollectionIndex ReadCollectionIndex(const VARIANT& index) {
   CollectionIndex result;
   if (index.vt == VT_BSTR) {
-    result.name = QStringFromWide(index.bstrVal, static_cast<qsizetype>(SysStringLen(index.bstrVal)));
+    result.name = QStringFromBstr(index.bstrVal);
     return result;
   }
   VariantHolder number;

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "apps/pres-host/model/application.h"
-#include "apps/pres-host/model/bstr_text.h"
+#include "platform/com/bstr_qstring.h"
 #include "apps/pres-host/model/collection_index.h"
 #include "host/doubles/presentation/documents/presentation.h"
 
@@ -38,12 +38,12 @@ STDMETHODIMP ModelSlide::get_Shapes(hostom::pres::Shapes** shapes) { return Hand
 
 STDMETHODIMP ModelSlide::get_Name(BSTR* name) {
   if (name == nullptr) return E_POINTER;
-  *name = ToBstr(name_);
+  *name = BstrFromQString(name_);
   return S_OK;
 }
 
 STDMETHODIMP ModelSlide::put_Name(BSTR name) {
-  name_ = FromBstr(name);
+  name_ = QStringFromBstr(name);
   return S_OK;
 }
 
@@ -177,20 +177,20 @@ STDMETHODIMP ModelPresentation::get_Slides(hostom::pres::Slides** slides) { retu
 
 STDMETHODIMP ModelPresentation::get_Name(BSTR* name) {
   if (name == nullptr) return E_POINTER;
-  *name = ToBstr(name_);
+  *name = BstrFromQString(name_);
   return S_OK;
 }
 
 STDMETHODIMP ModelPresentation::get_FullName(BSTR* name) {
   if (name == nullptr) return E_POINTER;
-  *name = ToBstr(full_name_);
+  *name = BstrFromQString(full_name_);
   return S_OK;
 }
 
 STDMETHODIMP ModelPresentation::get_Path(BSTR* path) {
   if (path == nullptr) return E_POINTER;
   const QFileInfo file(full_name_);
-  *path = ToBstr(file.isAbsolute() ? file.path() : QString());
+  *path = BstrFromQString(file.isAbsolute() ? file.path() : QString());
   return S_OK;
 }
 
@@ -235,7 +235,7 @@ STDMETHODIMP ModelPresentation::Save() { return SaveAsHost() ? S_OK : E_FAIL; }
 // presentation.
 STDMETHODIMP ModelPresentation::SaveAs(BSTR file_name, LONG, LONG) {
   const QString previous = full_name_;
-  full_name_ = FromBstr(file_name);
+  full_name_ = QStringFromBstr(file_name);
   name_ = QFileInfo(full_name_).fileName();
   if (SaveAsHost()) return S_OK;
   full_name_ = previous;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "apps/pres-host/model/bstr_text.h"
+#include "platform/com/bstr_qstring.h"
 #include "apps/pres-host/model/collection_index.h"
 
 namespace presmodel {
@@ -23,12 +23,12 @@ ModelShape::~ModelShape() { frame_->Release(); }
 
 STDMETHODIMP ModelShape::get_Name(BSTR* name) {
   if (name == nullptr) return E_POINTER;
-  *name = ToBstr(name_);
+  *name = BstrFromQString(name_);
   return S_OK;
 }
 
 STDMETHODIMP ModelShape::put_Name(BSTR name) {
-  name_ = FromBstr(name);
+  name_ = QStringFromBstr(name);
   return S_OK;
 }
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "apps/pres-host/model/bstr_text.h"
+#include "platform/com/bstr_qstring.h"
 #include "host/doubles/presentation/shapes/text.h"
 
 namespace presmodel {
@@ -69,12 +69,12 @@ void ModelTextRange::Replace(const QString& text) {
 
 STDMETHODIMP ModelTextRange::get_Text(BSTR* text) {
   if (text == nullptr) return E_POINTER;
-  *text = ToBstr(frame_->text().mid(Offset(), Length()));
+  *text = BstrFromQString(frame_->text().mid(Offset(), Length()));
   return S_OK;
 }
 
 STDMETHODIMP ModelTextRange::put_Text(BSTR text) {
-  Replace(FromBstr(text));
+  Replace(QStringFromBstr(text));
   return S_OK;
 }
 
@@ -92,7 +92,7 @@ STDMETHODIMP ModelTextRange::get_Length(LONG* length) {
 
 STDMETHODIMP ModelTextRange::InsertAfter(BSTR text, hostom::pres::TextRange** range) {
   if (range == nullptr) return E_POINTER;
-  const QString added = FromBstr(text);
+  const QString added = QStringFromBstr(text);
   const int at = Offset() + Length();
   QString all = frame_->text();
   all.insert(at, added);
@@ -104,7 +104,7 @@ STDMETHODIMP ModelTextRange::InsertAfter(BSTR text, hostom::pres::TextRange** ra
 
 STDMETHODIMP ModelTextRange::InsertBefore(BSTR text, hostom::pres::TextRange** range) {
   if (range == nullptr) return E_POINTER;
-  const QString added = FromBstr(text);
+  const QString added = QStringFromBstr(text);
   const int at = Offset();
   QString all = frame_->text();
   all.insert(at, added);

@@ -1,7 +1,7 @@
 #include "apps/pres-host/model/windows.h"
 
 #include "apps/pres-host/model/application.h"
-#include "apps/pres-host/model/bstr_text.h"
+#include "platform/com/bstr_qstring.h"
 
 namespace presmodel {
 
@@ -18,7 +18,7 @@ STDMETHODIMP ModelDocumentWindow::get_Presentation(hostom::pres::Presentation** 
 
 STDMETHODIMP ModelDocumentWindow::get_Caption(BSTR* caption) {
   if (caption == nullptr) return E_POINTER;
-  *caption = ToBstr(presentation_->name());
+  *caption = BstrFromQString(presentation_->name());
   return S_OK;
 }
 

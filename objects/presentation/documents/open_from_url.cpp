@@ -13,13 +13,15 @@
 #include "objects/presentation/documents/application.h"
 #include "objects/presentation/documents/url_transfer_arguments.h"
 #include "platform/com/variant_holder.h"
+#include "platform/com/bstr_qstring.h"
+#include "platform/win32/wide_text.h"
 
 namespace {
 
 // Asks the host to open block |block_name|; the HRESULT, and the presentation
 // (with a reference for the caller, or null) in |presentation|.
 HRESULT OpenBlock(IHostPresentationsOpen* opener, const QString& block_name, IDispatch** presentation) {
-  BSTR name = SysAllocString(reinterpret_cast<LPCWSTR>(block_name.utf16()));
+  BSTR name = BstrFromQString(block_name);
   const VariantHolder option1(presentation_objects::kMissingArgument);
   const VariantHolder option2(presentation_objects::kMissingArgument);
   // The integers are those Open passes for its omitted options.
@@ -59,7 +61,7 @@ void ZjPresPresentations::CallOpenFromUrl(std::vector<VARIANT>& args, VARIANT* r
     return;
   }
   if (IHostDocumentFileName* named = QueryBorrowed<IHostDocumentFileName>(document)) {
-    named->SetFileName(reinterpret_cast<LPCWSTR>(file_name.utf16()));
+    named->SetFileName(WideFromQString(file_name));
   }
   document->Release();
   // The result takes a reference of its own; ours goes in every case.

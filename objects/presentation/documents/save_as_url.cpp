@@ -13,6 +13,7 @@
 #include "objects/presentation/documents/url_transfer_arguments.h"
 #include "platform/com/variant_holder.h"
 #include "platform/win32/wide_text.h"
+#include "platform/com/bstr_qstring.h"
 
 void ZjPresPresentation::CallSaveAsUrl(std::vector<VARIANT>& args, VARIANT* result) {
   // Both options point at one copy of the missing argument.
@@ -25,9 +26,7 @@ void ZjPresPresentation::CallSaveAsUrl(std::vector<VARIANT>& args, VARIANT* resu
 
   bool started = false;
   if (hr == S_OK) {
-    const QString block = block_name == nullptr ? QString()
-                                                : QStringFromWide(reinterpret_cast<const char16_t*>(block_name),
-                                                                     SysStringLen(block_name));
+    const QString block = QStringFromBstr(block_name);
     started = ZHttpRequest::StartUploadFromShm(ArgumentText(args, 0), block, ArgumentText(args, 1),
                                                ArgumentText(args, 2), CallingBrowserId(), ArgumentText(args, 3),
                                                ArgumentText(args, 4));

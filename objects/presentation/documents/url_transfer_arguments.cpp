@@ -7,12 +7,8 @@
 
 QString ArgumentText(std::vector<VARIANT>& args, std::size_t position) {
   if (position >= args.size()) return QString();
-  const BSTR text = VariantAsBSTR(&args[position]);
-  if (text == nullptr) return QString();
-  const UINT length = SysStringLen(text);
-  UINT end = 0;
-  while (end < length && text[end] != u'\0') ++end;
-  return QStringFromWide(reinterpret_cast<const char16_t*>(text), static_cast<qsizetype>(end));
+  // Up to the first NUL: a text argument ends there.
+  return QStringFromWide(VariantAsBSTR(&args[position]));
 }
 
 int CallingBrowserId() {

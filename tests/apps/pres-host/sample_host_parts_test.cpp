@@ -4,7 +4,7 @@
 
 #include "apps/pres-host/host_options.h"
 #include "apps/pres-host/model/application.h"
-#include "apps/pres-host/model/bstr_text.h"
+#include "platform/com/bstr_qstring.h"
 #include "apps/pres-host/presentation_text.h"
 #include "apps/pres-host/ribbon_layout.h"
 

@@ -6,7 +6,7 @@
 #include <QStringList>
 
 #include "apps/pres-host/model/application.h"
-#include "apps/pres-host/model/bstr_text.h"
+#include "platform/com/bstr_qstring.h"
 #include "platform/com/variant_holder.h"
 
 namespace presmodel {
@@ -56,13 +56,13 @@ class Ref {
 QString TextOf(hostom::pres::TextRange* range) {
   BSTR text = nullptr;
   range->get_Text(&text);
-  const QString result = FromBstr(text);
+  const QString result = QStringFromBstr(text);
   SysFreeString(text);
   return result;
 }
 
 void SetText(hostom::pres::TextRange* range, const QString& text) {
-  BSTR value = ToBstr(text);
+  BSTR value = BstrFromQString(text);
   range->put_Text(value);
   SysFreeString(value);
 }
@@ -113,7 +113,7 @@ TEST_F(SampleModelTest, NewPresentationRaisesItsEventsAndBecomesActive) {
   EXPECT_EQ(active.get(), presentation.get());
   BSTR name = nullptr;
   presentation->get_Name(&name);
-  EXPECT_EQ(FromBstr(name), "Presentation1");
+  EXPECT_EQ(QStringFromBstr(name), "Presentation1");
   SysFreeString(name);
 }
 
@@ -196,11 +196,11 @@ TEST_F(SampleModelTest, ShapesCountAddAndDelete) {
 TEST_F(SampleModelTest, TextRangeWritesAndInsertsIntoTheFramesText) {
   Ref<hostom::pres::TextRange> range(NewTextRange("middle"));
   Ref<hostom::pres::TextRange> before;
-  BSTR head = ToBstr("start ");
+  BSTR head = BstrFromQString("start ");
   range->InsertBefore(head, before.out());
   SysFreeString(head);
   Ref<hostom::pres::TextRange> after;
-  BSTR tail = ToBstr(" end");
+  BSTR tail = BstrFromQString(" end");
   range->InsertAfter(tail, after.out());
   SysFreeString(tail);
   EXPECT_EQ(TextOf(range.get()), "start middle end");

@@ -12,6 +12,7 @@
 
 #include "bridge/http/shm_block.h"
 #include "platform/win32/win32.h"
+#include "platform/win32/wide_text.h"
 
 namespace {
 
@@ -21,12 +22,11 @@ QString UniqueName() {
   return QString::number(getpid() % 100000) + QString::number(1000 + ++counter);
 }
 
-LPCWSTR Wide(const QString& text) { return reinterpret_cast<LPCWSTR>(text.utf16()); }
 
 // A mapping of |size| bytes whose first four hold |count|, written by hand
 // as another process would.
 HANDLE MakeMapping(const QString& name, DWORD size, std::uint32_t count, const QByteArray& bytes) {
-  const HANDLE mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, size, Wide(name));
+  const HANDLE mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, size, WideFromQString(name));
   if (mapping == nullptr) return nullptr;
   auto* view = static_cast<unsigned char*>(MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, 0));
   if (size >= 4) {
@@ -74,7 +74,7 @@ TEST(ShmBlockTest, ANewBlockHoldsTheCountAndTheBytesUnderADecimalName) {
   ASSERT_FALSE(name.isEmpty());
   EXPECT_EQ(BlockNameFromText(name), name);
 
-  const HANDLE mapping = OpenFileMappingW(FILE_MAP_READ, FALSE, Wide(name));
+  const HANDLE mapping = OpenFileMappingW(FILE_MAP_READ, FALSE, WideFromQString(name));
   ASSERT_NE(mapping, nullptr);
   const auto* view = static_cast<const unsigned char*>(MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0));
   ASSERT_NE(view, nullptr);
