@@ -4,10 +4,10 @@
 #include <QFileInfo>
 
 #include "apps/pres-host/host_log.h"
-#include "platform/com/bstr_qstring.h"
 #include "apps/pres-host/ribbon_objects.h"
 #include "bridge/service/izjs_api_service.h"
 #include "host/interfaces/ribbon_interfaces.h"
+#include "platform/com/bstr_qstring.h"
 #include "platform/com/variant_holder.h"
 
 namespace preshost {

@@ -3,10 +3,10 @@
 #include <cstdio>
 
 #include "apps/pres-host/host_log.h"
-#include "platform/com/bstr_qstring.h"
 #include "apps/pres-host/page_settling.h"
 #include "apps/pres-host/prompt_input.h"
 #include "bridge/service/izjs_api_service.h"
+#include "platform/com/bstr_qstring.h"
 
 namespace preshost {
 

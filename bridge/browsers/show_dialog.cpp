@@ -5,8 +5,8 @@
 #include "engine/cef_window_info.h"
 #include "host/interfaces/izjs_api_host.h"
 #include "platform/com/bstr.h"
-#include "platform/win32/wide_text.h"
 #include "platform/com/bstr_qstring.h"
+#include "platform/win32/wide_text.h"
 
 namespace {
 

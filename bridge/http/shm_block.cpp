@@ -6,8 +6,8 @@
 #include <cstring>
 #include <limits>
 
-#include "platform/win32/win32.h"
 #include "platform/win32/wide_text.h"
+#include "platform/win32/win32.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "bridge/ribbon/ribbon_results.h"
 #include "bridge/service/js_api_service.h"
 #include "bridge/storage/plugin_store_source.h"
+#include "platform/com/bstr_qstring.h"
 #include "platform/com/variant_holder.h"
 #include "platform/win32/wide_text.h"
-#include "platform/com/bstr_qstring.h"
 
 namespace {
 

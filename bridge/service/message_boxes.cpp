@@ -1,16 +1,10 @@
 #include "bridge/service/message_boxes.h"
 
-#include <QCoreApplication>
 #include <QMessageBox>
 
-#include "host/interfaces/vel/zx_application.h"
+#include "bridge/service/host_application.h"
 
 namespace {
-
-ZxMainWindow* CurrentMainWindow() {
-  auto* application = static_cast<ZxApplication*>(QCoreApplication::instance());
-  return application ? application->currentMainWindow() : nullptr;
-}
 
 void ShowNamedWarningBox(const QString& text, const QString& object_name) {
   ZxMainWindow* window = CurrentMainWindow();

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include "bridge/service/host_application.h"
 #include "bridge/service/js_api_service.h"
 #include "bridge/wrappers/variant_helpers.h"
 #include "engine/cef_parser.h"
@@ -10,13 +11,13 @@
 #include "host/interfaces/account.h"
 #include "host/interfaces/vel/zorb_user_info.h"
 #include "host/interfaces/vel/zx_application.h"
-#include "platform/win32/wide_text.h"
 #include "platform/com/bstr_qstring.h"
+#include "platform/win32/wide_text.h"
 
 namespace {
 
 ZxAccount* Account() {
-  auto* application = static_cast<ZxApplication*>(QCoreApplication::instance());
+  ZxApplication* application = HostApplication();
   return application ? application->GetAccount() : nullptr;
 }
 

@@ -1,19 +1,12 @@
 #include "bridge/task_panes/task_pane_service.h"
 
-#include <QCoreApplication>
 #include <cstdint>
 
+#include "bridge/service/host_application.h"
 #include "bridge/task_panes/task_pane_client.h"
-#include "host/interfaces/vel/zx_application.h"
 #include "platform/win32/wide_text.h"
 
 namespace {
-
-ZxMainWindow* CurrentMainWindow() {
-  auto* application = static_cast<ZxApplication*>(QCoreApplication::instance());
-  return application ? application->currentMainWindow() : nullptr;
-}
-
 
 // The host's id of a pane: the low 32 bits of its pointer. It stays between
 // the runtime and the host; pages see ids of TaskPaneIds.

@@ -6,8 +6,8 @@
 #include "bridge/service/js_api_service.h"
 #include "bridge/task_panes/task_pane_service.h"
 #include "bridge/wrappers/variant_helpers.h"
-#include "platform/win32/wide_text.h"
 #include "platform/com/bstr_qstring.h"
+#include "platform/win32/wide_text.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "bridge/window/load_picture.h"
 #include "bridge/wrappers/variant_helpers.h"
 #include "host/interfaces/ribbon_interfaces.h"
+#include "platform/com/bstr_qstring.h"
 #include "platform/com/variant_holder.h"
 #include "platform/win32/wide_text.h"
-#include "platform/com/bstr_qstring.h"
 
 namespace {
 

@@ -45,10 +45,10 @@ bool ZJSApiBase::AddRefIfAlive() const {
   return false;
 }
 
-RunState* ZJSApiBase::RunInProgress(CefString& exception) {
+RunState* ZJSApiBase::RunInProgress(CefString& exception, const char* refusal) {
   RunState* run = GetRunState();
   if (run != nullptr && run->GetDepth() > 0) return run;
-  exception = kAccessOutsideRunText;
+  exception = refusal;
   ReportScriptError(exception);
   return nullptr;
 }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bridge/wrappers/member_table.h"
+#include "bridge/wrappers/message_texts.h"
 #include "engine/cef_v8.h"
 #include "platform/com/unknown.h"
 #include "platform/com/variant.h"
@@ -77,6 +78,10 @@ class ZJSApiBase : public CefV8Accessor {
   // Sends |exception| (a script string literal) to the host as a run-script
   // event for the current context's browser, which shows it in a message box.
   void ReportScriptError(const CefString& exception);
+  // The service while a host-started run is in progress; otherwise null, with
+  // |refusal| (the out-of-run text of a property access unless given) set as
+  // |exception| and reported to the host.
+  RunState* RunInProgress(CefString& exception, const char* refusal = kAccessOutsideRunText);
 
   // The value of "InnerJSApiBase": this wrapper's token.
   int identity() const { return identity_; }
@@ -92,9 +97,6 @@ class ZJSApiBase : public CefV8Accessor {
   friend class ZJSWrapperRegistry;
   // Takes a reference unless the count has already dropped to 0.
   bool AddRefIfAlive() const;
-  // The service while a host-started run is in progress; otherwise null, with
-  // the out-of-run text set as |exception| and reported to the host.
-  RunState* RunInProgress(CefString& exception);
   // How the member converts a written value; single values for a name that
   // is not registered.
   ValueConversion MemberConversion(const CefString& name);

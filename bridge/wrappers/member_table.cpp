@@ -179,12 +179,8 @@ bool ZJSCefV8Handler::Execute(const CefString& name, CefRefPtr<CefV8Value> objec
     exception = kNoWrapperLinkText;
     return true;
   }
-  RunState* run = GetRunState();
-  if (run == nullptr || run->GetDepth() == 0) {
-    exception = kCallOutsideRunText;
-    wrapper->ReportScriptError(exception);
-    return true;
-  }
+  RunState* run = wrapper->RunInProgress(exception, kCallOutsideRunText);
+  if (run == nullptr) return true;
   std::vector<VARIANT> args = ArgsToVariants(arguments);
   if (wrapper->CheckArgs(name, args, exception)) {
     ScriptCallTask task = ScriptCallTask::ForCall(wrapper.get(), name, object, &args, &exception);

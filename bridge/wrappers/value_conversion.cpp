@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr char16_t kInnerJSApiBase[] = u"InnerJSApiBase";
-
 VariantHolder StringVariant(const CefString& text) { return make_variant::Str(text.c_str(), text.length()); }
 
 // A script array as a SAFEARRAY of VARIANT indexed from 1; VT_EMPTY when the
@@ -88,8 +86,8 @@ VARIANT V8ToVariant(const CefRefPtr<CefV8Value>& value) {
     CefRefPtr<CefV8Exception> exception = value->GetException();
     return StringVariant(exception ? exception->GetMessage() : CefString()).Detach();
   }
-  if (value->HasValue(CefString(kInnerJSApiBase))) return InterfaceToVariant(value);
-  return make_variant::Empty().Detach();
+  // A wrapper's object gives its interface, any other object nothing.
+  return InterfaceToVariant(value);
 }
 
 std::vector<VARIANT> ArgsToVariants(const CefV8ValueList& arguments) {

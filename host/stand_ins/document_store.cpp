@@ -9,9 +9,9 @@
 #include <mutex>
 #include <optional>
 
+#include "platform/com/bstr_qstring.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32.h"
-#include "platform/com/bstr_qstring.h"
 
 namespace stand_in {
 namespace {

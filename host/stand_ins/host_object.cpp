@@ -4,8 +4,8 @@
 
 #include "bridge/service/izjs_api_service.h"
 #include "host/interfaces/zevent.h"
-#include "platform/win32/windows/window.h"
 #include "platform/win32/wide_text.h"
+#include "platform/win32/windows/window.h"
 
 namespace stand_in {
 namespace {

@@ -6,10 +6,10 @@
 
 #include <optional>
 
+#include "platform/com/bstr_qstring.h"
 #include "platform/com/variant.h"
 #include "platform/com/variant_holder.h"
 #include "platform/win32/wide_text.h"
-#include "platform/com/bstr_qstring.h"
 
 namespace presmodel {
 

@@ -12,8 +12,8 @@
 #include "objects/families/presentation_factories.h"
 #include "objects/presentation/documents/application.h"
 #include "objects/presentation/documents/url_transfer_arguments.h"
-#include "platform/com/variant_holder.h"
 #include "platform/com/bstr_qstring.h"
+#include "platform/com/variant_holder.h"
 #include "platform/win32/wide_text.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include "objects/families/presentation_factories.h"
 #include "objects/presentation/documents/presentation.h"
 #include "objects/presentation/documents/url_transfer_arguments.h"
+#include "platform/com/bstr_qstring.h"
 #include "platform/com/variant_holder.h"
 #include "platform/win32/wide_text.h"
-#include "platform/com/bstr_qstring.h"
 
 void ZjPresPresentation::CallSaveAsUrl(std::vector<VARIANT>& args, VARIANT* result) {
   // Both options point at one copy of the missing argument.

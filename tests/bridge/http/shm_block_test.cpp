@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "bridge/http/shm_block.h"
-#include "platform/win32/win32.h"
 #include "platform/win32/wide_text.h"
+#include "platform/win32/win32.h"
 
 namespace {
 
