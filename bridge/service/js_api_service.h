@@ -148,10 +148,10 @@ class ZJSApiService : public IZJSApiService, public RunState, public BrowserOwne
   // A run's start, shared by the host thread and the renderer thread.
   struct RunStart;
   // Internal: ends the level of the run |serial| whose text can no longer
-  // reach its end (renderer thread); |out_of_memory| when the script was
-  // stopped for using up the script heap, which the host thread shows.
+  // reach its end (renderer thread), if it is still open; |out_of_memory|
+  // when the script was stopped for using up the script heap, which the host
+  // thread shows.
   void AbandonRun(std::uint64_t serial, bool out_of_memory = false);
-  bool IsRunOpen(std::uint64_t serial);
 
   // How long a run may go on without a host call (and the renderer thread
   // may take to start a run) before the user is asked whether to stop the

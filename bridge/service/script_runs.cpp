@@ -17,6 +17,7 @@
 // has not taken up a run's start for as long), the user is asked whether to
 // stop the script; a run stopped so, or because it used up the script heap,
 // ends as an abandoned run does, the latter with an error box.
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <utility>
@@ -133,7 +134,7 @@ void StartRunOnRenderer(ZJSApiService& service, ZJSApiService::RunStart& start) 
   frame->ExecuteJavaScript(start.frame_text, CefString(), 0);
   // A stop of this run ends here; the runs beneath it go on.
   const bool out_of_memory = CefEngineTakeScriptStop() == CefScriptStop::kOutOfMemory;
-  if (service.IsRunOpen(start.serial)) service.AbandonRun(start.serial, out_of_memory);
+  service.AbandonRun(start.serial, out_of_memory);
 }
 
 class StartRunTask : public CefTask {
@@ -349,22 +350,14 @@ int ZJSApiService::FinishNestedLoop() {
   return depth;
 }
 
-bool ZJSApiService::IsRunOpen(std::uint64_t serial) {
-  std::lock_guard guard(runs_lock_);
-  for (const RunLevel& run : open_runs_) {
-    if (run.serial == serial) return true;
-  }
-  return false;
-}
-
 void ZJSApiService::AbandonRun(std::uint64_t serial, bool out_of_memory) {
   {
     std::lock_guard guard(runs_lock_);
-    for (RunLevel& run : open_runs_) {
-      if (run.serial != serial) continue;
-      run.abandoned = true;
-      run.out_of_memory = out_of_memory;
-    }
+    const auto run = std::find_if(open_runs_.begin(), open_runs_.end(),
+                                  [serial](const RunLevel& level) { return level.serial == serial; });
+    if (run == open_runs_.end()) return;  // ended as it should
+    run->abandoned = true;
+    run->out_of_memory = out_of_memory;
   }
   abandons_.fetch_add(1, std::memory_order_acq_rel);
   WakeHostThread();
@@ -475,7 +468,7 @@ void ZJSApiService::PostRenderScript(int browser_id, const CefString& text, std:
 }
 
 ZJSApiService::RenderScript ZJSApiService::TakeRenderScript() {
-  RenderScript script{render_script_browser_id_, render_script_, std::move(render_script_start_)};
+  RenderScript script{render_script_browser_id_, std::move(render_script_), std::move(render_script_start_)};
   render_script_.clear();
   render_script_browser_id_ = 0;
   render_script_start_.reset();

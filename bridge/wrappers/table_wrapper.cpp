@@ -55,12 +55,11 @@ bool ZJSTableWrapper::CallMethod(const CefString& name, CefRefPtr<CefV8Value>, s
 
 bool ZJSTableHandler::Execute(const CefString& name, CefRefPtr<CefV8Value> object, const CefV8ValueList& arguments,
                               CefRefPtr<CefV8Value>& retval, CefString& exception) {
-  const std::string member = name.ToString();
-  for (const MemberRow& row : rows_) {
-    if (row.on_renderer != nullptr && row.name != nullptr && member == row.name) {
-      row.on_renderer(arguments, retval);
-      return true;
-    }
+  // The rows are registered under their positions.
+  const int index = LookupIndex(name);
+  if (index >= 0 && static_cast<std::size_t>(index) < rows_.size() && rows_[index].on_renderer != nullptr) {
+    rows_[index].on_renderer(arguments, retval);
+    return true;
   }
   return ZJSCefV8Handler::Execute(name, object, arguments, retval, exception);
 }
