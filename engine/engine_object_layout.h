@@ -11,7 +11,7 @@
 #pragma once
 
 #include <cstdint>
-#include <initializer_list>
+#include <optional>
 #include <vector>
 
 #include "engine/cef_string.h"
@@ -23,10 +23,8 @@ class CefEngineObjectLayout : public virtual CefBase {
     kAccessor,  // an accessor property calling the object's accessor
     kValue,     // the same value in every object
     kOwnValue,  // a read-only integer that each object gets at its creation
+                // (one per layout)
   };
-  // A layout with more kOwnValue properties makes no objects.
-  static constexpr int kMaxOwnValues = 4;
-
   struct Property {
     Kind kind;
     CefString name;
@@ -43,11 +41,11 @@ class CefEngineObjectLayout : public virtual CefBase {
   // As SetValue(name, value, attribute); an object value must belong to the
   // context that the objects are made in.
   void AddValue(const CefString& name, CefRefPtr<CefV8Value> value, cef_v8_propertyattribute_t attribute);
-  // As SetValue(name, the object's own value, READONLY and |attribute|).
+  // As SetValue(name, the object's own value, READONLY and |attribute|); a
+  // layout with a second one makes no objects.
   void AddOwnValue(const CefString& name, cef_v8_propertyattribute_t attribute);
 
   const std::vector<Property>& properties() const { return properties_; }
-  int own_value_count() const { return own_value_count_; }
   // True when |name| is a property of kind kOwnValue.
   bool IsOwnValue(const CefString& name) const;
   // Differs for every layout and after every addition.
@@ -57,20 +55,18 @@ class CefEngineObjectLayout : public virtual CefBase {
   void Append(Property property);
 
   std::vector<Property> properties_;
-  int own_value_count_ = 0;
   std::uint64_t serial_;
 
   IMPLEMENT_REFCOUNTING(CefEngineObjectLayout);
 };
 
 // Renderer thread, in a context: a new object with |accessor| and every
-// property of |layout|; |own_values| are the integers of its kOwnValue
-// properties in the order they were added (missing ones read as
-// undefined, extra ones are dropped). Null outside a context, without a
-// layout or with a layout of more than kMaxOwnValues own values.
+// property of |layout|; |own_value| is the value of its kOwnValue property
+// (undefined when none is given). Null outside a context, without a layout
+// or with a layout of more than one own value.
 CefRefPtr<CefV8Value> CefEngineCreateObject(CefRefPtr<CefV8Accessor> accessor,
                                             CefRefPtr<CefEngineObjectLayout> layout,
-                                            std::initializer_list<int32> own_values = {});
+                                            std::optional<int32> own_value = std::nullopt);
 
 // Renderer thread: the identifier of the browser whose page the current
 // context belongs to (that objects made now belong to), without making

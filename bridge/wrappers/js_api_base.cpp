@@ -97,7 +97,7 @@ CefRefPtr<CefV8Value>& ZJSApiBase::CreateObject(CefRefPtr<CefV8Value>& out) {
   if (ZJSCefV8Handler* table = CurrentMemberTable()) {
     // The table's layout holds "InnerJSApiBase" and the members: the engine
     // makes the object with all of them at once.
-    out = CefEngineCreateObject(this, table->ObjectLayout(), {identity_});
+    out = CefEngineCreateObject(this, table->ObjectLayout(), identity_);
     return out;
   }
   out = CefV8Value::CreateObject(this);

@@ -10,14 +10,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/cef_ref_ptr.h"
 #include "engine/cef_string.h"
 #include "engine/internal/file_url.h"
 
 namespace engine {
 
 class FrameImpl;
-class V8ContextImpl;
 
 class Document {
  public:
@@ -29,6 +27,9 @@ class Document {
 
   // The document of a context, null once the context was released.
   static Document* FromContext(v8::Local<v8::Context> context);
+  // The document of the current context (renderer thread); null outside a
+  // context or in a context of no document.
+  static Document* Current();
   // The live document with this id, or null.
   static Document* Find(std::uint32_t id);
 
@@ -36,11 +37,6 @@ class Document {
   FrameImpl* frame() const { return frame_; }
   const FileLocation& location() const { return location_; }
   v8::Local<v8::Context> context(v8::Isolate* isolate) const { return context_.Get(isolate); }
-  // A CefV8Context of this document's context. Asked for at every wrapper
-  // made and method called: the one kept here is handed out again while
-  // nobody else holds it and it is not entered (nothing tells it from a new
-  // one then); otherwise a new one.
-  CefRefPtr<V8ContextImpl> ContextObject();
 
   // Runs |code| in the context; an uncaught exception goes to the console
   // log. |line| is 1-based.
@@ -81,7 +77,6 @@ class Document {
   int next_timer_id_ = 1;
   std::map<std::string, std::vector<v8::Global<v8::Function>>> listeners_;
   std::unordered_map<std::uint64_t, v8::Global<v8::Object>> layout_models_;
-  CefRefPtr<V8ContextImpl> context_object_;
 };
 
 // Installs window, console, the timer functions and the listener functions

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
 #include <memory>
 #include <optional>
 
@@ -37,12 +36,13 @@ void AfterScriptTask();
 void CollectGarbageNow();
 
 // Handles that native code keeps to script values and contexts. They are
-// never reset by their destructor: ReleaseHandle resets them on the renderer
-// thread (at once there, else by a posted task); once the isolate is going
-// away they are only freed, as the isolate frees every handle itself.
+// never reset by their destructor: a context's handle is reset by
+// ReleaseHandle on the renderer thread (at once there, else by a posted
+// task), a value's with its value (DeleteOnScriptThread); once the isolate
+// is going away they are only freed, as the isolate frees every handle
+// itself.
 using ValueHandle = v8::Persistent<v8::Value>;
 using ContextHandle = v8::Persistent<v8::Context>;
-void ReleaseHandle(std::unique_ptr<ValueHandle> handle);
 void ReleaseHandle(std::unique_ptr<ContextHandle> handle);
 // Runs |deletion| on the renderer thread: at once there, else in a posted
 // task; a task that never runs is destroyed, and |deletion| run, on the
@@ -83,14 +83,14 @@ v8::MaybeLocal<v8::Object> NewModelObject(v8::Local<v8::Context> context);
 bool DefineModelAccessor(v8::Local<v8::Context> context, v8::Local<v8::Object> model, v8::Local<v8::Name> key,
                          cef_v8_accesscontrol_t settings, cef_v8_propertyattribute_t attribute);
 // Declares on a model a read-only property whose value in each copy is the
-// copy's own value number |index|.
+// copy's own value.
 bool DefineModelOwnValue(v8::Local<v8::Context> context, v8::Local<v8::Object> model, v8::Local<v8::Name> key,
-                         std::uint32_t index, cef_v8_propertyattribute_t attribute);
-// A copy of |model| with |accessor|, |layout| and |own_values|, which it
+                         cef_v8_propertyattribute_t attribute);
+// A copy of |model| with |accessor|, |layout| and |own_value|, which it
 // holds until V8 collects it.
 v8::MaybeLocal<v8::Object> CopyModelObject(v8::Local<v8::Context> context, v8::Local<v8::Object> model,
                                            CefRefPtr<CefV8Accessor> accessor, CefRefPtr<CefEngineObjectLayout> layout,
-                                           std::initializer_list<int32> own_values);
+                                           std::optional<int32> own_value);
 // Writes |value| to the accessor property |key| of such an object as native
 // code does: through the accessor's Set alone, and for a read-only property
 // not at all, which counts as written. False when Set threw; nullopt when

@@ -40,9 +40,9 @@ class TaskThread {
     std::function<void()> stopping;    // after the last task (queue dropped)
   };
 
-  // |work| (may be null, else outliving the thread) counts this thread's
-  // ready and running tasks, delayed ones from when they are due.
-  explicit TaskThread(std::string name, WorkCount* work = nullptr) : name_(std::move(name)), work_(work) {}
+  // |work| (outliving the thread) counts this thread's ready and running
+  // tasks, delayed ones from when they are due.
+  TaskThread(std::string name, WorkCount& work) : name_(std::move(name)), work_(work) {}
   ~TaskThread();
   TaskThread(const TaskThread&) = delete;
   TaskThread& operator=(const TaskThread&) = delete;
@@ -80,7 +80,7 @@ class TaskThread {
   std::chrono::steady_clock::time_point PromoteDueTasks(std::chrono::steady_clock::time_point now);
 
   const std::string name_;
-  WorkCount* const work_;
+  WorkCount& work_;
   std::unique_ptr<Waiter> waiter_;
   mutable std::mutex mutex_;
   std::condition_variable started_;

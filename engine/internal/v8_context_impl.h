@@ -31,9 +31,6 @@ class V8ContextImpl : public CefV8Context {
   bool IsSame(CefRefPtr<CefV8Context> that) override;
   bool Eval(const CefString& code, CefRefPtr<CefV8Value>& retval, CefRefPtr<CefV8Exception>& exception) override;
 
-  // True between an Enter and its Exit.
-  bool IsEntered() const { return entered_ > 0; }
-
  private:
   std::unique_ptr<ContextHandle> handle_;
   int entered_ = 0;

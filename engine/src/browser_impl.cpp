@@ -52,7 +52,8 @@ CefRefPtr<CefBrowser> FrameImpl::GetBrowser() { return browser_.get(); }
 CefRefPtr<CefV8Context> FrameImpl::GetV8Context() {
   v8::Isolate* isolate = ScriptIsolate();
   if (!isolate || !document_) return nullptr;
-  return document_->ContextObject().get();
+  v8::HandleScope scope(isolate);
+  return new V8ContextImpl(isolate, document_->context(isolate));
 }
 
 void FrameImpl::SetDocument(std::unique_ptr<Document> document) { document_ = std::move(document); }

@@ -5,7 +5,6 @@
 #include "engine/internal/console_log.h"
 #include "engine/internal/engine_threads.h"
 #include "engine/internal/script_engine.h"
-#include "engine/internal/v8_context_impl.h"
 
 namespace engine {
 namespace {
@@ -46,13 +45,19 @@ Document::~Document() {
   timers_.clear();
   listeners_.clear();
   layout_models_.clear();
-  context_object_ = nullptr;
   context_.Reset();
 }
 
 Document* Document::FromContext(v8::Local<v8::Context> context) {
   if (context.IsEmpty() || context->GetNumberOfEmbedderDataFields() <= kDocumentSlot) return nullptr;
   return static_cast<Document*>(context->GetAlignedPointerFromEmbedderData(kDocumentSlot));
+}
+
+Document* Document::Current() {
+  v8::Isolate* isolate = ScriptIsolate();
+  if (!isolate || !isolate->InContext()) return nullptr;
+  v8::HandleScope scope(isolate);
+  return FromContext(isolate->GetCurrentContext());
 }
 
 Document* Document::Find(std::uint32_t id) {
@@ -173,15 +178,6 @@ void Document::RemoveListener(const std::string& type, v8::Local<v8::Function> l
       return;
     }
   }
-}
-
-CefRefPtr<V8ContextImpl> Document::ContextObject() {
-  if (context_object_ && context_object_->HasOneRef() && !context_object_->IsEntered()) return context_object_;
-  v8::Isolate* isolate = ScriptIsolate();
-  v8::HandleScope scope(isolate);
-  CefRefPtr<V8ContextImpl> made = new V8ContextImpl(isolate, context(isolate));
-  if (!context_object_) context_object_ = made;
-  return made;
 }
 
 v8::Local<v8::Object> Document::LayoutModel(v8::Isolate* isolate, std::uint64_t serial) const {

@@ -12,12 +12,12 @@ WorkCount& EngineWork() {
 }
 
 TaskThread& UiThread() {
-  static TaskThread* thread = new TaskThread("CefUiThread", &EngineWork());
+  static TaskThread* thread = new TaskThread("CefUiThread", EngineWork());
   return *thread;
 }
 
 TaskThread& RendererThread() {
-  static TaskThread* thread = new TaskThread("CefRenderer", &EngineWork());
+  static TaskThread* thread = new TaskThread("CefRenderer", EngineWork());
   return *thread;
 }
 

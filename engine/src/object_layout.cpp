@@ -30,7 +30,6 @@ void CefEngineObjectLayout::AddValue(const CefString& name, CefRefPtr<CefV8Value
 
 void CefEngineObjectLayout::AddOwnValue(const CefString& name, cef_v8_propertyattribute_t attribute) {
   Append(Property{Kind::kOwnValue, name, V8_ACCESS_CONTROL_DEFAULT, attribute, nullptr});
-  ++own_value_count_;
 }
 
 bool CefEngineObjectLayout::IsOwnValue(const CefString& name) const {
@@ -55,7 +54,7 @@ v8::MaybeLocal<v8::Object> BuildModel(v8::Local<v8::Context> context, const CefE
   v8::Isolate* isolate = context->GetIsolate();
   v8::Local<v8::Object> model;
   if (!NewModelObject(context).ToLocal(&model)) return {};
-  std::uint32_t own_index = 0;
+  bool has_own_value = false;
   for (const CefEngineObjectLayout::Property& property : layout.properties()) {
     const v8::Local<v8::String> key = ToV8Key(isolate, property.name);
     bool defined = false;
@@ -70,8 +69,9 @@ v8::MaybeLocal<v8::Object> BuildModel(v8::Local<v8::Context> context, const CefE
                       .FromMaybe(false);
         break;
       case Kind::kOwnValue:
-        if (own_index == CefEngineObjectLayout::kMaxOwnValues) return {};
-        defined = DefineModelOwnValue(context, model, key, own_index++, property.attribute);
+        if (has_own_value) return {};
+        has_own_value = true;
+        defined = DefineModelOwnValue(context, model, key, property.attribute);
         break;
     }
     if (!defined) return {};
@@ -97,7 +97,7 @@ v8::MaybeLocal<v8::Object> ModelOf(v8::Local<v8::Context> context, Document* doc
 
 CefRefPtr<CefV8Value> CefEngineCreateObject(CefRefPtr<CefV8Accessor> accessor,
                                             CefRefPtr<CefEngineObjectLayout> layout,
-                                            std::initializer_list<int32> own_values) {
+                                            std::optional<int32> own_value) {
   v8::Isolate* isolate = engine::ScriptIsolate();
   if (!isolate || !isolate->InContext() || !layout) return nullptr;
   v8::HandleScope scope(isolate);
@@ -106,16 +106,13 @@ CefRefPtr<CefV8Value> CefEngineCreateObject(CefRefPtr<CefV8Accessor> accessor,
   v8::Local<v8::Object> model;
   if (!engine::ModelOf(context, document, *layout).ToLocal(&model)) return nullptr;
   v8::Local<v8::Object> object;
-  if (!engine::CopyModelObject(context, model, std::move(accessor), layout, own_values).ToLocal(&object)) {
+  if (!engine::CopyModelObject(context, model, std::move(accessor), layout, own_value).ToLocal(&object)) {
     return nullptr;
   }
   return engine::V8ValueImpl::ForNewObject(isolate, object, document ? document->id() : 0).get();
 }
 
 int CefEngineCurrentBrowserId() {
-  v8::Isolate* isolate = engine::ScriptIsolate();
-  if (!isolate || !isolate->InContext()) return -1;
-  v8::HandleScope scope(isolate);
-  const engine::Document* document = engine::Document::FromContext(isolate->GetCurrentContext());
+  const engine::Document* document = engine::Document::Current();
   return document ? document->frame()->browser()->GetIdentifier() : -1;
 }

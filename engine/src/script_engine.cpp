@@ -2,8 +2,8 @@
 
 #include <libplatform/libplatform.h>
 
-#include <array>
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -22,9 +22,8 @@ struct Tracked {
   v8::Global<v8::Object> weak;
   CefRefPtr<CefV8Accessor> accessor;
   CefRefPtr<CefEngineObjectLayout> layout;
-  // The own values of a layout object; the first |own_value_count| count.
-  std::array<int32, CefEngineObjectLayout::kMaxOwnValues> own_values{};
-  std::uint8_t own_value_count = 0;
+  // The own value of a layout object.
+  std::optional<int32> own_value;
   CefRefPtr<CefV8Handler> handler;
   CefString function_name;
   // The records of the objects not yet collected form a list.
@@ -155,12 +154,10 @@ void AccessorSetter(v8::Local<v8::Name> property, v8::Local<v8::Value> value,
   new_value->EndBorrow(isolate);
 }
 
-// The data is the index of the own value.
 void OwnValueGetter(v8::Local<v8::Name>, const v8::PropertyCallbackInfo<v8::Value>& info) {
   auto* tracked = static_cast<Tracked*>(info.Holder()->GetAlignedPointerFromInternalField(0));
-  const std::uint32_t index = info.Data().As<v8::Uint32>()->Value();
-  if (!tracked || index >= tracked->own_value_count) return;
-  info.GetReturnValue().Set(tracked->own_values[index]);
+  if (!tracked || !tracked->own_value) return;
+  info.GetReturnValue().Set(*tracked->own_value);
 }
 
 void HandlerCallback(const v8::FunctionCallbackInfo<v8::Value>& info) {
@@ -286,8 +283,6 @@ void CollectGarbageNow() {
   ReleaseCollected();
 }
 
-void ReleaseHandle(std::unique_ptr<ValueHandle> handle) { ReleaseOnScriptThread(std::move(handle)); }
-
 void ReleaseHandle(std::unique_ptr<ContextHandle> handle) { ReleaseOnScriptThread(std::move(handle)); }
 
 void DeleteOnScriptThread(std::function<void()> deletion) {
@@ -368,16 +363,13 @@ v8::MaybeLocal<v8::Object> NewAccessorObject(v8::Local<v8::Context> context, Cef
 
 v8::MaybeLocal<v8::Object> CopyModelObject(v8::Local<v8::Context> context, v8::Local<v8::Object> model,
                                            CefRefPtr<CefV8Accessor> accessor, CefRefPtr<CefEngineObjectLayout> layout,
-                                           std::initializer_list<int32> own_values) {
+                                           std::optional<int32> own_value) {
   v8::Local<v8::Object> object = model->Clone();
   if (object.IsEmpty()) return {};
   Tracked* tracked = Track(context->GetIsolate(), object, new Tracked);
   tracked->accessor = std::move(accessor);
   tracked->layout = std::move(layout);
-  for (const int32 value : own_values) {
-    if (tracked->own_value_count == tracked->own_values.size()) break;
-    tracked->own_values[tracked->own_value_count++] = value;
-  }
+  tracked->own_value = own_value;
   object->SetAlignedPointerInInternalField(0, tracked);
   return object;
 }
@@ -413,12 +405,9 @@ bool DefineModelAccessor(v8::Local<v8::Context> context, v8::Local<v8::Object> m
 }
 
 bool DefineModelOwnValue(v8::Local<v8::Context> context, v8::Local<v8::Object> model, v8::Local<v8::Name> key,
-                         std::uint32_t index, cef_v8_propertyattribute_t attribute) {
-  v8::Isolate* isolate = context->GetIsolate();
+                         cef_v8_propertyattribute_t attribute) {
   const auto v8_attribute = static_cast<v8::PropertyAttribute>(attribute | V8_PROPERTY_ATTRIBUTE_READONLY);
-  return model
-      ->SetNativeDataProperty(context, key, OwnValueGetter, nullptr, v8::Integer::NewFromUnsigned(isolate, index),
-                              v8_attribute)
+  return model->SetNativeDataProperty(context, key, OwnValueGetter, nullptr, v8::Local<v8::Value>(), v8_attribute)
       .FromMaybe(false);
 }
 

@@ -64,7 +64,7 @@ bool TaskThread::Post(Task task) {
     std::lock_guard lock(mutex_);
     if (!accepting_) return false;
     ready_.push_back(std::move(task));
-    if (work_) work_->Add(1);
+    work_.Add(1);
     waiter_->Wake();
   }
   return true;
@@ -100,7 +100,7 @@ std::chrono::steady_clock::time_point TaskThread::PromoteDueTasks(std::chrono::s
   while (!delayed_.empty() && delayed_.top().due <= now) {
     ready_.push_back(std::move(const_cast<Delayed&>(delayed_.top()).task));
     delayed_.pop();
-    if (work_) work_->Add(1);
+    work_.Add(1);
   }
   return delayed_.empty() ? std::chrono::steady_clock::time_point::max() : delayed_.top().due;
 }
@@ -128,7 +128,7 @@ void TaskThread::Run(Hooks hooks) {
       task();
       task = nullptr;
       if (hooks.after_task) hooks.after_task();
-      if (work_) work_->Remove(1);
+      work_.Remove(1);
       lock.lock();
       continue;
     }
@@ -144,7 +144,7 @@ void TaskThread::Run(Hooks hooks) {
   decltype(delayed_) dropped_delayed;
   dropped_delayed.swap(delayed_);
   lock.unlock();
-  if (work_) work_->Remove(static_cast<int>(dropped_ready.size()));
+  work_.Remove(static_cast<int>(dropped_ready.size()));
   dropped_ready.clear();
   while (!dropped_delayed.empty()) dropped_delayed.pop();
   if (hooks.stopping) hooks.stopping();

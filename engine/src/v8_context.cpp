@@ -111,9 +111,7 @@ CefRefPtr<CefV8Context> CefV8Context::GetCurrentContext() {
   v8::Isolate* isolate = engine::ScriptIsolate();
   if (!isolate || !isolate->InContext()) return nullptr;
   v8::HandleScope scope(isolate);
-  const v8::Local<v8::Context> context = isolate->GetCurrentContext();
-  if (engine::Document* document = engine::Document::FromContext(context)) return document->ContextObject().get();
-  return new engine::V8ContextImpl(isolate, context);
+  return new engine::V8ContextImpl(isolate, isolate->GetCurrentContext());
 }
 
 CefRefPtr<CefV8Context> CefV8Context::GetEnteredContext() {

@@ -150,10 +150,7 @@ CefRefPtr<V8ValueImpl> V8ValueImpl::ForNewObject(v8::Isolate* isolate, v8::Local
 }
 
 std::uint32_t V8ValueImpl::CurrentDocumentId() {
-  v8::Isolate* isolate = ScriptIsolate();
-  if (!isolate || !isolate->InContext()) return 0;
-  v8::HandleScope scope(isolate);
-  Document* document = Document::FromContext(isolate->GetCurrentContext());
+  const Document* document = Document::Current();
   return document ? document->id() : 0;
 }
 

@@ -5,7 +5,6 @@
 #include <gmock/gmock.h>
 
 #include <atomic>
-#include <string>
 
 #include "engine/engine_object_layout.h"
 #include "engine/engine_testing.h"
@@ -128,7 +127,7 @@ TEST_F(LayoutTest, AnObjectOfALayoutIsWhatDefiningItsPropertiesOneByOneMakes) {
       }
     }
     CefRefPtr<CefV8Value> at_once =
-        CefEngineCreateObject(new NamingAccessor(log_), layout, {7});
+        CefEngineCreateObject(new NamingAccessor(log_), layout, 7);
     ASSERT_TRUE(at_once);
     EXPECT_TRUE(at_once->IsUserCreated());
     context->GetGlobal()->SetValue("oneByOne", one_by_one, V8_PROPERTY_ATTRIBUTE_NONE);
@@ -155,17 +154,14 @@ TEST_F(LayoutTest, ObjectsHaveTheirOwnValuesAndShareTheOthers) {
   InPage([&](CefRefPtr<CefV8Context> context) {
     CefRefPtr<CefEngineObjectLayout> layout = new CefEngineObjectLayout();
     layout->AddOwnValue("id", V8_PROPERTY_ATTRIBUTE_NONE);
-    layout->AddOwnValue("tag", V8_PROPERTY_ATTRIBUTE_DONTENUM);
     layout->AddValue("method", CefV8Value::CreateFunction("method", new NoHandler()),
                      V8_PROPERTY_ATTRIBUTE_READONLY);
     CefRefPtr<NamingAccessor> accessor = new NamingAccessor(log_);
-    context->GetGlobal()->SetValue(
-        "a", CefEngineCreateObject(accessor, layout, {1, 11}),
-        V8_PROPERTY_ATTRIBUTE_NONE);
-    context->GetGlobal()->SetValue("b", CefEngineCreateObject(accessor, layout, {2}),
-                                   V8_PROPERTY_ATTRIBUTE_NONE);
-    EXPECT_EQ(Text(context, "[a.id, a.tag, b.id, b.tag, Object.keys(b), a.method === b.method, a === b]"),
-              "1,11,2,,id,method,true,false");
+    context->GetGlobal()->SetValue("a", CefEngineCreateObject(accessor, layout, 1), V8_PROPERTY_ATTRIBUTE_NONE);
+    context->GetGlobal()->SetValue("b", CefEngineCreateObject(accessor, layout, 2), V8_PROPERTY_ATTRIBUTE_NONE);
+    context->GetGlobal()->SetValue("c", CefEngineCreateObject(accessor, layout), V8_PROPERTY_ATTRIBUTE_NONE);
+    EXPECT_EQ(Text(context, "[a.id, b.id, c.id, Object.keys(b), a.method === b.method, a === b]"),
+              "1,2,,id,method,true,false");
   });
 }
 
@@ -173,7 +169,7 @@ TEST_F(LayoutTest, ANativeWriteOfAnOwnValueRedefinesIt) {
   InPage([&](CefRefPtr<CefV8Context> context) {
     CefRefPtr<CefEngineObjectLayout> layout = new CefEngineObjectLayout();
     layout->AddOwnValue("id", V8_PROPERTY_ATTRIBUTE_NONE);
-    CefRefPtr<CefV8Value> object = CefEngineCreateObject(new NamingAccessor(log_), layout, {1});
+    CefRefPtr<CefV8Value> object = CefEngineCreateObject(new NamingAccessor(log_), layout, 1);
     log_.Clear();
     EXPECT_EQ(object->GetValue("id")->GetIntValue(), 1);
     EXPECT_TRUE(object->SetValue("id", CefV8Value::CreateInt(2), V8_PROPERTY_ATTRIBUTE_READONLY));
@@ -186,7 +182,7 @@ TEST_F(LayoutTest, ObjectsBelongToTheContextTheyAreMadeInAndFollowLaterAdditions
   CefRefPtr<CefEngineObjectLayout> layout = new CefEngineObjectLayout();
   layout->AddOwnValue("id", V8_PROPERTY_ATTRIBUTE_NONE);
   const auto put = [&](CefRefPtr<CefV8Context> context, const char* name) {
-    context->GetGlobal()->SetValue(name, CefEngineCreateObject(new NamingAccessor(log_), layout, {}),
+    context->GetGlobal()->SetValue(name, CefEngineCreateObject(new NamingAccessor(log_), layout),
                                    V8_PROPERTY_ATTRIBUTE_NONE);
   };
   log_.Clear();
@@ -211,9 +207,9 @@ TEST_F(LayoutTest, CollectedObjectsReleaseTheirAccessors) {
   InPage([&](CefRefPtr<CefV8Context> context) {
     CefRefPtr<CefEngineObjectLayout> layout = new CefEngineObjectLayout();
     layout->AddOwnValue("id", V8_PROPERTY_ATTRIBUTE_NONE);
-    CefEngineCreateObject(new NamingAccessor(log_, &accessors), layout, {1});
+    CefEngineCreateObject(new NamingAccessor(log_, &accessors), layout, 1);
     context->GetGlobal()->SetValue(
-        "kept", CefEngineCreateObject(new NamingAccessor(log_, &accessors), layout, {2}), V8_PROPERTY_ATTRIBUTE_NONE);
+        "kept", CefEngineCreateObject(new NamingAccessor(log_, &accessors), layout, 2), V8_PROPERTY_ATTRIBUTE_NONE);
     CefEngineTestCollectGarbage();
     EXPECT_EQ(accessors, 1);
     CefRefPtr<CefV8Value> result;
@@ -224,13 +220,12 @@ TEST_F(LayoutTest, CollectedObjectsReleaseTheirAccessors) {
   });
 }
 
-TEST_F(LayoutTest, ALayoutOfTooManyOwnValuesMakesNoObjects) {
+TEST_F(LayoutTest, ALayoutOfTwoOwnValuesMakesNoObjects) {
   InPage([&](CefRefPtr<CefV8Context> context) {
     CefRefPtr<CefEngineObjectLayout> layout = new CefEngineObjectLayout();
-    for (int i = 0; i <= CefEngineObjectLayout::kMaxOwnValues; ++i) {
-      layout->AddOwnValue("v" + std::to_string(i), V8_PROPERTY_ATTRIBUTE_NONE);
-    }
-    EXPECT_EQ(CefEngineCreateObject(new NamingAccessor(log_), layout, {1, 2, 3, 4, 5}), nullptr);
+    layout->AddOwnValue("id", V8_PROPERTY_ATTRIBUTE_NONE);
+    layout->AddOwnValue("tag", V8_PROPERTY_ATTRIBUTE_NONE);
+    EXPECT_EQ(CefEngineCreateObject(new NamingAccessor(log_), layout, 1), nullptr);
   });
 }
 
