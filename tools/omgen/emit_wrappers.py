@@ -5,20 +5,18 @@ interface."""
 import json
 
 from . import paths
-from .calls import host_ops
+from .calls import host_ops, object_interface_type
 from .emit_host import BANNER
-from .model import HOST_NAMESPACE, MODELS, DescriptionError
+from .model import MODELS, DescriptionError
 from .vartypes import ARGUMENT_TYPES, RESULT_TYPES
 
 MISSING_NAMESPACE = {"presentation": "presentation_objects", "office": "office_objects"}
 
 
-# The names a generated class declares of its own in the scope its member
-# enumerators share; the class-name constant is not kClassName, which a
-# member named ClassName takes.
+# The one name of the class's own that shares the scope of its member
+# enumerators (k<Member>); it is not kClassName, which a member named
+# ClassName takes.
 CLASS_NAME_CONSTANT = "kWrapperClassName"
-OWN_NAMES = {CLASS_NAME_CONSTANT, "Interface", "Member", "QueryTypedInterface",
-             "RegisterMembers"}
 
 
 def enumerator(name):
@@ -107,7 +105,6 @@ class CallBuilder:
     def __init__(self, cls, member, op, source):
         self.cls, self.member, self.op = cls, member, op
         self.source = source          # "args" (a call) or "value" (a set)
-        self.model = cls.model
         self.prepare = []             # statements before the typed interface
         self.call_args = []
         self.locals = []              # out-value locals, after the typed interface
@@ -185,11 +182,7 @@ class CallBuilder:
     def result_argument(self):
         result = self.member.result
         if result.kind == "object":
-            if result.interface is not None:
-                t = result.interface.cpp_name() + "*"
-            else:
-                t = "IUnknown*" if result.as_unknown else "IDispatch*"
-            self.locals.append(f"{t} out = nullptr;")
+            self.locals.append(f"{object_interface_type(result)}* out = nullptr;")
             store = "StoreUnknown" if result.as_unknown else "StoreObject"
         else:
             rt = RESULT_TYPES[result.type]
@@ -325,18 +318,16 @@ def handwritten_halves(cls):
 def class_declaration(cls):
     iface = cls.interface
     names = [enumerator(m.name) for m in cls.members]
-    clashes = {n for n in names if names.count(n) > 1 or n in OWN_NAMES}
+    clashes = {n for n in names if names.count(n) > 1 or n == CLASS_NAME_CONSTANT}
     if clashes:
         raise DescriptionError(cls.where, f"member names clash in C++: {sorted(clashes)}")
     if iface.iid:
         lines = [f"// Script wrapper of the host interface {iface.name} {iface.iid}."]
-        interface_type = f"{HOST_NAMESPACE}::{iface.namespace}::{iface.name}"
+        interface_type = iface.cpp_name()
     else:
         lines = [f"// Script wrapper of a host {iface.name} object, which it never asks for an",
                  "// interface."]
         interface_type = "IUnknown"
-    if cls.pending:
-        lines.append("// Its members are not described yet: its objects carry no member.")
     lines += [f"class {cls.name} : public ZJSApiBase {{", " public:",
               f'  static constexpr char {CLASS_NAME_CONSTANT}[] = "{cls.name}";',
               f"  using Interface = {interface_type};", ""]
@@ -430,8 +421,6 @@ def all_header(universe):
 def emit(universe):
     files = {paths.ALL_WRAPPERS_HEADER: all_header(universe)}
     for desc in universe.descriptions:
-        if desc.classes:
-            pass
         files[paths.wrapper_header(desc)] = theme_header(desc)
         files[paths.wrapper_source(desc)] = theme_source(desc)
     return files

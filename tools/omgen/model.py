@@ -118,7 +118,6 @@ class ClassDesc:
     interface: Interface
     members: list
     model: str
-    pending: bool = False                # members come later; the class has none yet
     wrap_factory: bool = True            # has WrapFactory<T>
     query_factory: bool = False          # has QueryAndWrap<T>
     unknown_based: bool = False          # the interface derives from IUnknown, not IDispatch

@@ -292,12 +292,10 @@ def check_member(member, where):
 
 
 def parse_class_flags(text, where):
-    flags = {"pending": False, "wrap_factory": True, "query_factory": False, "members": None,
+    flags = {"wrap_factory": True, "query_factory": False, "members": None,
              "unknown_based": False}
     for word in text.split():
-        if word == "pending":
-            flags["pending"] = True
-        elif word == "no-wrap-factory":
+        if word == "no-wrap-factory":
             flags["wrap_factory"] = False
         elif word == "query-factory":
             flags["query_factory"] = True
@@ -369,7 +367,7 @@ def parse_description(path, text):
             interface = Interface(iface, iid.upper() if iid else None, desc.model, source=desc,
                                   where=where)
             current = ClassDesc(name=name, interface=interface, members=[], model=desc.model,
-                                pending=flags["pending"], wrap_factory=flags["wrap_factory"],
+                                wrap_factory=flags["wrap_factory"],
                                 query_factory=flags["query_factory"],
                                 unknown_based=flags["unknown_based"],
                                 expected_members=flags["members"], source=desc, where=where)
@@ -395,8 +393,6 @@ def parse_description(path, text):
         if "|" in line:
             if current is None:
                 raise DescriptionError(where, "a member row outside a class")
-            if current.pending:
-                raise DescriptionError(where, "a pending class has no members yet")
             current.members.append(parse_member(line, len(current.members), desc.model, where))
             continue
         raise DescriptionError(where, f"cannot read {line!r}")
@@ -405,8 +401,7 @@ def parse_description(path, text):
     if not header_seen:
         raise DescriptionError(path, "no column line")
     for cls in desc.classes:
-        if cls.expected_members is not None and not cls.pending \
-                and cls.expected_members != len(cls.members):
+        if cls.expected_members is not None and cls.expected_members != len(cls.members):
             raise DescriptionError(cls.where, f"{cls.name} says members={cls.expected_members} "
                                               f"but lists {len(cls.members)}")
         if cls.interface.iid is None and (cls.members or cls.query_factory):

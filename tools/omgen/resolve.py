@@ -4,7 +4,7 @@ factories, and the checks that need more than one file."""
 import re
 from dataclasses import dataclass, field
 
-from .model import MODELS, DescriptionError
+from .model import DescriptionError
 
 
 @dataclass
@@ -121,6 +121,3 @@ def resolve_query(universe, cls, query, where):
         raise DescriptionError(where, f"no interface {query} with an IID is described")
     return iface
 
-
-def class_prefix(model):
-    return MODELS[model][0]

@@ -62,7 +62,7 @@ class ZjVelBox : Box {22222222-0000-0000-0000-000000000001}
   Add       | method @17      | [VARIANT = missing], [VARIANT = missing] | ZjVelBox | count 0..4
   Layout    | get/set @18/19  | DISPATCH:{22222222-0000-0000-0000-000000000002} | ZjVelLayout
   Color     | get @-          | none | I4
-class ZjVelLayout : Layout {22222222-0000-0000-0000-000000000002} pending
+class ZjVelLayout : Layout {22222222-0000-0000-0000-000000000002}
 class ZjVelProbe : Probe {22222222-0000-0000-0000-000000000003} unknown-based
   Inspect   | method @3       | DISPATCH, BSTR unpassed, +result, +out BSTR | I4
 class ZjVelLabel : Label
