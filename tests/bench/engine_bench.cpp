@@ -9,6 +9,22 @@
 
 namespace {
 
+// An accessor property served on the renderer thread alone: reads give 1,
+// writes do nothing.
+class ConstantAccessor : public CefV8Accessor {
+ public:
+  bool Get(const CefString&, const CefRefPtr<CefV8Value>, CefRefPtr<CefV8Value>& retval, CefString&) override {
+    retval = CefV8Value::CreateInt(1);
+    return true;
+  }
+  bool Set(const CefString&, const CefRefPtr<CefV8Value>, const CefRefPtr<CefV8Value>, CefString&) override {
+    return true;
+  }
+
+ private:
+  IMPLEMENT_REFCOUNTING(ConstantAccessor);
+};
+
 class AddHandler : public CefV8Handler {
  public:
   bool Execute(const CefString&, CefRefPtr<CefV8Value>, const CefV8ValueList& arguments,
@@ -25,7 +41,7 @@ class BenchApp : public CefApp, public CefRenderProcessHandler {
  public:
   CefRefPtr<CefRenderProcessHandler> GetRenderProcessHandler() override { return this; }
   void OnContextCreated(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>, CefRefPtr<CefV8Context> context) override {
-    CefRefPtr<CefV8Value> object = CefV8Value::CreateObject(new engine_test::ConstantAccessor);
+    CefRefPtr<CefV8Value> object = CefV8Value::CreateObject(new ConstantAccessor);
     object->SetValue("value", V8_ACCESS_CONTROL_DEFAULT, V8_PROPERTY_ATTRIBUTE_READONLY);
     CefRefPtr<CefV8Value> global = context->GetGlobal();
     global->SetValue("obj", object, V8_PROPERTY_ATTRIBUTE_NONE);

@@ -118,22 +118,6 @@ class PageFolder {
 // A hidden pop-up window, as the runtime opens an add-in's page.
 CefWindowInfo HiddenPopupWindow();
 
-// An accessor property served on the renderer thread alone: reads give 1,
-// writes do nothing (the engine-only side of the benchmarks).
-class ConstantAccessor : public CefV8Accessor {
- public:
-  bool Get(const CefString&, const CefRefPtr<CefV8Value>, CefRefPtr<CefV8Value>& retval, CefString&) override {
-    retval = CefV8Value::CreateInt(1);
-    return true;
-  }
-  bool Set(const CefString&, const CefRefPtr<CefV8Value>, const CefRefPtr<CefV8Value>, CefString&) override {
-    return true;
-  }
-
- private:
-  IMPLEMENT_REFCOUNTING(ConstantAccessor);
-};
-
 // A handler whose calls run a function: window.report(...) and the like.
 class FunctionHandler : public CefV8Handler {
  public:

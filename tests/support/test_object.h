@@ -36,7 +36,6 @@ class TestObject : public CountingUnknownOf<IUnknown> {
   LONG value() const { return value_; }
   void set_value(LONG value) { value_ = value; }
   QString name() const { return name_; }
-  void set_name(const QString& name) { name_ = name; }
   // Made on first use; owned by this object.
   TestObject* child();
   void Record(const QString& text) { records_.push_back(text); }

@@ -49,10 +49,4 @@ class TestRibbonControl : public CountingDispatchOf<IRibbonControl> {
   QString id_;
 };
 
-// An object that is neither a control nor a ribbon user interface.
-class PlainDispatch : public CountingDispatch {
- public:
-  PlainDispatch() : CountingDispatch(0) {}
-};
-
 }  // namespace ribbon_test

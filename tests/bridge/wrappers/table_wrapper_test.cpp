@@ -125,7 +125,9 @@ TEST(TableWrapper, ServesGetsSetsAndCallsByTheRowsFunctions) {
   EXPECT_EQ(result->lVal, 11);
 
   // A row without the function asked for, and a name no row has, do nothing.
-  object->SetProperty("Fixed", nullptr, written.get(), exception);
+  VariantHolder other = make_variant::I4(99);
+  object->SetProperty("Fixed", nullptr, other.get(), exception);
+  EXPECT_EQ(object->value, 11);
   VariantHolder untouched;
   object->GetProperty("Nothing", nullptr, untouched.get(), exception);
   object->GetProperty("Other", nullptr, untouched.get(), exception);

@@ -168,8 +168,6 @@ class ChartElementTest : public ObjectModelTest, public ::testing::WithParamInte
 
 TEST_P(ChartElementTest, ReachesTheHostAsItsRowSays) { ExpectCase(GetParam(), doubles_); }
 
-std::string CaseName(const ::testing::TestParamInfo<ElementCase>& info) { return info.param.name; }
-
 // Presentation axes, axis titles and gridlines.
 const ElementCase kPresentationAxes[] = {
     {"ChainToTheMaximumScale", nullptr, "void (shape.Chart.Axes().Item(1).MaximumScale = 10)",
@@ -214,7 +212,7 @@ const ElementCase kPresentationAxes[] = {
      "refused"},
 };
 
-INSTANTIATE_TEST_SUITE_P(PresentationAxes, ChartElementTest, ::testing::ValuesIn(kPresentationAxes), CaseName);
+INSTANTIATE_TEST_SUITE_P(PresentationAxes, ChartElementTest, ::testing::ValuesIn(kPresentationAxes), CaseName());
 
 // Presentation areas, walls, bars, lines and chart data.
 const ElementCase kPresentationAreas[] = {
@@ -248,7 +246,7 @@ const ElementCase kPresentationAreas[] = {
      "chart.get_Pie3DGroup(I4:0) chartGroup.get_HiLoLines() hiLoLines.Delete()", "number:5"},
 };
 
-INSTANTIATE_TEST_SUITE_P(PresentationAreas, ChartElementTest, ::testing::ValuesIn(kPresentationAreas), CaseName);
+INSTANTIATE_TEST_SUITE_P(PresentationAreas, ChartElementTest, ::testing::ValuesIn(kPresentationAreas), CaseName());
 
 // Shared-office axes: the axis title and display-unit label carry no member.
 const ElementCase kSharedOfficeAxes[] = {
@@ -281,7 +279,7 @@ const ElementCase kSharedOfficeAxes[] = {
      "officeAxis.Name", "officeAxis.get_Name()", "string:Axis"},
 };
 
-INSTANTIATE_TEST_SUITE_P(SharedOfficeAxes, ChartElementTest, ::testing::ValuesIn(kSharedOfficeAxes), CaseName);
+INSTANTIATE_TEST_SUITE_P(SharedOfficeAxes, ChartElementTest, ::testing::ValuesIn(kSharedOfficeAxes), CaseName());
 
 // Shared-office fill, colour, font, border and interior.
 const ElementCase kSharedOfficeFormats[] = {
@@ -319,7 +317,7 @@ const ElementCase kSharedOfficeFormats[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(SharedOfficeFormats, ChartElementTest, ::testing::ValuesIn(kSharedOfficeFormats),
-                         CaseName);
+                         CaseName());
 
 // The shared-office legend, its entries and keys.
 const ElementCase kSharedOfficeLegend[] = {
@@ -352,7 +350,7 @@ const ElementCase kSharedOfficeLegend[] = {
      "number:6"},
 };
 
-INSTANTIATE_TEST_SUITE_P(SharedOfficeLegend, ChartElementTest, ::testing::ValuesIn(kSharedOfficeLegend), CaseName);
+INSTANTIATE_TEST_SUITE_P(SharedOfficeLegend, ChartElementTest, ::testing::ValuesIn(kSharedOfficeLegend), CaseName());
 
 // The shared-office plot area, walls, tick labels, bars and lines.
 const ElementCase kSharedOfficeAreas[] = {
@@ -378,7 +376,7 @@ const ElementCase kSharedOfficeAreas[] = {
      "refused"},
 };
 
-INSTANTIATE_TEST_SUITE_P(SharedOfficeAreas, ChartElementTest, ::testing::ValuesIn(kSharedOfficeAreas), CaseName);
+INSTANTIATE_TEST_SUITE_P(SharedOfficeAreas, ChartElementTest, ::testing::ValuesIn(kSharedOfficeAreas), CaseName());
 
 }  // namespace
 }  // namespace objects_e2e

@@ -107,8 +107,6 @@ class ChartMemberTest : public ObjectModelTest, public ::testing::WithParamInter
 
 TEST_P(ChartMemberTest, ReachesTheHostAsItsRowSays) { ExpectCase(GetParam(), charts_); }
 
-std::string CaseName(const ::testing::TestParamInfo<ChartCase>& info) { return info.param.name; }
-
 // The presentation chart, its groups, title and formats.
 const ChartCase kPresentationChart[] = {
     {"ChainFromANewChartShapeToItsTitle",
@@ -181,7 +179,7 @@ const ChartCase kPresentationChart[] = {
      "chart.get_Format() chartFormat.get_Glow() glow.get_Radius()", "number:2.5"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Presentation, ChartMemberTest, ::testing::ValuesIn(kPresentationChart), CaseName);
+INSTANTIATE_TEST_SUITE_P(Presentation, ChartMemberTest, ::testing::ValuesIn(kPresentationChart), CaseName());
 
 // The shared-office chart, its parts, groups and category collections.
 const ChartCase kSharedOfficeChart[] = {
@@ -258,7 +256,7 @@ const ChartCase kSharedOfficeChart[] = {
      "null"},
 };
 
-INSTANTIATE_TEST_SUITE_P(SharedOffice, ChartMemberTest, ::testing::ValuesIn(kSharedOfficeChart), CaseName);
+INSTANTIATE_TEST_SUITE_P(SharedOffice, ChartMemberTest, ::testing::ValuesIn(kSharedOfficeChart), CaseName());
 
 }  // namespace
 }  // namespace objects_e2e

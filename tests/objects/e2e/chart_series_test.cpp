@@ -176,8 +176,6 @@ class ChartSeriesTest : public ObjectModelTest, public ::testing::WithParamInter
 
 TEST_P(ChartSeriesTest, ReachesTheHostAsItsRowSays) { ExpectCase(GetParam(), doubles_); }
 
-std::string CaseName(const ::testing::TestParamInfo<SeriesCase>& info) { return info.param.name; }
-
 #define MISSING "ERROR:80020004"
 #define MISSING_4 MISSING "," MISSING "," MISSING "," MISSING
 #define MISSING_8 MISSING_4 "," MISSING_4
@@ -249,7 +247,7 @@ const SeriesCase kPresentationSeries[] = {
      "undefined"},
 };
 
-INSTANTIATE_TEST_SUITE_P(PresentationSeries, ChartSeriesTest, ::testing::ValuesIn(kPresentationSeries), CaseName);
+INSTANTIATE_TEST_SUITE_P(PresentationSeries, ChartSeriesTest, ::testing::ValuesIn(kPresentationSeries), CaseName());
 
 // The presentation points, data labels and leader lines.
 const SeriesCase kPresentationPoints[] = {
@@ -289,7 +287,7 @@ const SeriesCase kPresentationPoints[] = {
      "refused"},
 };
 
-INSTANTIATE_TEST_SUITE_P(PresentationPoints, ChartSeriesTest, ::testing::ValuesIn(kPresentationPoints), CaseName);
+INSTANTIATE_TEST_SUITE_P(PresentationPoints, ChartSeriesTest, ::testing::ValuesIn(kPresentationPoints), CaseName());
 
 // The presentation trendlines and error bars.
 const SeriesCase kPresentationTrendlines[] = {
@@ -324,7 +322,7 @@ const SeriesCase kPresentationTrendlines[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(PresentationTrendlines, ChartSeriesTest, ::testing::ValuesIn(kPresentationTrendlines),
-                         CaseName);
+                         CaseName());
 
 // The presentation legend entries and categories.
 const SeriesCase kPresentationLegend[] = {
@@ -354,7 +352,7 @@ const SeriesCase kPresentationLegend[] = {
      "chart.get_Pie3DGroup(I4:0) chartGroup.CategoryCollection(" MISSING ") categories.Item(I4:1)", "refused"},
 };
 
-INSTANTIATE_TEST_SUITE_P(PresentationLegend, ChartSeriesTest, ::testing::ValuesIn(kPresentationLegend), CaseName);
+INSTANTIATE_TEST_SUITE_P(PresentationLegend, ChartSeriesTest, ::testing::ValuesIn(kPresentationLegend), CaseName());
 
 // The shared-office series, their collection and points.
 const SeriesCase kSharedOfficeSeries[] = {
@@ -414,7 +412,7 @@ const SeriesCase kSharedOfficeSeries[] = {
      "officeSeries.DataLabels(1)", "officeSeries.DataLabels(I4:1)", "null"},
 };
 
-INSTANTIATE_TEST_SUITE_P(SharedOfficeSeries, ChartSeriesTest, ::testing::ValuesIn(kSharedOfficeSeries), CaseName);
+INSTANTIATE_TEST_SUITE_P(SharedOfficeSeries, ChartSeriesTest, ::testing::ValuesIn(kSharedOfficeSeries), CaseName());
 
 // The values of a shared series carry arrays both ways; every other member
 // lets no array cross.
@@ -453,7 +451,7 @@ const SeriesCase kSharedOfficeValues[] = {
      "officeSeries.ErrorBar(1, 2, 3)", "officeSeries.ErrorBar(I4:1,I4:2,I4:3," MISSING "," MISSING ")", "null"},
 };
 
-INSTANTIATE_TEST_SUITE_P(SharedOfficeValues, ChartSeriesTest, ::testing::ValuesIn(kSharedOfficeValues), CaseName);
+INSTANTIATE_TEST_SUITE_P(SharedOfficeValues, ChartSeriesTest, ::testing::ValuesIn(kSharedOfficeValues), CaseName());
 
 // The shared-office data labels, trendlines, error bars and leader lines.
 const SeriesCase kSharedOfficeLabels[] = {
@@ -506,7 +504,7 @@ const SeriesCase kSharedOfficeLabels[] = {
      "officeSeries.get_LeaderLines()", "refused"},
 };
 
-INSTANTIATE_TEST_SUITE_P(SharedOfficeLabels, ChartSeriesTest, ::testing::ValuesIn(kSharedOfficeLabels), CaseName);
+INSTANTIATE_TEST_SUITE_P(SharedOfficeLabels, ChartSeriesTest, ::testing::ValuesIn(kSharedOfficeLabels), CaseName());
 
 }  // namespace
 }  // namespace objects_e2e

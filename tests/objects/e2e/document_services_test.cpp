@@ -158,8 +158,6 @@ TEST_P(DocumentServiceTest, ReachesTheHostAsItsRowSays) {
   EXPECT_EQ(model_.Calls(), c.host_calls);
 }
 
-std::string CaseName(const ::testing::TestParamInfo<ServiceCase>& info) { return info.param.name; }
-
 // Command bar controls and their collections.
 const ServiceCase kCommandBarControls[] = {
     {"CaptionFromTheApplication",
@@ -186,7 +184,7 @@ const ServiceCase kCommandBarControls[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(CommandBarControls, DocumentServiceTest, ::testing::ValuesIn(kCommandBarControls),
-                         CaseName);
+                         CaseName());
 
 // Custom XML nodes, and the presentation that owns them.
 const ServiceCase kCustomXmlNodes[] = {
@@ -219,7 +217,7 @@ const ServiceCase kCustomXmlNodes[] = {
      "node.get_ChildNodes() nodes.Item(I4:2)", "object"},
 };
 
-INSTANTIATE_TEST_SUITE_P(CustomXmlNodes, DocumentServiceTest, ::testing::ValuesIn(kCustomXmlNodes), CaseName);
+INSTANTIATE_TEST_SUITE_P(CustomXmlNodes, DocumentServiceTest, ::testing::ValuesIn(kCustomXmlNodes), CaseName());
 
 // File search: found files, property tests, scopes and folders.
 const ServiceCase kFileSearch[] = {
@@ -244,7 +242,7 @@ const ServiceCase kFileSearch[] = {
      "refused"},
 };
 
-INSTANTIATE_TEST_SUITE_P(FileSearch, DocumentServiceTest, ::testing::ValuesIn(kFileSearch), CaseName);
+INSTANTIATE_TEST_SUITE_P(FileSearch, DocumentServiceTest, ::testing::ValuesIn(kFileSearch), CaseName());
 
 // Signatures, their details and set-up.
 const ServiceCase kSignatures[] = {
@@ -274,7 +272,7 @@ const ServiceCase kSignatures[] = {
      "signature.Sign(ERROR:80020004,ERROR:80020004,ERROR:80020004,ERROR:80020004)", "null"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Signatures, DocumentServiceTest, ::testing::ValuesIn(kSignatures), CaseName);
+INSTANTIATE_TEST_SUITE_P(Signatures, DocumentServiceTest, ::testing::ValuesIn(kSignatures), CaseName());
 
 // Permissions of the users.
 const ServiceCase kPermissions[] = {
@@ -288,7 +286,7 @@ const ServiceCase kPermissions[] = {
      "refused"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Permissions, DocumentServiceTest, ::testing::ValuesIn(kPermissions), CaseName);
+INSTANTIATE_TEST_SUITE_P(Permissions, DocumentServiceTest, ::testing::ValuesIn(kPermissions), CaseName());
 
 // The shared workspace and its collections.
 const ServiceCase kSharedWorkspaces[] = {
@@ -313,7 +311,7 @@ const ServiceCase kSharedWorkspaces[] = {
      "workspace.get_Folders() folders.Item(INT:1) folder.Delete(BOOL:-1)", "null"},
 };
 
-INSTANTIATE_TEST_SUITE_P(SharedWorkspaces, DocumentServiceTest, ::testing::ValuesIn(kSharedWorkspaces), CaseName);
+INSTANTIATE_TEST_SUITE_P(SharedWorkspaces, DocumentServiceTest, ::testing::ValuesIn(kSharedWorkspaces), CaseName());
 
 }  // namespace
 }  // namespace objects_e2e

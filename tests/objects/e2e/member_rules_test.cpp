@@ -16,8 +16,6 @@ class MemberRuleTest : public ObjectModelTest, public ::testing::WithParamInterf
 
 TEST_P(MemberRuleTest, ReachesTheHostAsItsRowSays) { ExpectCase(GetParam(), model_); }
 
-std::string CaseName(const ::testing::TestParamInfo<MemberCase>& info) { return info.param.name; }
-
 // Reads: scalar results by type, in both models.
 const MemberCase kReads[] = {
     {"LongResult", [](ObjectModel& m) { m.shapes->SetLong("get_Count", 3); }, "shapes.Count", "shapes.get_Count()",
@@ -57,7 +55,7 @@ const MemberCase kReads[] = {
     {"UnregisteredCollectionCount", nullptr, "slides.Count", "", "undefined"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Reads, MemberRuleTest, ::testing::ValuesIn(kReads), CaseName);
+INSTANTIATE_TEST_SUITE_P(Reads, MemberRuleTest, ::testing::ValuesIn(kReads), CaseName());
 
 // Writes: the value is coerced to the row's type, or refused.
 const MemberCase kWrites[] = {
@@ -95,7 +93,7 @@ const MemberCase kWrites[] = {
     {"OfficeSlotWrite", nullptr, "void (script.Id = 7)", "script.put_Id(BSTR:'7')", "undefined"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Writes, MemberRuleTest, ::testing::ValuesIn(kWrites), CaseName);
+INSTANTIATE_TEST_SUITE_P(Writes, MemberRuleTest, ::testing::ValuesIn(kWrites), CaseName());
 
 // Calls: count rules, coercion of the positions, and what reaches the host.
 const MemberCase kCalls[] = {
@@ -149,7 +147,7 @@ const MemberCase kCalls[] = {
      "refused"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Calls, MemberRuleTest, ::testing::ValuesIn(kCalls), CaseName);
+INSTANTIATE_TEST_SUITE_P(Calls, MemberRuleTest, ::testing::ValuesIn(kCalls), CaseName());
 
 // Omitted optional positions reach the host as the row's literals, and an
 // omitted VARIANT as the missing-argument VARIANT.
@@ -179,7 +177,7 @@ const MemberCase kOmitted[] = {
      "properties.Add(BSTR:'n',BOOL:-1,ERROR:80020004,ERROR:80020004,ERROR:80020004,I4:0)", "null"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Omitted, MemberRuleTest, ::testing::ValuesIn(kOmitted), CaseName);
+INSTANTIATE_TEST_SUITE_P(Omitted, MemberRuleTest, ::testing::ValuesIn(kOmitted), CaseName());
 
 // Results of host calls that did not succeed, and of null objects.
 const MemberCase kOutcomes[] = {
@@ -222,7 +220,7 @@ const MemberCase kOutcomes[] = {
      "script.Shape", "script.get_Shape()", "null"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Outcomes, MemberRuleTest, ::testing::ValuesIn(kOutcomes), CaseName);
+INSTANTIATE_TEST_SUITE_P(Outcomes, MemberRuleTest, ::testing::ValuesIn(kOutcomes), CaseName());
 
 }  // namespace
 }  // namespace objects_e2e

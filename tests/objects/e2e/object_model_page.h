@@ -121,6 +121,14 @@ void PrintTo(const ModelCase<Doubles>& c, std::ostream* os) {
   *os << c.name;
 }
 
+// Names the tests of a table of cases that have a |name| by it.
+struct CaseName {
+  template <class Case>
+  std::string operator()(const ::testing::TestParamInfo<Case>& info) const {
+    return info.param.name;
+  }
+};
+
 class ObjectModelTest : public bridge_test::BridgeTest {
  protected:
   void SetUp() override;

@@ -119,8 +119,6 @@ TEST_P(PresentationDocumentsTest, ReachesTheHostAsItsRowSays) {
   EXPECT_EQ(model_.Calls(), c.host_calls);
 }
 
-std::string CaseName(const ::testing::TestParamInfo<DocumentCase>& info) { return info.param.name; }
-
 // Masters and layouts, reached from the application.
 const DocumentCase kMasters[] = {
     {"LayoutNameOfTheSlideMaster",
@@ -135,7 +133,7 @@ const DocumentCase kMasters[] = {
      "pres.ExtraColors.Item(1)", "pres.get_ExtraColors() extraColors.Item(INT:1)", "number:255"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Masters, PresentationDocumentsTest, ::testing::ValuesIn(kMasters), CaseName);
+INSTANTIATE_TEST_SUITE_P(Masters, PresentationDocumentsTest, ::testing::ValuesIn(kMasters), CaseName());
 
 // The main sequence of a slide's timeline; shapes are queried for Shape.
 const DocumentCase kAnimation[] = {
@@ -150,7 +148,7 @@ const DocumentCase kAnimation[] = {
      "slide.get_TimeLine() timeLine.get_MainSequence()", "refused"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Animation, PresentationDocumentsTest, ::testing::ValuesIn(kAnimation), CaseName);
+INSTANTIATE_TEST_SUITE_P(Animation, PresentationDocumentsTest, ::testing::ValuesIn(kAnimation), CaseName());
 
 // A running show: its window, view, player and tracker.
 const DocumentCase kSlideShow[] = {
@@ -198,7 +196,7 @@ const DocumentCase kSlideShow[] = {
      "app.get_ResampleMediaTasks() resampleTasks.Item(INT:1)", "undefined"},
 };
 
-INSTANTIATE_TEST_SUITE_P(SlideShow, PresentationDocumentsTest, ::testing::ValuesIn(kSlideShow), CaseName);
+INSTANTIATE_TEST_SUITE_P(SlideShow, PresentationDocumentsTest, ::testing::ValuesIn(kSlideShow), CaseName());
 
 // A document window's view; its Slide is queried for Slide when set.
 const DocumentCase kWindows[] = {
@@ -218,7 +216,7 @@ const DocumentCase kWindows[] = {
      "null"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Windows, PresentationDocumentsTest, ::testing::ValuesIn(kWindows), CaseName);
+INSTANTIATE_TEST_SUITE_P(Windows, PresentationDocumentsTest, ::testing::ValuesIn(kWindows), CaseName());
 
 // Application and presentation services.
 const DocumentCase kServices[] = {
@@ -246,7 +244,7 @@ const DocumentCase kServices[] = {
      "app.get_FileConverters() converters.Item(I4:1)", "refused"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Services, PresentationDocumentsTest, ::testing::ValuesIn(kServices), CaseName);
+INSTANTIATE_TEST_SUITE_P(Services, PresentationDocumentsTest, ::testing::ValuesIn(kServices), CaseName());
 
 }  // namespace
 }  // namespace objects_e2e

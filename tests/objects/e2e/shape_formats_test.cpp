@@ -134,8 +134,6 @@ TEST_P(ShapeFormatTest, ReachesTheHostAsItsRowSays) {
   EXPECT_EQ(model_.Calls(), c.host_calls);
 }
 
-std::string CaseName(const ::testing::TestParamInfo<FormatCase>& info) { return info.param.name; }
-
 // Fill, line, colour, 3-D, connector and text-effect formats of a shape.
 const FormatCase kShapeFormats[] = {
     {"ForeColorRgbFromTheApplication", nullptr,
@@ -172,7 +170,7 @@ const FormatCase kShapeFormats[] = {
      "shape.get_TextEffect() textEffect.put_FontBold(I4:-1)", "undefined"},
 };
 
-INSTANTIATE_TEST_SUITE_P(ShapeFormats, ShapeFormatTest, ::testing::ValuesIn(kShapeFormats), CaseName);
+INSTANTIATE_TEST_SUITE_P(ShapeFormats, ShapeFormatTest, ::testing::ValuesIn(kShapeFormats), CaseName());
 
 // Actions, hyperlinks, OLE objects, placeholders, tags and customer data.
 const FormatCase kActionsAndTags[] = {
@@ -213,7 +211,7 @@ const FormatCase kActionsAndTags[] = {
     {"CustomerDataAddTakesNothing", nullptr, "shape.CustomerData.Add(1)", "shape.get_CustomerData()", "refused"},
 };
 
-INSTANTIATE_TEST_SUITE_P(ActionsAndTags, ShapeFormatTest, ::testing::ValuesIn(kActionsAndTags), CaseName);
+INSTANTIATE_TEST_SUITE_P(ActionsAndTags, ShapeFormatTest, ::testing::ValuesIn(kActionsAndTags), CaseName());
 
 // The shared-office fill, colour and formats, at their host slots.
 const FormatCase kOfficeFormats[] = {
@@ -256,7 +254,7 @@ const FormatCase kOfficeFormats[] = {
      "officeCallout.Drop", "officeCallout.get_Drop()", "number:1.5"},
 };
 
-INSTANTIATE_TEST_SUITE_P(OfficeFormats, ShapeFormatTest, ::testing::ValuesIn(kOfficeFormats), CaseName);
+INSTANTIATE_TEST_SUITE_P(OfficeFormats, ShapeFormatTest, ::testing::ValuesIn(kOfficeFormats), CaseName());
 
 // A colour written is queried, handed to the host and released: the wrapper
 // keeps no reference to it.

@@ -186,8 +186,6 @@ TEST_P(DrawingChainTest, ReachesTheHostAsItsRowsSay) {
   EXPECT_EQ(model_.Calls(), c.host_calls);
 }
 
-std::string CaseName(const ::testing::TestParamInfo<ChainCase>& info) { return info.param.name; }
-
 // Text frames, ranges, fonts, paragraph and bullet formats, rulers and tab
 // stops of the presentation model.
 const ChainCase kText[] = {
@@ -222,7 +220,7 @@ const ChainCase kText[] = {
      "string:shared"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Text, DrawingChainTest, ::testing::ValuesIn(kText), CaseName);
+INSTANTIATE_TEST_SUITE_P(Text, DrawingChainTest, ::testing::ValuesIn(kText), CaseName());
 
 // Tables, their cells, borders, columns and styles, and diagrams.
 const ChainCase kTables[] = {
@@ -267,7 +265,7 @@ const ChainCase kTables[] = {
      "shape.get_Diagram() diagram.get_Nodes() diagramNodes.Item(I4:1) diagramNode.NextNode()", "null"},
 };
 
-INSTANTIATE_TEST_SUITE_P(TablesAndDiagrams, DrawingChainTest, ::testing::ValuesIn(kTables), CaseName);
+INSTANTIATE_TEST_SUITE_P(TablesAndDiagrams, DrawingChainTest, ::testing::ValuesIn(kTables), CaseName());
 
 // The shared-office text, fonts, paragraph formats and bullets.
 const ChainCase kSharedText[] = {
@@ -301,7 +299,7 @@ const ChainCase kSharedText[] = {
      "refused"},
 };
 
-INSTANTIATE_TEST_SUITE_P(SharedText, DrawingChainTest, ::testing::ValuesIn(kSharedText), CaseName);
+INSTANTIATE_TEST_SUITE_P(SharedText, DrawingChainTest, ::testing::ValuesIn(kSharedText), CaseName());
 
 // The shared-office shape, shape range, collections, nodes, builders and
 // diagrams.
@@ -348,7 +346,7 @@ const ChainCase kSharedShapes[] = {
      "script.get_Shape() officeShape.get_Diagram()", "refused"},
 };
 
-INSTANTIATE_TEST_SUITE_P(SharedShapes, DrawingChainTest, ::testing::ValuesIn(kSharedShapes), CaseName);
+INSTANTIATE_TEST_SUITE_P(SharedShapes, DrawingChainTest, ::testing::ValuesIn(kSharedShapes), CaseName());
 
 }  // namespace
 }  // namespace objects_e2e
