@@ -12,12 +12,14 @@ cd "$(dirname "$0")/.."
 
 seconds="${1:-30}"
 build_dir=build-fuzz
-targets=(variant_change_type ribbon_callback shm_block http_reply page_loader page_script)
 
 scripts/setup-deps.sh "$PWD/$build_dir" --fuzz
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$build_dir" -G Ninja \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJSP_FUZZ=ON -DJSP_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build "$build_dir" -j "$(nproc)" --target fuzz_targets
+# Every target the build made (tests/fuzz/CMakeLists.txt lists them).
+targets=()
+for target in "$build_dir"/tests/fuzz/*_fuzz; do targets+=("$(basename "$target" _fuzz)"); done
 
 logs="$build_dir/fuzz-logs"
 findings="$build_dir/findings"

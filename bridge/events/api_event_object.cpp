@@ -46,12 +46,6 @@ int IntegerArgument(const CefV8ValueList& arguments, std::size_t position) {
   return arguments[position]->GetIntValue();
 }
 
-int CurrentBrowserId() {
-  ZJSApiService* service = GetService();
-  ZJSBrowsersSession* session = service ? service->GetBrowsersSession() : nullptr;
-  return session ? session->GetCurrentBrowserId() : -1;
-}
-
 ZJSApiEvent* EventService() {
   ZJSApiService* service = GetService();
   return service ? service->GetApiEvent() : nullptr;
@@ -91,12 +85,12 @@ void ZJSApiEventV8Object::SetCancel(const VARIANT& value) {
 }
 
 void ZJSApiEventV8Object::AddListener(std::vector<VARIANT>& args, VARIANT*, CefString&) {
-  if (ZJSApiEvent* events = EventService()) events->AddListener(StringOf(args[0]), CurrentBrowserId(), StringOf(args[1]));
+  if (ZJSApiEvent* events = EventService()) events->AddListener(StringOf(args[0]), ServiceCurrentBrowserId(), StringOf(args[1]));
 }
 
 void ZJSApiEventV8Object::RemoveListener(std::vector<VARIANT>& args, VARIANT*, CefString&) {
   if (ZJSApiEvent* events = EventService()) {
-    events->RemoveListener(StringOf(args[0]), CurrentBrowserId(), StringOf(args[1]));
+    events->RemoveListener(StringOf(args[0]), ServiceCurrentBrowserId(), StringOf(args[1]));
   }
 }
 

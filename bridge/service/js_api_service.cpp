@@ -84,6 +84,16 @@ ZJSApiService* GetService() {
   return static_cast<ZJSApiService*>(host->GetJSApiService(0));
 }
 
+ZJSBrowsersSession* ServiceBrowsersSession() {
+  ZJSApiService* service = GetService();
+  return service ? service->GetBrowsersSession() : nullptr;
+}
+
+int ServiceCurrentBrowserId() {
+  ZJSBrowsersSession* session = ServiceBrowsersSession();
+  return session ? session->GetCurrentBrowserId() : -1;
+}
+
 IUnknown* ApplicationInterface() { return application_interface.load(); }
 
 IZJSApiHost* HostObject() { return host_object.load(std::memory_order_acquire); }

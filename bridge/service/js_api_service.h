@@ -243,6 +243,11 @@ class ZJSApiService : public IZJSApiService, public RunState, public BrowserOwne
 // The service, as the host object reports it (GetJSApiService(0)); null
 // before the first Init. Callable on every thread.
 ZJSApiService* GetService();
+// The service's browser registry; null before the first Init.
+ZJSBrowsersSession* ServiceBrowsersSession();
+// That registry's current browser (of the host-started run, or of the page
+// being set up); -1 without one.
+int ServiceCurrentBrowserId();
 // The host application's presentation-application interface, without a
 // reference; null when the host gave none.
 IUnknown* ApplicationInterface();

@@ -40,8 +40,7 @@ CefRefPtr<ZJSCefV8Handler>& ZjPluginStorage::GetMemberTable(CefRefPtr<ZJSCefV8Ha
 
 ZPluginStorageImpl* ZjPluginStorage::BoundStorage() {
   if (!storage_) {
-    ZJSApiService* service = GetService();
-    ZJSBrowsersSession* session = service ? service->GetBrowsersSession() : nullptr;
+    ZJSBrowsersSession* session = ServiceBrowsersSession();
     // A group whose ribbon is gone has no store to bind to.
     if (session) storage_ = FindPluginStore(session->CurrentGroup());
   }

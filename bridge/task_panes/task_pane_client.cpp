@@ -88,8 +88,7 @@ void ZTPCefHandler::OnBeforeClose(CefRefPtr<CefBrowser> browser) {
 }
 
 void ZTPCefHandler::OnLoadingStateChange(CefRefPtr<CefBrowser> browser, bool, bool, bool) {
-  ZJSApiService* service = GetService();
-  if (ZJSBrowsersSession* session = service ? service->GetBrowsersSession() : nullptr) {
+  if (ZJSBrowsersSession* session = ServiceBrowsersSession()) {
     session->AddBrowser(group_, browser);
   }
 }

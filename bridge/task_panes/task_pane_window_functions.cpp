@@ -9,16 +9,12 @@
 #include "platform/com/bstr_qstring.h"
 #include "platform/win32/wide_text.h"
 
-namespace {
-
-
-}  // namespace
-
 void CreateTaskPaneForCurrentPage(std::vector<VARIANT>& args, VARIANT* result) {
   ZJSApiService* service = GetService();
-  if (service == nullptr) return;
+  ZJSBrowsersSession* session = ServiceBrowsersSession();
+  if (service == nullptr || session == nullptr) return;
   // The pane's page belongs to the add-in of the page that opens it.
-  const BrowserGroupKey group = service->GetBrowsersSession()->CurrentGroup();
+  const BrowserGroupKey group = session->CurrentGroup();
   const QString title = args.size() > 1 ? QStringFromBstr(args[1].bstrVal) : QString();
   SetVariantDispatch(result, service->GetTPService()->CreateTaskPane(group, QStringFromBstr(args[0].bstrVal), title));
 }

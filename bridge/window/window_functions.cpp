@@ -23,17 +23,12 @@ constexpr char kNoAddinGroupText[] = "GetCurrentJSContext return NULL.";
 constexpr char kJS2VariantValueText[] = "arguments error";
 
 
-ZJSBrowsersSession* Session() {
-  ZJSApiService* service = GetService();
-  return service ? service->GetBrowsersSession() : nullptr;
-}
-
 // The add-in of the page whose script runs, with a reference the holder
 // releases; null when the page belongs to no add-in (or one already gone).
 class CurrentAddin {
  public:
   CurrentAddin() {
-    ZJSBrowsersSession* session = Session();
+    ZJSBrowsersSession* session = ServiceBrowsersSession();
     ribbon_ = session ? ZJSRibbon::AcquireLive(session->CurrentGroup()) : nullptr;
   }
   ~CurrentAddin() {
@@ -92,7 +87,7 @@ void ZJSCommonGlobal::JS2Variant(std::vector<VARIANT>& args, VARIANT* result, Ce
   }
   const RibbonResultToken token = args[0].lVal;
   if (token == 0) return;
-  ZJSBrowsersSession* session = Session();
+  ZJSBrowsersSession* session = ServiceBrowsersSession();
   const int page = session ? session->GetCurrentBrowserId() : -1;
 
   VariantHolder value;
@@ -117,7 +112,7 @@ void ZJSCommonGlobal::JS2Variant(std::vector<VARIANT>& args, VARIANT* result, Ce
 }
 
 void ZJSCommonGlobal::ShowDialog(std::vector<VARIANT>& args, VARIANT* result, CefString&) {
-  ZJSBrowsersSession* session = Session();
+  ZJSBrowsersSession* session = ServiceBrowsersSession();
   ShowDialogBrowser(host_object(), session ? session->CurrentGroup() : kNoBrowserGroup,
                     DialogOptionsFromArguments(args));
   SetVariantBool(result, VARIANT_TRUE);

@@ -5,6 +5,7 @@
 // success or error function has been queued behind the current run by the
 // download; positions 4 to 6 are accepted and not used.
 #include "bridge/http/http_request.h"
+#include "bridge/service/js_api_service.h"
 #include "bridge/wrappers/host_results.h"
 #include "bridge/wrappers/typed_interface.h"
 #include "bridge/wrappers/variant_helpers.h"
@@ -47,7 +48,7 @@ void ZjPresPresentations::CallOpenFromUrl(std::vector<VARIANT>& args, VARIANT* r
   const QString on_success = ArgumentText(args, 1);
   const QString on_error = ArgumentText(args, 2);
   QString file_name;
-  const QString block_name = ZHttpRequest::DownloadUrlToShm(url, CallingBrowserId(), on_success, on_error, file_name);
+  const QString block_name = ZHttpRequest::DownloadUrlToShm(url, ServiceCurrentBrowserId(), on_success, on_error, file_name);
 
   IHostPresentationsOpen* opener = QueryBorrowed<IHostPresentationsOpen>(GetInterface());
   if (opener == nullptr) return;

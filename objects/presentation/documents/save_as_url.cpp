@@ -5,6 +5,7 @@
 // function runs when the reply arrives, after the current run. False at once,
 // with no upload and no callback, when the host cannot save.
 #include "bridge/http/http_request.h"
+#include "bridge/service/js_api_service.h"
 #include "bridge/wrappers/typed_interface.h"
 #include "bridge/wrappers/variant_helpers.h"
 #include "host/interfaces/pres_private_interfaces.h"
@@ -28,7 +29,7 @@ void ZjPresPresentation::CallSaveAsUrl(std::vector<VARIANT>& args, VARIANT* resu
   if (hr == S_OK) {
     const QString block = QStringFromBstr(block_name);
     started = ZHttpRequest::StartUploadFromShm(ArgumentText(args, 0), block, ArgumentText(args, 1),
-                                               ArgumentText(args, 2), CallingBrowserId(), ArgumentText(args, 3),
+                                               ArgumentText(args, 2), ServiceCurrentBrowserId(), ArgumentText(args, 3),
                                                ArgumentText(args, 4));
   }
   SetVariantBool(result, started ? VARIANT_TRUE : VARIANT_FALSE);

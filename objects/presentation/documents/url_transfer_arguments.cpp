@@ -1,7 +1,5 @@
 #include "objects/presentation/documents/url_transfer_arguments.h"
 
-#include "bridge/browsers/browser_registry.h"
-#include "bridge/service/js_api_service.h"
 #include "bridge/wrappers/variant_helpers.h"
 #include "platform/win32/wide_text.h"
 
@@ -11,8 +9,3 @@ QString ArgumentText(std::vector<VARIANT>& args, std::size_t position) {
   return QStringFromWide(VariantAsBSTR(&args[position]));
 }
 
-int CallingBrowserId() {
-  ZJSApiService* service = GetService();
-  if (service == nullptr || service->GetBrowsersSession() == nullptr) return 0;
-  return service->GetBrowsersSession()->GetCurrentBrowserId();
-}

@@ -1,6 +1,5 @@
 // What the two members that move documents over HTTP (OpenFromUrl, SaveAsUrl)
-// read from their script arguments and from the script run that calls them.
-// Host thread, inside the member's call.
+// read from their script arguments. Host thread, inside the member's call.
 #pragma once
 
 #include <QString>
@@ -14,6 +13,3 @@
 // when it is not one, and read up to its first NUL. Empty when the position
 // is missing or its value cannot become a string.
 QString ArgumentText(std::vector<VARIANT>& args, std::size_t position);
-
-// The browser id of the page whose script run is in progress.
-int CallingBrowserId();
