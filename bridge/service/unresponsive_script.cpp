@@ -1,13 +1,11 @@
 #include "bridge/service/unresponsive_script.h"
 
-#include <algorithm>
 #include <utility>
 
 #include <QString>
 
 #include "bridge/service/message_boxes.h"
 #include "engine/engine_script_control.h"
-#include "platform/win32/synchronization/waits.h"
 
 namespace {
 
@@ -16,12 +14,6 @@ constexpr char kUnresponsiveRunQuestion[] =
     "responding.\n\nStop the script?";
 
 }  // namespace
-
-DWORD MillisecondsUntil(std::chrono::steady_clock::time_point deadline) {
-  const auto left =
-      std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
-  return static_cast<DWORD>(std::clamp<long long>(left, 0, INFINITE - 1));
-}
 
 void OfferToStopScript(std::function<bool()> still_stuck) {
   if (!ShowConfirmMessageBox(QString::fromUtf8(kUnresponsiveRunQuestion))) return;

@@ -3,13 +3,7 @@
 // thread busy, and asks the engine to stop it if so.
 #pragma once
 
-#include <chrono>
 #include <functional>
-
-#include "platform/win32/types.h"
-
-// What a wait may take until |deadline|, in milliseconds (never INFINITE).
-DWORD MillisecondsUntil(std::chrono::steady_clock::time_point deadline);
 
 // Asks the user whether to stop the script; on OK the engine stops the
 // script that runs when it next looks, if |still_stuck| (called on the

@@ -29,9 +29,8 @@ bool CefEngineWaitUntilIdle(unsigned timeout_ms) {
     const Clock::time_point now = Clock::now();
     if (work.IsNone() && engine::NextDue() > now) return true;
     if (now >= deadline) return false;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count() + 1;
     HANDLE none = work.none_event();
-    const DWORD woken = MsgWaitForMultipleObjects(1, &none, FALSE, static_cast<DWORD>(left), QS_SENDMESSAGE);
+    const DWORD woken = MsgWaitForMultipleObjects(1, &none, FALSE, MillisecondsUntil(deadline), QS_SENDMESSAGE);
     if (woken == WAIT_OBJECT_0 + 1) {
       MSG msg;
       PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);

@@ -1,6 +1,5 @@
 #include "engine/internal/message_pump.h"
 
-#include <algorithm>
 
 #include "platform/win32/kernel/handles.h"
 #include "platform/win32/messages/messages.h"
@@ -16,11 +15,8 @@ class MessagePumpWaiter : public TaskThread::Waiter {
   ~MessagePumpWaiter() override { CloseHandle(event_); }
 
   void Wait(std::chrono::steady_clock::time_point deadline) override {
-    DWORD timeout = INFINITE;
-    if (deadline != std::chrono::steady_clock::time_point::max()) {
-      const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-      timeout = static_cast<DWORD>(std::clamp<long long>(left.count(), 0, INFINITE - 1));
-    }
+    const DWORD timeout =
+        deadline == std::chrono::steady_clock::time_point::max() ? INFINITE : MillisecondsUntil(deadline);
     if (MsgWaitForMultipleObjects(1, &event_, FALSE, timeout, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) {
       PumpPendingMessages();
     }

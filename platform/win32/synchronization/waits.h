@@ -1,6 +1,9 @@
 // Waiting on event handles.
 #pragma once
 
+#include <algorithm>
+#include <chrono>
+
 #include "platform/win32/kernel/errors.h"
 #include "platform/win32/types.h"
 
@@ -21,3 +24,10 @@ DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);
 // WAIT_FAILED with ERROR_NOT_SUPPORTED. A count of 0 or above
 // MAXIMUM_WAIT_OBJECTS fails with ERROR_INVALID_PARAMETER.
 DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds);
+
+// The time a wait may take until |deadline|, in milliseconds rounded up: 0
+// once it has passed, never INFINITE.
+inline DWORD MillisecondsUntil(std::chrono::steady_clock::time_point deadline) {
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+  return static_cast<DWORD>(std::clamp<long long>(left.count(), 0, INFINITE - 1));
+}
