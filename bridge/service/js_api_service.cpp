@@ -25,9 +25,6 @@
 
 namespace {
 
-// {91493442-5A91-11CF-8700-00AA0060263B}: the presentation application.
-constexpr IID kPresentationApplicationIID = MakeGuid("{91493442-5A91-11CF-8700-00AA0060263B}");
-
 std::atomic<IZJSApiHost*> host_object{nullptr};
 std::atomic<IUnknown*> application_interface{nullptr};
 
@@ -68,7 +65,7 @@ IZJSApiService* CreateJSApiServiceForHost(IZJSApiHost* host, std::unique_ptr<Ser
   IUnknown* queried = nullptr;
   if (host != nullptr) {
     if (IUnknown* application = host->GetApplicationObject(0)) {
-      application->QueryInterface(kPresentationApplicationIID, reinterpret_cast<void**>(&queried));
+      application->QueryInterface(IID_PresentationApplication, reinterpret_cast<void**>(&queried));
     }
     application_interface.store(queried);
   }

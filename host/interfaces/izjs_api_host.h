@@ -167,3 +167,7 @@ struct IZJSApiHost : IUnknown {
 inline constexpr DWORD kWordProcessorApplicationKind = 0x800000F5;
 inline constexpr DWORD kSpreadsheetApplicationKind = 0x8000027F;
 inline constexpr DWORD kPresentationApplicationKind = 0x800003DD;
+
+// The presentation application's interface, which the application object of
+// a presentation host answers.
+inline constexpr IID IID_PresentationApplication = MakeGuid("{91493442-5A91-11CF-8700-00AA0060263B}");

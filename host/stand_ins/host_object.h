@@ -21,9 +21,6 @@
 
 namespace stand_in {
 
-// {91493442-5A91-11CF-8700-00AA0060263B}
-inline constexpr IID IID_PresentationApplication = MakeGuid("{91493442-5A91-11CF-8700-00AA0060263B}");
-
 // Counts its references; deleted by its owner, never by Release.
 template <typename Interface>
 class Counted : public Interface {
