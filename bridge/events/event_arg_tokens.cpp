@@ -1,26 +1,18 @@
 #include "bridge/events/event_arg_tokens.h"
 
-#include <climits>
 #include <vector>
+
+#include "bridge/wrappers/next_token.h"
 
 PendingEventArgs& PendingEventArgs::Instance() {
   static PendingEventArgs* const table = new PendingEventArgs();
   return *table;
 }
 
-int PendingEventArgs::NextTokenLocked() {
-  // After the largest token the count starts again at 1, passing over the
-  // tokens still pending.
-  do {
-    last_token_ = last_token_ == INT_MAX ? 1 : last_token_ + 1;
-  } while (entries_.count(last_token_) != 0);
-  return last_token_;
-}
-
 int PendingEventArgs::Issue(IUnknown* object, EventArgKind kind, int browser_id) {
   if (object) object->AddRef();
   base::AutoLock guard(lock_);
-  const int token = NextTokenLocked();
+  const int token = NextFreeToken(last_token_, entries_);
   entries_.emplace(token, Entry{object, kind, browser_id});
   return token;
 }

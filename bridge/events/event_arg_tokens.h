@@ -58,8 +58,6 @@ class PendingEventArgs {
     int browser_id;
   };
 
-  int NextTokenLocked();
-
   base::Lock lock_;
   std::map<int, Entry> entries_;
   int last_token_ = 0;

@@ -1,6 +1,6 @@
 #include "bridge/ribbon/ribbon_results.h"
 
-#include <limits>
+#include "bridge/wrappers/next_token.h"
 
 PendingRibbonResults& PendingRibbonResults::Instance() {
   static PendingRibbonResults results;
@@ -9,13 +9,9 @@ PendingRibbonResults& PendingRibbonResults::Instance() {
 
 RibbonResultToken PendingRibbonResults::Issue(VARIANT* result, int browser_id) {
   std::lock_guard guard(lock_);
-  // After the largest token the count starts again at 1, past the tokens
-  // that are still pending.
-  do {
-    last_issued_ = last_issued_ == std::numeric_limits<RibbonResultToken>::max() ? 1 : last_issued_ + 1;
-  } while (pending_.count(last_issued_) != 0);
-  pending_.emplace(last_issued_, Pending{result, browser_id});
-  return last_issued_;
+  const RibbonResultToken token = NextFreeToken(last_issued_, pending_);
+  pending_.emplace(token, Pending{result, browser_id});
+  return token;
 }
 
 void PendingRibbonResults::Withdraw(RibbonResultToken token) {
