@@ -50,7 +50,10 @@ const MemberRow ZJSCommonGlobal::kMembers[] = {
     UnnamedRow(),
     // The value of the office-automation add-in's aide, when there is one.
     ReadOnlyRow("DockAide", nullptr),
-    // Every page gets one of each object with a factory.
+    // Every page gets one of each object with a factory. A read through the
+    // table (none reaches it while the objects are plain global values)
+    // gives ApiEvent and PluginStorage a null object, which their factories
+    // turn into a new object, and ORBCloudService nothing.
     ReadOnlyRow("ApiEvent", &ZJSCommonGlobal::NullObject, CreateApiEventObject),
     ReadOnlyRow("PluginStorage", &ZJSCommonGlobal::NullObject, CreatePluginStorageObject),
     ReadOnlyRow("ORBCloudService", nullptr, CreateCloudServiceObject),
