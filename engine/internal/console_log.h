@@ -12,6 +12,9 @@ namespace engine {
 // Records |message|, echoes it to standard error unless logging is off, and
 // hands it to the display handler of its browser.
 void WriteConsoleMessage(CefConsoleMessage message);
+// An error of the engine's own for the page of |browser_id| (|source|: the
+// URL it concerns, or empty).
+void WriteConsoleError(std::string message, std::string source, int browser_id);
 
 // Whether WriteConsoleMessage echoes to standard error.
 void SetConsoleEcho(bool echo);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <deque>
 #include <mutex>
+#include <utility>
 
 #include "engine/internal/script_engine.h"
 #include "engine/internal/script_stop.h"
@@ -43,6 +44,15 @@ const char* LevelName(CefConsoleLevel level) {
 }  // namespace
 
 void SetConsoleEcho(bool echo) { g_echo = echo; }
+
+void WriteConsoleError(std::string message, std::string source, int browser_id) {
+  CefConsoleMessage entry;
+  entry.level = CefConsoleLevel::kError;
+  entry.message = std::move(message);
+  entry.source = std::move(source);
+  entry.browser_id = browser_id;
+  WriteConsoleMessage(std::move(entry));
+}
 
 void WriteConsoleMessage(CefConsoleMessage message) {
   std::function<void(const CefConsoleMessage&)> listener;

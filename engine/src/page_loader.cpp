@@ -77,13 +77,8 @@ void PostEndLoad(const LoadPtr& load) {
 void LoadNextInnerFrame(const LoadPtr& load);
 
 void ReportTooDeeplyNested(int browser_id, const std::string& url) {
-  CefConsoleMessage message;
-  message.level = CefConsoleLevel::kError;
-  message.message =
-      "Failed to load page: its elements nest deeper than " + std::to_string(kMaxPageNesting) + " levels";
-  message.source = url;
-  message.browser_id = browser_id;
-  WriteConsoleMessage(std::move(message));
+  WriteConsoleError("Failed to load page: its elements nest deeper than " + std::to_string(kMaxPageNesting) + " levels",
+                    url, browser_id);
 }
 
 // Renderer: runs the page's scripts in document order and notes its inner
@@ -109,13 +104,10 @@ void RunPage(const LoadPtr& load, Document* document) {
       if (code) {
         document->Run(CefString(*code), resolved.location->url, 1);
       } else {
-        CefConsoleMessage message;
-        message.level = CefConsoleLevel::kError;
-        message.message = "Failed to load resource: net::" +
-                          (resolved.location ? std::string("ERR_FILE_NOT_FOUND") : resolved.error.text);
-        message.source = resolved.location ? resolved.location->url : item.src;
-        message.browser_id = load->browser()->GetIdentifier();
-        WriteConsoleMessage(std::move(message));
+        WriteConsoleError(
+            "Failed to load resource: net::" +
+                (resolved.location ? std::string("ERR_FILE_NOT_FOUND") : resolved.error.text),
+            resolved.location ? resolved.location->url : item.src, load->browser()->GetIdentifier());
       }
     }
     v8::HandleScope scope(isolate);

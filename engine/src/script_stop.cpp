@@ -89,12 +89,9 @@ void EndScriptStop(v8::Isolate* isolate) {
 void ReportScriptStop(v8::Local<v8::Context> context) {
   if (g_stop == CefScriptStop::kNone || g_stop_reported) return;
   g_stop_reported = true;
-  CefConsoleMessage entry;
-  entry.level = CefConsoleLevel::kError;
-  entry.message =
-      g_stop == CefScriptStop::kOutOfMemory ? "Uncaught Error: Out of memory" : "Uncaught Error: Script stopped";
-  entry.browser_id = BrowserIdOfContext(context);
-  WriteConsoleMessage(std::move(entry));
+  WriteConsoleError(
+      g_stop == CefScriptStop::kOutOfMemory ? "Uncaught Error: Out of memory" : "Uncaught Error: Script stopped", "",
+      BrowserIdOfContext(context));
 }
 
 }  // namespace engine
