@@ -1,6 +1,7 @@
 // The message boxes of script runs and window functions: modal boxes over
 // the host's current main window, with the main window's caption as their
 // title. They run a loop of their own on the host thread until they close.
+// A text longer than 10,000 characters is cut there and ends with "…".
 #pragma once
 
 #include <QString>

@@ -73,6 +73,24 @@ TEST_F(WindowFunctionsTest, AlertTextKeepsEveryCharacter) {
   EXPECT_EQ(boxes_->seen()[1].text, QString(QChar(0xFFFE)) + "ab");
 }
 
+// A page's huge text is cut before a box lays it out, in every kind of box;
+// a character outside the basic plane at the cut is not split.
+TEST_F(WindowFunctionsTest, BoxTextsAreCutFarAboveAnyRealMessage) {
+  const QString ellipsis(QChar(0x2026));
+  EXPECT_EQ(Execute(page_,
+                    "var huge = 'x'.repeat(1e6); alert(huge); confirm(huge); alert('x'.repeat(9999) + '\\u{1F600}y');"
+                    "alert('x'.repeat(10000)); throw new Error(huge);"),
+            0);
+  ASSERT_EQ(boxes_->seen().size(), 5u);
+  EXPECT_EQ(boxes_->seen()[0].text, QString(10000, QChar('x')) + ellipsis);
+  EXPECT_EQ(boxes_->seen()[1].text, QString(10000, QChar('x')) + ellipsis);
+  EXPECT_EQ(boxes_->seen()[2].text, QString(9999, QChar('x')) + ellipsis);
+  EXPECT_EQ(boxes_->seen()[3].text, QString(10000, QChar('x')));
+  EXPECT_EQ(boxes_->seen()[4].text.size(), 10001);
+  EXPECT_TRUE(boxes_->seen()[4].text.startsWith(QStringLiteral("Error: xxx")));
+  EXPECT_TRUE(boxes_->seen()[4].text.endsWith(ellipsis));
+}
+
 struct ConfirmCase {
   QMessageBox::StandardButton answer;  // NoButton: the box's close button
   const char* result;
