@@ -36,6 +36,10 @@ enum class CefScriptStop {
 // is running when |confirm| returns true. |confirm| must not run script.
 void CefEngineRequestScriptStop(std::function<bool()> confirm);
 
+// Renderer thread: true while a stop unwinds the script that is running
+// (native code it called should then do nothing more on its behalf).
+bool CefEngineScriptStopping();
+
 // Renderer thread, after a script that the caller started has returned: why
 // it was stopped, kNone when it was not. The stop ends here, so that the
 // scripts beneath the caller go on.

@@ -67,7 +67,8 @@ bool ZJSApiBase::Set(const CefString& name, const CefRefPtr<CefV8Value> object, 
                      CefString& exception) {
   RunState* run = RunInProgress(exception);
   if (run == nullptr) return true;
-  std::vector<VARIANT> values = ArgsToVariants(value, MemberConversion(name));
+  std::vector<VARIANT> values;
+  if (!ConvertedForHost(ArgsToVariants(value, MemberConversion(name), values), exception)) return true;
   if (CheckArgs(name, values, exception)) {
     VariantHolder checked(values[0]);
     ScriptCallTask task = ScriptCallTask::ForSet(this, name, object, checked.get(), &exception);

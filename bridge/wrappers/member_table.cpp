@@ -174,14 +174,17 @@ void ZJSCefV8Handler::Clear() {
 
 bool ZJSCefV8Handler::Execute(const CefString& name, CefRefPtr<CefV8Value> object, const CefV8ValueList& arguments,
                               CefRefPtr<CefV8Value>& retval, CefString& exception) {
-  CefRefPtr<ZJSApiBase> wrapper = WrapperOfObject(object);
+  ConversionOutcome this_read = ConversionOutcome::kConverted;
+  CefRefPtr<ZJSApiBase> wrapper = WrapperOfObject(object, this_read);
+  if (!ConvertedForHost(this_read, exception)) return true;
   if (!wrapper) {
     exception = kNoWrapperLinkText;
     return true;
   }
   RunState* run = wrapper->RunInProgress(exception, kCallOutsideRunText);
   if (run == nullptr) return true;
-  std::vector<VARIANT> args = ArgsToVariants(arguments);
+  std::vector<VARIANT> args;
+  if (!ConvertedForHost(ArgsToVariants(arguments, args), exception)) return true;
   if (wrapper->CheckArgs(name, args, exception)) {
     ScriptCallTask task = ScriptCallTask::ForCall(wrapper.get(), name, object, &args, &exception);
     run->PostTaskAndWait(&task);

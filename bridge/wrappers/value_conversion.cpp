@@ -5,7 +5,9 @@
 #include <string>
 
 #include "bridge/wrappers/js_api_base.h"
+#include "bridge/wrappers/message_texts.h"
 #include "bridge/wrappers/wrapper_identity.h"
+#include "engine/engine_script_control.h"
 #include "platform/com/dispatch.h"
 #include "platform/com/safearray.h"
 #include "platform/com/variant_holder.h"
@@ -14,23 +16,38 @@ namespace {
 
 VariantHolder StringVariant(const CefString& text) { return make_variant::Str(text.c_str(), text.length()); }
 
-// A script array as a SAFEARRAY of VARIANT indexed from 1; VT_EMPTY when the
-// array is longer than kLargestScriptArray (a page's `a.length = 1e9` would
-// otherwise make the host allocate and fill gigabytes).
-VariantHolder ScriptArrayToVariant(const CefRefPtr<CefV8Value>& array) {
+// A script array as a SAFEARRAY of VARIANT indexed from 1. An array longer
+// than kLargestScriptArray is refused: a page's `a.length = 1e9` would
+// otherwise make the host allocate and fill gigabytes.
+VariantHolder ScriptArrayToVariant(const CefRefPtr<CefV8Value>& array, ConversionOutcome& outcome) {
   VariantHolder variant;
   // Lengths from 2^31 on read as negative numbers.
   const int length = array->GetArrayLength();
-  if (length < 0 || length > kLargestScriptArray) return variant;
+  if (length < 0 || length > kLargestScriptArray) {
+    outcome = ConversionOutcome::kRefused;
+    return variant;
+  }
   SAFEARRAY* elements = SafeArrayCreateVector(VT_VARIANT, 1, static_cast<ULONG>(length));
   if (elements == nullptr) return variant;
   VARIANT* data = nullptr;
   SafeArrayAccessData(elements, reinterpret_cast<void**>(&data));
   // The elements start as VT_EMPTY and take over what each conversion made.
-  for (int i = 0; i < length; ++i) data[i] = V8ToVariant(array->GetValue(i));
+  // An element's getter that throws ends the conversion there.
+  const bool rethrow = array->WillRethrowExceptions();
+  array->SetRethrowExceptions(true);
+  for (int i = 0; i < length && outcome == ConversionOutcome::kConverted; ++i) {
+    CefRefPtr<CefV8Value> element = array->GetValue(i);
+    if (array->HasException() || CefEngineScriptStopping()) {
+      outcome = ConversionOutcome::kScriptThrew;
+      break;
+    }
+    data[i] = V8ToVariant(element, outcome);
+  }
+  array->SetRethrowExceptions(rethrow);
   SafeArrayUnaccessData(elements);
   variant->vt = VT_ARRAY | VT_VARIANT;
   variant->parray = elements;
+  if (outcome != ConversionOutcome::kConverted) variant = VariantHolder();
   return variant;
 }
 
@@ -70,8 +87,13 @@ CefRefPtr<CefV8Value> HostArrayToV8(SAFEARRAY* elements) {
 
 }  // namespace
 
-VARIANT V8ToVariant(const CefRefPtr<CefV8Value>& value) {
-  if (!value) return make_variant::Empty().Detach();
+bool ConvertedForHost(ConversionOutcome outcome, CefString& exception) {
+  if (outcome == ConversionOutcome::kRefused) exception = kArgumentsIncorrectText;
+  return outcome == ConversionOutcome::kConverted;
+}
+
+VARIANT V8ToVariant(const CefRefPtr<CefV8Value>& value, ConversionOutcome& outcome) {
+  if (!value || outcome != ConversionOutcome::kConverted) return make_variant::Empty().Detach();
   if (value->IsString()) return StringVariant(value->GetStringValue()).Detach();
   if (value->IsBool()) return make_variant::Bool(value->GetBoolValue() ? VARIANT_TRUE : VARIANT_FALSE).Detach();
   // The same 32 bits: 2^31 and above arrive as negative numbers.
@@ -87,29 +109,50 @@ VARIANT V8ToVariant(const CefRefPtr<CefV8Value>& value) {
     return StringVariant(exception ? exception->GetMessage() : CefString()).Detach();
   }
   // A wrapper's object gives its interface, any other object nothing.
-  return InterfaceToVariant(value);
+  return InterfaceToVariant(value, outcome);
 }
 
-std::vector<VARIANT> ArgsToVariants(const CefV8ValueList& arguments) {
+namespace {
+
+// Gives |out| the conversion's VARIANTs, or clears them when it failed.
+ConversionOutcome Finish(ConversionOutcome outcome, std::vector<VARIANT>& converted, std::vector<VARIANT>& out) {
+  if (outcome != ConversionOutcome::kConverted) {
+    for (VARIANT& v : converted) VariantClear(&v);
+    converted.clear();
+  }
+  out = std::move(converted);
+  return outcome;
+}
+
+}  // namespace
+
+ConversionOutcome ArgsToVariants(const CefV8ValueList& arguments, std::vector<VARIANT>& out) {
+  ConversionOutcome outcome = ConversionOutcome::kConverted;
   std::vector<VARIANT> variants;
   variants.reserve(arguments.size());
-  for (const CefRefPtr<CefV8Value>& argument : arguments) variants.push_back(V8ToVariant(argument));
-  return variants;
-}
-
-std::vector<VARIANT> ArgsToVariants(const CefRefPtr<CefV8Value>& value) { return {V8ToVariant(value)}; }
-
-std::vector<VARIANT> ArgsToVariants(const CefRefPtr<CefV8Value>& value, ValueConversion conversion) {
-  if (conversion == ValueConversion::kWithArrays && value && value->IsArray()) {
-    return {ScriptArrayToVariant(value).Detach()};
+  for (const CefRefPtr<CefV8Value>& argument : arguments) {
+    variants.push_back(V8ToVariant(argument, outcome));
+    if (outcome != ConversionOutcome::kConverted) break;
   }
-  return ArgsToVariants(value);
+  return Finish(outcome, variants, out);
 }
 
-VARIANT InterfaceToVariant(const CefRefPtr<CefV8Value>& object) {
+ConversionOutcome ArgsToVariants(const CefRefPtr<CefV8Value>& value, ValueConversion conversion,
+                                 std::vector<VARIANT>& out) {
+  ConversionOutcome outcome = ConversionOutcome::kConverted;
+  std::vector<VARIANT> variants;
+  if (conversion == ValueConversion::kWithArrays && value && value->IsArray()) {
+    variants.push_back(ScriptArrayToVariant(value, outcome).Detach());
+  } else {
+    variants.push_back(V8ToVariant(value, outcome));
+  }
+  return Finish(outcome, variants, out);
+}
+
+VARIANT InterfaceToVariant(const CefRefPtr<CefV8Value>& object, ConversionOutcome& outcome) {
   // The token is looked up among the live wrappers of the calling page; a
   // number is never taken for an address.
-  CefRefPtr<ZJSApiBase> wrapper = WrapperOfObject(object);
+  CefRefPtr<ZJSApiBase> wrapper = WrapperOfObject(object, outcome);
   if (!wrapper) return make_variant::Empty().Detach();
   // Object-model interfaces are dual: the held interface serves as the
   // IDispatch, also when the wrapper knows it only as IUnknown.

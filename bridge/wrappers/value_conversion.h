@@ -31,11 +31,17 @@
 //   script array             VT_ARRAY|VT_VARIANT: one dimension, lower bound
 //                            1, each element converted as a single value (an
 //                            array inside it becomes VT_EMPTY); an array of
-//                            more than kLargestScriptArray elements becomes
-//                            VT_EMPTY
+//                            more than kLargestScriptArray elements is
+//                            refused (the arguments text)
 //   one-dimensional array    script array of the elements converted as single
 //     of any element type    values (an array inside it becomes null)
 // Other arrays (more dimensions, by reference) convert as the rows above say.
+//
+// Reading a script value can run page code: an element's getter, a proxy's
+// trap, a getter of "InnerJSApiBase". When that code throws, or the script is
+// being stopped, the conversion fails: it reads nothing more, the exception
+// (or the stop) is left to reach the script as the member's own, and no host
+// call is made.
 //
 // VARIANTs given out are owned by the caller, who clears them (VariantClear).
 #pragma once
@@ -54,16 +60,35 @@ enum class ValueConversion : int {
   kWithArrays = 1,
 };
 
-VARIANT V8ToVariant(const CefRefPtr<CefV8Value>& value);
-// One VARIANT per argument, in order.
-std::vector<VARIANT> ArgsToVariants(const CefV8ValueList& arguments);
-// The one-value form (a written property value): a one-element vector.
-std::vector<VARIANT> ArgsToVariants(const CefRefPtr<CefV8Value>& value);
-std::vector<VARIANT> ArgsToVariants(const CefRefPtr<CefV8Value>& value, ValueConversion conversion);
+// How converting script values ended.
+enum class ConversionOutcome : int {
+  kConverted = 0,
+  // Page code that the conversion ran threw, or the script is being stopped:
+  // the exception is pending and reaches the script when the member returns.
+  kScriptThrew = 1,
+  // A value the host cannot take: the member refuses it with the arguments
+  // text.
+  kRefused = 2,
+};
+
+// True when a conversion that ended with |outcome| lets the host call go
+// ahead. Otherwise a refused value sets |exception| to the arguments text,
+// and a script's exception is left pending as it is.
+bool ConvertedForHost(ConversionOutcome outcome, CefString& exception);
+
+// The VARIANT of one script value. |outcome| says whether the conversion
+// failed; once it has, nothing more is read and VT_EMPTY is given.
+VARIANT V8ToVariant(const CefRefPtr<CefV8Value>& value, ConversionOutcome& outcome);
+// One VARIANT per argument, in order, into |out|; on failure |out| is left
+// empty.
+ConversionOutcome ArgsToVariants(const CefV8ValueList& arguments, std::vector<VARIANT>& out);
+// The one-value form (a written property value): one VARIANT.
+ConversionOutcome ArgsToVariants(const CefRefPtr<CefV8Value>& value, ValueConversion conversion,
+                                 std::vector<VARIANT>& out);
 // VT_DISPATCH holding, with a reference of its own, the host interface of
 // the live wrapper that the object's "InnerJSApiBase" value names; VT_EMPTY
 // when the value names no live wrapper (forged, stale or foreign values).
-VARIANT InterfaceToVariant(const CefRefPtr<CefV8Value>& object);
+VARIANT InterfaceToVariant(const CefRefPtr<CefV8Value>& object, ConversionOutcome& outcome);
 CefRefPtr<CefV8Value> VariantToV8(const VARIANT& variant);
 CefRefPtr<CefV8Value> VariantToV8(const VARIANT& variant, ValueConversion conversion);
 // True when the VARIANT's base type is VT_DISPATCH or VT_UNKNOWN; for

@@ -9,6 +9,7 @@
 #include "bridge/wrappers/js_api_base.h"
 #include "bridge/wrappers/message_texts.h"
 #include "engine/engine_object_layout.h"
+#include "engine/engine_script_control.h"
 
 namespace {
 
@@ -152,9 +153,18 @@ CefRefPtr<ZJSApiBase> FindLiveWrapper(int token, int browser_id) { return ZJSWra
 
 CefRefPtr<ZJSApiBase> FindLiveWrapper(int token) { return FindLiveWrapper(token, CurrentContextBrowserId()); }
 
-CefRefPtr<ZJSApiBase> WrapperOfObject(const CefRefPtr<CefV8Value>& object) {
-  if (!object || !object->IsObject() || !object->HasValue(kInnerJSApiBaseName)) return nullptr;
-  CefRefPtr<CefV8Value> token = object->GetValue(kInnerJSApiBaseName);
+CefRefPtr<ZJSApiBase> WrapperOfObject(const CefRefPtr<CefV8Value>& object, ConversionOutcome& outcome) {
+  if (outcome != ConversionOutcome::kConverted || !object || !object->IsObject()) return nullptr;
+  const bool rethrow = object->WillRethrowExceptions();
+  object->SetRethrowExceptions(true);
+  CefRefPtr<CefV8Value> token =
+      object->HasValue(kInnerJSApiBaseName) ? object->GetValue(kInnerJSApiBaseName) : nullptr;
+  const bool threw = object->HasException() || CefEngineScriptStopping();
+  object->SetRethrowExceptions(rethrow);
+  if (threw) {
+    outcome = ConversionOutcome::kScriptThrew;
+    return nullptr;
+  }
   if (!token || !token->IsInt()) return nullptr;
   return FindLiveWrapper(token->GetIntValue());
 }

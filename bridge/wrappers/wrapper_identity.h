@@ -10,6 +10,7 @@
 // null.
 #pragma once
 
+#include "bridge/wrappers/value_conversion.h"
 #include "engine/cef_v8.h"
 
 class ZJSApiBase;
@@ -24,8 +25,12 @@ CefRefPtr<ZJSApiBase> FindLiveWrapper(int token, int browser_id);
 CefRefPtr<ZJSApiBase> FindLiveWrapper(int token);
 // The live wrapper that |object|'s "InnerJSApiBase" names for the current
 // context's page; null when |object| is not an object, has no such integer
-// property or the value names no live wrapper (renderer thread).
-CefRefPtr<ZJSApiBase> WrapperOfObject(const CefRefPtr<CefV8Value>& object);
+// property or the value names no live wrapper (renderer thread). Reading the
+// property can run page code (a getter, a proxy's trap): when that throws
+// or the script is being stopped, |outcome| becomes kScriptThrew and the
+// exception is left to reach the script. Nothing is read once |outcome|
+// says a conversion has failed.
+CefRefPtr<ZJSApiBase> WrapperOfObject(const CefRefPtr<CefV8Value>& object, ConversionOutcome& outcome);
 
 // Used by ZJSApiBase only.
 class ZJSWrapperRegistry {

@@ -105,7 +105,10 @@ Tracked* TrackedOf(v8::Local<v8::Context> context, v8::Local<v8::Object> object)
   return static_cast<Tracked*>(value.As<v8::External>()->Value());
 }
 
+// A native callback's exception text; a stop that unwinds the script is
+// never replaced by it (the script could catch the error and go on).
 void ThrowError(v8::Isolate* isolate, const CefString& message) {
+  if (isolate->IsExecutionTerminating()) return;
   isolate->ThrowException(v8::Exception::Error(ToV8String(isolate, message)));
 }
 

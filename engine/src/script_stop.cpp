@@ -105,6 +105,11 @@ void CefEngineRequestScriptStop(std::function<bool()> confirm) {
   requests.isolate->RequestInterrupt(engine::ServeStopRequests, nullptr);
 }
 
+bool CefEngineScriptStopping() {
+  v8::Isolate* isolate = engine::ScriptIsolate();
+  return isolate != nullptr && isolate->IsExecutionTerminating();
+}
+
 CefScriptStop CefEngineTakeScriptStop() {
   v8::Isolate* isolate = engine::ScriptIsolate();
   if (!isolate) return CefScriptStop::kNone;

@@ -130,7 +130,9 @@ bool V8ValueImpl::Caught(v8::Local<v8::Context> context, v8::TryCatch& try_catch
     return false;
   }
   last_exception_ = new V8ExceptionImpl(context, try_catch.Message());
-  if (rethrow_) {
+  // A stop goes on unwinding the script by itself: it is never rethrown as
+  // an exception that the script could catch.
+  if (rethrow_ && !try_catch.HasTerminated()) {
     try_catch.ReThrow();
   } else {
     ReportUncaughtException(context, try_catch);

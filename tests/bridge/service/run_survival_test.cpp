@@ -292,6 +292,39 @@ TEST_F(RunawayTest, AScriptOutsideAnyRunThatNeverEndsIsStoppedForTheNextRun) {
   EXPECT_EQ(CountConsole("Uncaught Error: Script stopped"), 1);
 }
 
+// A stop that lands while the bridge reads a value through page code (a
+// proxy's trap): the access reaches no host, and the stop is never turned
+// into an error that the script could catch and go on after.
+struct StoppedConversionCase {
+  const char* label;
+  const char* access;  // loops for ever inside a conversion
+};
+
+void PrintTo(const StoppedConversionCase& c, std::ostream* out) { *out << c.label; }
+
+class StoppedConversionTest : public RunawayTest, public ::testing::WithParamInterface<StoppedConversionCase> {};
+
+TEST_P(StoppedConversionTest, ReachesNoHostAndEndsTheRun) {
+  object_->set_value(7);
+  EXPECT_EQ(Execute(page_, std::string("t.Host('short'); try { ") + GetParam().access +
+                               "; } catch (e) { t.Record('caught ' + e.message); } t.Record('went on');"),
+            0);
+  EXPECT_EQ(object_->value(), 7);
+  EXPECT_EQ(Records(*object_), "");
+  EXPECT_EQ(object_->host_calls(), 1);  // t.Host
+  EXPECT_EQ(CountBoxesStartingWith(kStopQuestionStart), 1);
+  EXPECT_EQ(CountConsole("Uncaught Error: Script stopped"), 1);
+  EXPECT_FALSE(service_->IsInScript());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Accesses, StoppedConversionTest,
+    ::testing::Values(StoppedConversionCase{"WrittenValue", "t.Value = new Proxy({}, {has() { while (true) {} }})"},
+                      StoppedConversionCase{"Argument", "t.Record(new Proxy({}, {has() { while (true) {} }}))"},
+                      StoppedConversionCase{"ThisOfACall",
+                                            "t.Add.call(new Proxy(t, {has() { while (true) {} }}), 1, 2)"}),
+    [](const ::testing::TestParamInfo<StoppedConversionCase>& info) { return std::string(info.param.label); });
+
 TEST_F(RunawayTest, APageWhoseLoadScriptNeverEndsIsStoppedAndItsLoadGoesOn) {
   service_->SetUnresponsiveRunLimit(100ms);
   // The text closes its script element: the page's second script comes

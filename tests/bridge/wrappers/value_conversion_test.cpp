@@ -57,6 +57,30 @@ CefRefPtr<CefV8Value> CopyOfToken(const CefRefPtr<CefV8Value>& source) {
 
 std::u16string BstrText(BSTR bstr) { return std::u16string(bstr, SysStringLen(bstr)); }
 
+// Conversions expected to succeed.
+VARIANT Converted(const CefRefPtr<CefV8Value>& value) {
+  ConversionOutcome outcome = ConversionOutcome::kConverted;
+  VARIANT v = V8ToVariant(value, outcome);
+  EXPECT_EQ(outcome, ConversionOutcome::kConverted);
+  return v;
+}
+VARIANT ConvertedInterface(const CefRefPtr<CefV8Value>& object) {
+  ConversionOutcome outcome = ConversionOutcome::kConverted;
+  VARIANT v = InterfaceToVariant(object, outcome);
+  EXPECT_EQ(outcome, ConversionOutcome::kConverted);
+  return v;
+}
+std::vector<VARIANT> ConvertedArgs(const CefV8ValueList& arguments) {
+  std::vector<VARIANT> out;
+  EXPECT_EQ(ArgsToVariants(arguments, out), ConversionOutcome::kConverted);
+  return out;
+}
+std::vector<VARIANT> ConvertedValue(const CefRefPtr<CefV8Value>& value, ValueConversion conversion) {
+  std::vector<VARIANT> out;
+  EXPECT_EQ(ArgsToVariants(value, conversion, out), ConversionOutcome::kConverted);
+  return out;
+}
+
 // Runs |work| on the renderer thread inside a script callback of |browser|'s
 // page.
 void InPageOf(const CefRefPtr<CefBrowser>& browser, const std::function<void()>& work) {
@@ -133,7 +157,7 @@ TEST_F(ValueConversionTest, ScriptValuesBecomeVariantsByTheFirstMatchingRow) {
   };
   InPage([&] {
     for (const Row& row : rows) {
-      VARIANT v = V8ToVariant(Eval(row.script));
+      VARIANT v = Converted(Eval(row.script));
       EXPECT_EQ(v.vt, row.vt) << row.script;
       if (v.vt == VT_I4 || v.vt == VT_BOOL) {
         EXPECT_EQ(v.vt == VT_I4 ? v.lVal : v.boolVal, row.int_value) << row.script;
@@ -146,7 +170,7 @@ TEST_F(ValueConversionTest, ScriptValuesBecomeVariantsByTheFirstMatchingRow) {
       }
       VariantClear(&v);
     }
-    EXPECT_EQ(V8ToVariant(nullptr).vt, VT_EMPTY);
+    EXPECT_EQ(Converted(nullptr).vt, VT_EMPTY);
   });
 }
 
@@ -156,7 +180,7 @@ TEST_F(ValueConversionTest, ObjectWhoseLastOperationThrewGivesTheMessage) {
     EXPECT_FALSE(object->GetValue("broken"));
     ASSERT_TRUE(object->HasException());
     const CefString message = object->GetException()->GetMessage();
-    VARIANT v = V8ToVariant(object);
+    VARIANT v = Converted(object);
     ASSERT_EQ(v.vt, VT_BSTR);
     EXPECT_EQ(BstrText(v.bstrVal), message.str());
     EXPECT_NE(message.ToString().find("boom"), std::string::npos);
@@ -167,7 +191,7 @@ TEST_F(ValueConversionTest, ObjectWhoseLastOperationThrewGivesTheMessage) {
 TEST_F(ValueConversionTest, ArgumentsAreConvertedInOrder) {
   InPage([&] {
     CefV8ValueList arguments = {Eval("1"), Eval("'two'"), Eval("undefined"), Eval("onOpen")};
-    std::vector<VARIANT> variants = ArgsToVariants(arguments);
+    std::vector<VARIANT> variants = ConvertedArgs(arguments);
     ASSERT_EQ(variants.size(), 4u);
     EXPECT_EQ(variants[0].vt, VT_I4);
     EXPECT_EQ(variants[1].vt, VT_BSTR);
@@ -175,10 +199,10 @@ TEST_F(ValueConversionTest, ArgumentsAreConvertedInOrder) {
     EXPECT_EQ(BstrText(variants[3].bstrVal), u"onOpen");
     for (VARIANT& v : variants) VariantClear(&v);
 
-    std::vector<VARIANT> one = ArgsToVariants(Eval("2.5"));
+    std::vector<VARIANT> one = ConvertedValue(Eval("2.5"), ValueConversion::kSingleValues);
     ASSERT_EQ(one.size(), 1u);
     EXPECT_EQ(one[0].vt, VT_R8);
-    EXPECT_TRUE(ArgsToVariants(CefV8ValueList()).empty());
+    EXPECT_TRUE(ConvertedArgs(CefV8ValueList()).empty());
   });
 }
 
@@ -301,9 +325,9 @@ TEST_F(ValueConversionTest, ScriptArraysBecomeVariantArraysOnlyWhenTheMemberCarr
         {"[]", "1:"},
     };
     for (const Row& row : rows) {
-      std::vector<VARIANT> single = ArgsToVariants(Eval(row.script), ValueConversion::kSingleValues);
+      std::vector<VARIANT> single = ConvertedValue(Eval(row.script), ValueConversion::kSingleValues);
       EXPECT_EQ(single[0].vt, VT_EMPTY) << row.script;
-      std::vector<VARIANT> arrays = ArgsToVariants(Eval(row.script), ValueConversion::kWithArrays);
+      std::vector<VARIANT> arrays = ConvertedValue(Eval(row.script), ValueConversion::kWithArrays);
       ASSERT_EQ(arrays.size(), 1u);
       ASSERT_EQ(arrays[0].vt, VT_ARRAY | VT_VARIANT) << row.script;
       EXPECT_EQ(SafeArrayGetDim(arrays[0].parray), 1u);
@@ -311,19 +335,24 @@ TEST_F(ValueConversionTest, ScriptArraysBecomeVariantArraysOnlyWhenTheMemberCarr
       VariantClear(&arrays[0]);
     }
     // Everything else converts as a single value.
-    std::vector<VARIANT> text = ArgsToVariants(Eval("'x'"), ValueConversion::kWithArrays);
+    std::vector<VARIANT> text = ConvertedValue(Eval("'x'"), ValueConversion::kWithArrays);
     EXPECT_EQ(text[0].vt, VT_BSTR);
     VariantClear(&text[0]);
-    EXPECT_EQ(ArgsToVariants(Eval("({length: 2})"), ValueConversion::kWithArrays)[0].vt, VT_EMPTY);
-    // A page's array length does not size a host allocation past the bound.
-    std::vector<VARIANT> longest = ArgsToVariants(Eval("var a = []; a.length = 1 << 20; a"),
+    EXPECT_EQ(ConvertedValue(Eval("({length: 2})"), ValueConversion::kWithArrays)[0].vt, VT_EMPTY);
+    // A page's array length does not size a host allocation past the bound:
+    // a longer array is refused, whatever its elements.
+    std::vector<VARIANT> longest = ConvertedValue(Eval("var a = []; a.length = 1 << 20; a"),
                                                   ValueConversion::kWithArrays);
     EXPECT_EQ(longest[0].vt, VT_ARRAY | VT_VARIANT);
     VariantClear(&longest[0]);
-    EXPECT_EQ(ArgsToVariants(Eval("var b = []; b.length = (1 << 20) + 1; b"), ValueConversion::kWithArrays)[0].vt,
-              VT_EMPTY);
-    EXPECT_EQ(ArgsToVariants(Eval("var c = []; c.length = 1e9; c"), ValueConversion::kWithArrays)[0].vt, VT_EMPTY);
-    EXPECT_EQ(ArgsToVariants(nullptr, ValueConversion::kWithArrays)[0].vt, VT_EMPTY);
+    for (const char* too_long : {"var b = []; b.length = (1 << 20) + 1; b", "var c = []; c.length = 1e9; c",
+                                 "var d = []; d.length = 4294967295; d"}) {
+      std::vector<VARIANT> refused = {make_variant::I4(1).Detach()};
+      EXPECT_EQ(ArgsToVariants(Eval(too_long), ValueConversion::kWithArrays, refused), ConversionOutcome::kRefused)
+          << too_long;
+      EXPECT_TRUE(refused.empty()) << too_long;
+    }
+    EXPECT_EQ(ConvertedValue(nullptr, ValueConversion::kWithArrays)[0].vt, VT_EMPTY);
   });
 }
 
@@ -413,7 +442,7 @@ TEST_F(ValueConversionTest, WrapperObjectGivesItsHostInterface) {
     CefRefPtr<CefV8Value> object = NewWrapperObject(&host_object_);
     ASSERT_TRUE(object);
     const ULONG before = host_object_.references();
-    for (auto convert : {&V8ToVariant, &InterfaceToVariant}) {
+    for (auto convert : {&Converted, &ConvertedInterface}) {
       VARIANT v = convert(object);
       EXPECT_EQ(v.vt, VT_DISPATCH);
       EXPECT_EQ(v.pdispVal, &host_object_);
@@ -425,7 +454,7 @@ TEST_F(ValueConversionTest, WrapperObjectGivesItsHostInterface) {
 
 TEST_F(ValueConversionTest, WrapperWithoutHostObjectGivesNullDispatch) {
   InPage([&] {
-    VARIANT v = V8ToVariant(NewWrapperObject(nullptr));
+    VARIANT v = Converted(NewWrapperObject(nullptr));
     EXPECT_EQ(v.vt, VT_DISPATCH);
     EXPECT_EQ(v.pdispVal, nullptr);
   });
@@ -436,15 +465,15 @@ TEST_F(ValueConversionTest, TokenOfACollectedWrapperNamesNoWrapper) {
   InPage([&] {
     CefRefPtr<CefV8Value> object = NewWrapperObject(&host_object_);
     copy = CopyOfToken(object);
-    VARIANT alive = V8ToVariant(copy);
+    VARIANT alive = Converted(copy);
     EXPECT_EQ(alive.vt, VT_DISPATCH);
     VariantClear(&alive);
   });
   engine_test::RunOn(TID_RENDERER, [] { CefEngineTestCollectGarbage(); });
   EXPECT_EQ(host_object_.references(), 1u);  // the wrapper has gone
   InPage([&] {
-    EXPECT_EQ(V8ToVariant(copy).vt, VT_EMPTY);
-    EXPECT_EQ(InterfaceToVariant(copy).vt, VT_EMPTY);
+    EXPECT_EQ(Converted(copy).vt, VT_EMPTY);
+    EXPECT_EQ(ConvertedInterface(copy).vt, VT_EMPTY);
     copy = nullptr;
   });
 }
@@ -458,7 +487,7 @@ TEST_F(ValueConversionTest, TokenOfAnotherPageNamesNoWrapper) {
     object = NewWrapperObject(&host_object_);
     copy = CopyOfToken(object);
   });
-  InPageOf(other, [&] { EXPECT_EQ(V8ToVariant(copy).vt, VT_EMPTY); });
+  InPageOf(other, [&] { EXPECT_EQ(Converted(copy).vt, VT_EMPTY); });
   engine_test::RunOn(TID_RENDERER, [&] {
     object = nullptr;
     copy = nullptr;

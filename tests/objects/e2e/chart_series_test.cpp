@@ -449,6 +449,18 @@ const SeriesCase kSharedOfficeValues[] = {
      "officeSeries.ErrorBar(I4:1,I4:2,I4:3,EMPTY," MISSING ")", "null"},
     {"MethodResultHostArrayReadsAsNull", [](SeriesDoubles& d) { ReplyValues(*d.office_series.get(), "ErrorBar"); },
      "officeSeries.ErrorBar(1, 2, 3)", "officeSeries.ErrorBar(I4:1,I4:2,I4:3," MISSING "," MISSING ")", "null"},
+    // An element's getter that throws ends the write before the host; an
+    // array the host cannot take is refused.
+    {"ValuesElementGetterThrows", nullptr,
+     "(function () { var a = [1, 2, 3]; Object.defineProperty(a, 1, {get() { throw new Error('boom'); }});"
+     " officeSeries.Values = a; })()",
+     "", "throws:boom"},
+    {"ValuesElementTokenGetterThrows", nullptr,
+     "void (officeSeries.Values = ['a', {get InnerJSApiBase() { throw new Error('boom'); }}])", "", "throws:boom"},
+    {"ValuesLongerThanTheBoundRefused", nullptr,
+     "(function () { var a = []; a.length = (1 << 20) + 1; officeSeries.Values = a; })()", "", "refused"},
+    {"ValuesSparseOfTheLargestLengthRefused", nullptr,
+     "(function () { var a = []; a.length = 4294967295; officeSeries.Values = a; })()", "", "refused"},
 };
 
 INSTANTIATE_TEST_SUITE_P(SharedOfficeValues, ChartSeriesTest, ::testing::ValuesIn(kSharedOfficeValues), CaseName());

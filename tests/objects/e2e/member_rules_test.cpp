@@ -222,5 +222,33 @@ const MemberCase kOutcomes[] = {
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, MemberRuleTest, ::testing::ValuesIn(kOutcomes), CaseName());
 
+// Page code that converting a value runs (a getter of "InnerJSApiBase", a
+// proxy's trap) and that throws: the member throws that exception itself,
+// and nothing reaches the host.
+const MemberCase kThrowingConversions[] = {
+    {"WrittenValueWhoseTokenGetterThrows", nullptr,
+     "void (shape.Name = {get InnerJSApiBase() { throw new Error('boom'); }})", "", "throws:boom"},
+    {"ArgumentWhoseProxyTrapThrows", nullptr, "shapes.Range(new Proxy({}, {has() { throw new Error('boom'); }}))",
+     "", "throws:boom"},
+    {"ArgumentWhoseProxyGetThrows", nullptr,
+     "shapes.Range(new Proxy({}, {has() { return true; }, get() { throw new Error('boom'); }}))", "", "throws:boom"},
+    // The arguments converted before it are freed (the sanitizer build
+    // reports the text otherwise).
+    {"LastArgumentThrowsAfterAText", nullptr,
+     "shapes.AddTextbox('1', 2, 3, 4, {get InnerJSApiBase() { throw new Error('boom'); }})", "", "throws:boom"},
+    {"ThisLookedUpThroughAProxyThatThrows", nullptr,
+     "shapes.Range.call(new Proxy(shapes, {has() { throw new Error('boom'); }}))", "", "throws:boom"},
+    {"TheScriptCatchesWhatItThrew", nullptr,
+     "(function () { var mine = {reason: 'mine'}; try { shape.Name = {get InnerJSApiBase() { throw mine; }}; }"
+     " catch (e) { return e === mine; } })()",
+     "", "boolean:true"},
+    // A getter that does not throw is only read.
+    {"TokenGetterThatReturnsIsRead", nullptr,
+     "(function () { var read = 0; shape.Name = {get InnerJSApiBase() { ++read; return 0; }}; return read; })()",
+     "shape.put_Name(BSTR:'')", "number:1"},
+};
+
+INSTANTIATE_TEST_SUITE_P(ThrowingConversions, MemberRuleTest, ::testing::ValuesIn(kThrowingConversions), CaseName());
+
 }  // namespace
 }  // namespace objects_e2e

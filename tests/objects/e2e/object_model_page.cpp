@@ -252,7 +252,8 @@ void ObjectModelTest::WrapInPage(int browser_id, const std::string& name, WrapFa
 void ObjectModelTest::InspectWrapper(int browser_id, const std::string& name,
                                      const std::function<void(ZJSApiBase*)>& inspect) {
   bridge_test::InPage(browser_id, [&](CefRefPtr<CefV8Context> context) {
-    CefRefPtr<ZJSApiBase> wrapper = WrapperOfObject(context->GetGlobal()->GetValue(name));
+    ConversionOutcome outcome = ConversionOutcome::kConverted;
+    CefRefPtr<ZJSApiBase> wrapper = WrapperOfObject(context->GetGlobal()->GetValue(name), outcome);
     inspect(wrapper.get());
   });
 }
