@@ -46,8 +46,6 @@ class CefEngineObjectLayout : public virtual CefBase {
   void AddOwnValue(const CefString& name, cef_v8_propertyattribute_t attribute);
 
   const std::vector<Property>& properties() const { return properties_; }
-  // True when |name| is a property of kind kOwnValue.
-  bool IsOwnValue(const CefString& name) const;
   // Differs for every layout and after every addition.
   std::uint64_t serial() const { return serial_; }
 

@@ -6,3 +6,7 @@
 // and functions it collected (normally released as soon as the running task
 // ends).
 void CefEngineTestCollectGarbage();
+
+// Renderer thread only: the script contexts the script engine holds now
+// (one per frame that has a page, and those not yet collected).
+int CefEngineTestNativeContextCount();

@@ -27,8 +27,10 @@ void ZJSBrowsersSession::RemoveBrowser(CefRefPtr<CefBrowser> browser) {
   MarkClosing(id, false);
 
   base::AutoLock lock(groups_lock_);
-  for (auto& [group, browsers] : groups_) {
-    if (browsers.erase(id) > 0) break;
+  for (auto it = groups_.begin(); it != groups_.end(); ++it) {
+    if (it->second.erase(id) == 0) continue;
+    if (it->second.empty()) groups_.erase(it);
+    break;
   }
   if (drop_browser_state_) drop_browser_state_(id);
 }
@@ -113,4 +115,9 @@ void ZJSBrowsersSession::CloseAllBrowsers(bool force) {
   for (const CefRefPtr<CefBrowser>& browser : browsers) {
     if (CefRefPtr<CefBrowserHost> host = browser->GetHost()) host->CloseBrowser(force);
   }
+}
+
+int ZJSBrowsersSession::GroupCount() {
+  base::AutoLock lock(groups_lock_);
+  return static_cast<int>(groups_.size());
 }

@@ -4,8 +4,8 @@
 // - Browsers are grouped by add-in. The group key is the key its ZJSRibbon
 //   was given when it was made (kNoBrowserGroup for a page of no add-in); a
 //   dialog or task pane is registered under the group of the page that
-//   opened it. A group's inner map is made with its first browser and stays,
-//   possibly empty.
+//   opened it. A group's inner map is made with its first browser and goes
+//   with its last one.
 // - Use counts: a script run leases a browser (BrowserLease); a closing
 //   dialog marks its browser with kClosingMark, after which it cannot be
 //   leased until it is removed.
@@ -58,8 +58,9 @@ class ZJSBrowsersSession : public virtual CefBase {
   // and records its id as the last added one. Engine UI thread.
   void AddBrowser(BrowserGroupKey group, CefRefPtr<CefBrowser> browser);
   // Drops the browser's use count or closing mark, then erases it from the
-  // first group (in key order) that holds it and drops its script state.
-  // An unregistered browser changes nothing. Engine UI thread.
+  // first group (in key order) that holds it, the group with it when it was
+  // the group's last, and drops its script state. An unregistered browser
+  // changes nothing. Engine UI thread.
   void RemoveBrowser(CefRefPtr<CefBrowser> browser);
   // The registered browser of that id, or null.
   CefRefPtr<CefBrowser> GetBrowser(int browser_id);
@@ -89,6 +90,9 @@ class ZJSBrowsersSession : public virtual CefBase {
   // itself there and returns at once. Browsers leave the registry through
   // their clients' OnBeforeClose, not here.
   void CloseAllBrowsers(bool force);
+
+  // The groups that hold browsers, for tests of leaks.
+  int GroupCount();
 
  private:
   using BrowserMap = std::map<int, CefRefPtr<CefBrowser>>;

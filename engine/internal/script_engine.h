@@ -86,11 +86,12 @@ bool DefineModelAccessor(v8::Local<v8::Context> context, v8::Local<v8::Object> m
 // copy's own value.
 bool DefineModelOwnValue(v8::Local<v8::Context> context, v8::Local<v8::Object> model, v8::Local<v8::Name> key,
                          cef_v8_propertyattribute_t attribute);
-// A copy of |model| with |accessor|, |layout| and |own_value|, which it
-// holds until V8 collects it.
+// A copy of |model| with |accessor| and |own_value|, which it holds until V8
+// collects it. The copy keeps nothing of the layout: the layout's values
+// belong to the context, and an object that held them would keep the
+// context, and through its global every object in it, alive for good.
 v8::MaybeLocal<v8::Object> CopyModelObject(v8::Local<v8::Context> context, v8::Local<v8::Object> model,
-                                           CefRefPtr<CefV8Accessor> accessor, CefRefPtr<CefEngineObjectLayout> layout,
-                                           std::optional<int32> own_value);
+                                           CefRefPtr<CefV8Accessor> accessor, std::optional<int32> own_value);
 // Writes |value| to the accessor property |key| of such an object as native
 // code does: through the accessor's Set alone, and for a read-only property
 // not at all, which counts as written. False when Set threw; nullopt when

@@ -32,13 +32,6 @@ void CefEngineObjectLayout::AddOwnValue(const CefString& name, cef_v8_propertyat
   Append(Property{Kind::kOwnValue, name, V8_ACCESS_CONTROL_DEFAULT, attribute, nullptr});
 }
 
-bool CefEngineObjectLayout::IsOwnValue(const CefString& name) const {
-  for (const Property& property : properties_) {
-    if (property.kind == Kind::kOwnValue && property.name.compare(name) == 0) return true;
-  }
-  return false;
-}
-
 void CefEngineObjectLayout::Append(Property property) {
   properties_.push_back(std::move(property));
   serial_ = NextLayoutSerial();
@@ -106,7 +99,7 @@ CefRefPtr<CefV8Value> CefEngineCreateObject(CefRefPtr<CefV8Accessor> accessor,
   v8::Local<v8::Object> model;
   if (!engine::ModelOf(context, document, *layout).ToLocal(&model)) return nullptr;
   v8::Local<v8::Object> object;
-  if (!engine::CopyModelObject(context, model, std::move(accessor), layout, own_value).ToLocal(&object)) {
+  if (!engine::CopyModelObject(context, model, std::move(accessor), own_value).ToLocal(&object)) {
     return nullptr;
   }
   return engine::V8ValueImpl::ForNewObject(isolate, object, document ? document->id() : 0).get();

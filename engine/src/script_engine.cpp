@@ -16,12 +16,11 @@ namespace engine {
 namespace {
 
 // What a script object made by this engine holds: the accessor of an
-// accessor object (with its layout and own values, for an object of a
-// layout) or the handler of a function, kept until V8 collects the object.
+// accessor object (with its own value, for an object of a layout) or the
+// handler of a function, kept until V8 collects the object.
 struct Tracked {
   v8::Global<v8::Object> weak;
   CefRefPtr<CefV8Accessor> accessor;
-  CefRefPtr<CefEngineObjectLayout> layout;
   // The own value of a layout object.
   std::optional<int32> own_value;
   CefRefPtr<CefV8Handler> handler;
@@ -365,13 +364,11 @@ v8::MaybeLocal<v8::Object> NewAccessorObject(v8::Local<v8::Context> context, Cef
 }
 
 v8::MaybeLocal<v8::Object> CopyModelObject(v8::Local<v8::Context> context, v8::Local<v8::Object> model,
-                                           CefRefPtr<CefV8Accessor> accessor, CefRefPtr<CefEngineObjectLayout> layout,
-                                           std::optional<int32> own_value) {
+                                           CefRefPtr<CefV8Accessor> accessor, std::optional<int32> own_value) {
   v8::Local<v8::Object> object = model->Clone();
   if (object.IsEmpty()) return {};
   Tracked* tracked = Track(context->GetIsolate(), object, new Tracked);
   tracked->accessor = std::move(accessor);
-  tracked->layout = std::move(layout);
   tracked->own_value = own_value;
   object->SetAlignedPointerInInternalField(0, tracked);
   return object;
@@ -420,8 +417,11 @@ std::optional<bool> WriteAccessorProperty(v8::Local<v8::Context> context, v8::Lo
   if (!object->HasRealNamedCallbackProperty(context, key).FromMaybe(false)) return std::nullopt;
   Tracked* tracked = TrackedOf(context, object);
   if (!tracked || !tracked->accessor) return std::nullopt;
-  // An own value of a layout object is redefined, as a data property is.
-  if (tracked->layout && tracked->layout->IsOwnValue(ToCefString(context->GetIsolate(), key))) return std::nullopt;
+  // An own value of a layout object (the only callback property that V8
+  // knows as read-only) is redefined, as a data property is.
+  const v8::PropertyAttribute attributes =
+      object->GetRealNamedPropertyAttributes(context, key).FromMaybe(v8::PropertyAttribute::None);
+  if (attributes & v8::PropertyAttribute::ReadOnly) return std::nullopt;
   // An assignment calls the setter alone, where defining the property would
   // read it first.
   t_state->native_write = NativeWrite{tracked, key};
