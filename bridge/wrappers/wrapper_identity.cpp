@@ -50,7 +50,12 @@ class TokenRegistry {
       --live_count_;
     } else if (side_.erase(token) > 0) {
       --live_count_;
+    } else {
+      return;
     }
+    // Halved while less than an eighth is taken, so that a page that once
+    // held a million wrappers does not keep their table for good.
+    if (slots_.size() > kInitialSlots && live_count_ * 8 < slots_.size()) Rehash(slots_.size() / 2);
   }
 
   // The wrapper with a reference taken under the lock, or null.
@@ -65,6 +70,11 @@ class TokenRegistry {
   int LiveCount() {
     std::lock_guard guard(lock_);
     return static_cast<int>(live_count_);
+  }
+
+  int SlotCount() {
+    std::lock_guard guard(lock_);
+    return static_cast<int>(slots_.size());
   }
 
  private:
@@ -93,7 +103,7 @@ class TokenRegistry {
   void Insert(const Entry& entry) {
     // Grown while half full: slots are rarely still taken when their
     // counter values come round again.
-    if ((live_count_ + 1) * 2 > slots_.size()) Grow();
+    if ((live_count_ + 1) * 2 > slots_.size()) Rehash(slots_.size() * 2);
     Entry& slot = SlotOf(entry.token);
     if (slot.token == 0) {
       slot = entry;
@@ -103,8 +113,9 @@ class TokenRegistry {
     ++live_count_;
   }
 
-  void Grow() {
-    std::vector<Entry> entries(slots_.size() * 2);
+  // Puts every live wrapper into a table of |size| slots.
+  void Rehash(std::size_t size) {
+    std::vector<Entry> entries(size);
     entries.swap(slots_);
     std::unordered_map<int, Entry> side;
     side.swap(side_);
@@ -146,6 +157,8 @@ CefRefPtr<ZJSApiBase> ZJSWrapperRegistry::Find(int token, int browser_id) {
 }
 
 int ZJSWrapperRegistry::LiveCount() { return Registry().LiveCount(); }
+
+int ZJSWrapperRegistry::SlotCount() { return Registry().SlotCount(); }
 
 int CurrentContextBrowserId() { return CefEngineCurrentBrowserId(); }
 

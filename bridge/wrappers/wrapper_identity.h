@@ -39,6 +39,8 @@ class ZJSWrapperRegistry {
   static int Issue(ZJSApiBase* wrapper, int browser_id);
   static void Revoke(int token);
   static CefRefPtr<ZJSApiBase> Find(int token, int browser_id);
-  // Live wrappers, for tests of leaks.
+  // Live wrappers, and the slots of the table that holds them, for tests of
+  // leaks.
   static int LiveCount();
+  static int SlotCount();
 };

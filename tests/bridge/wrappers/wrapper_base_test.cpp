@@ -3,6 +3,7 @@
 // results of failed host calls, the identity tokens and the member tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "bridge/browsers/current_browser_scope.h"
@@ -84,6 +85,15 @@ TEST_F(WrapperBaseTest, EveryReadOfAnObjectGivesANewWrapperOverTheSameHostObject
                     "a.Value = 5; t.Record(b.Value); t.Record(a.InnerJSApiBase !== b.InnerJSApiBase);"),
             0);
   EXPECT_EQ(Records(*object_), "False,5,True");
+}
+
+// A page that once held many wrappers does not keep the room for them.
+TEST_F(WrapperBaseTest, TheTableOfLiveWrappersShrinksOnceTheyAreCollected) {
+  EXPECT_EQ(Execute(page_, "var many = []; for (var i = 0; i < 20000; ++i) many.push(t.Child);"), 0);
+  EXPECT_GE(ZJSWrapperRegistry::SlotCount(), 2 * 20000);
+  EXPECT_EQ(Execute(page_, "many = null;"), 0);
+  EvalInPage(page_, "collectGarbage();");
+  EXPECT_LE(ZJSWrapperRegistry::SlotCount(), std::max(1024, 8 * ZJSWrapperRegistry::LiveCount()));
 }
 
 // An object result reaches the member's factory whichever way the VARIANT
