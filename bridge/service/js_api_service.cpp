@@ -10,6 +10,7 @@
 #include "bridge/service/run_script_event.h"
 #include "bridge/service/service_parts.h"
 #include "bridge/service/unresponsive_script.h"
+#include "bridge/wrappers/script_call_task.h"
 #include "engine/cef_app.h"
 #include "engine/cef_browser.h"
 #include "engine/cef_settings.h"
@@ -203,8 +204,10 @@ int ZJSApiService::Shutdown() {
   host_ = nullptr;
   CefShutdown();
   // The member tables cache function objects of the script engine that has
-  // just stopped; a later start makes its own.
+  // just stopped, and the host thread keeps copies of its member names; a
+  // later start makes its own.
   DropAllMemberTables();
+  ScriptCallTask::ForgetCarriedNames();
   // What still refers to the host's objects is given back now, while the
   // host is there: at unload its application and panes may be gone.
   parts_->Shutdown();

@@ -36,10 +36,14 @@ BSTR MemberNameText(const CefString& name) {
 // carried it, so that a request copies no text. A BSTR freed with its
 // thread's texts and made again at the same address for another name is
 // told by its text.
-const CefString& NameCarriedBy(BSTR text) {
+std::unordered_map<BSTR, CefString>& CarriedNames() {
   thread_local std::unordered_map<BSTR, CefString> names;
+  return names;
+}
+
+const CefString& NameCarriedBy(BSTR text) {
   const UINT length = SysStringLen(text);
-  CefString& name = names[text];
+  CefString& name = CarriedNames()[text];
   if (name.length() != length || std::char_traits<char16_t>::compare(name.c_str(), text, length) != 0) {
     name = CefString(text, length);
   }
@@ -94,6 +98,10 @@ ScriptCallTask ScriptCallTask::ForCall(ZJSApiBase* wrapper, const CefString& nam
                                        std::vector<VARIANT>* args, CefString* exception) {
   return ScriptCallTask(ScriptCallKind::kCall, wrapper, name, std::move(object), args, exception);
 }
+
+void ScriptCallTask::ForgetCarriedNames() { std::unordered_map<BSTR, CefString>().swap(CarriedNames()); }
+
+int ScriptCallTask::CarriedNameCount() { return static_cast<int>(CarriedNames().size()); }
 
 void ScriptCallTask::AppendPointer(const void* pointer) {
   const auto bits = reinterpret_cast<std::intptr_t>(pointer);

@@ -59,6 +59,13 @@ class ScriptCallTask {
   static ScriptCallTask ForCall(ZJSApiBase* wrapper, const CefString& name, CefRefPtr<CefV8Value> object,
                                 std::vector<VARIANT>* args, CefString* exception);
 
+  // The reading thread keeps a copy of each member name it was handed, by
+  // the text that carried it. Once the thread that made the texts has
+  // stopped (the engine is shut down), the copies are of no more use: this
+  // forgets the calling thread's. The count is for tests of leaks.
+  static void ForgetCarriedNames();
+  static int CarriedNameCount();
+
   // The kind as recorded (an unknown number is possible in a forged record).
   int kind() const;
   ZJSApiBase* wrapper() const;

@@ -161,6 +161,21 @@ TEST_F(ServiceTest, AStartAfterAShutdownIsAsCleanAsTheFirst) {
   EXPECT_EQ(Records(*object_), "3,first,3,second");
 }
 
+// The host thread's copies of the stopped engine's member names go with it.
+TEST_F(ServiceTest, AShutdownForgetsTheMemberNamesOfTheStoppedEngine) {
+  const int page = OpenAddin("demo", "");
+  ASSERT_GT(page, 0);
+  EXPECT_EQ(Execute(page, "t.Record(t.Add(1, 2)); t.Record(t.Name);"), 0);
+  EXPECT_GE(ScriptCallTask::CarriedNameCount(), 3);
+  service_->Shutdown();
+  EXPECT_EQ(ScriptCallTask::CarriedNameCount(), 0);
+  EXPECT_EQ(service_->GetBrowsersSession()->GroupCount(), 0);
+  StartService();
+  const int again = OpenAddin("demo", "");
+  EXPECT_EQ(Execute(again, "t.Record(t.Add(1, 2)); t.Record(t.Name);"), 0);
+  EXPECT_EQ(Records(*object_), "3,test,3,test");
+}
+
 TEST_F(ServiceTest, AfterShutdownNoScriptRunsAndNoRibbonIsMade) {
   const int page = OpenAddin("demo", "");
   ASSERT_GT(page, 0);
