@@ -14,8 +14,9 @@
 //   loading-state change and unregistered when it has closed.
 //
 // The host calls the sink without holding references: the task-pane
-// service keeps every handler it made for its own life, and a handler whose
-// browser was refused, is closing or has closed ignores the host's calls.
+// service keeps each handler for as long as its pane lives, and a handler
+// whose browser was refused, is closing or has closed ignores the host's
+// calls.
 // The browser, URL and pane window are guarded by a lock: the host thread
 // and the engine's UI thread both use them.
 #pragma once

@@ -42,13 +42,16 @@ IZJSCTPFactory* ZJSTPService::CurrentFactory(bool ask) {
 _CustomTaskPane* ZJSTPService::CreateTaskPane(BrowserGroupKey group, const QString& url, const QString& title) {
   IZJSCTPFactory* factory = CurrentFactory(true);
   if (factory == nullptr) return nullptr;
+  ReleaseSinksOfGonePanes();
   CefRefPtr<ZTPCefHandler> handler = new ZTPCefHandler(group);
-  notification_sinks_.push_back(handler);
   _CustomTaskPane* pane = nullptr;
   factory->CreatePane(WideFromQString(url), WideFromQString(title), handler.get(), &pane);
+  // Without a pane nothing calls the sink; the engine keeps it while it has
+  // a browser to serve.
   if (pane == nullptr) return nullptr;
+  // The reference CreatePane handed over stays with the sink.
+  pane_sinks_.push_back(PaneSink{pane, handler});
   pane_ids_.Register(pane);
-  pane->Release();  // the ids hold the pane from here on
   return pane;
 }
 
@@ -66,4 +69,24 @@ _CustomTaskPane* ZJSTPService::GetTaskPane(int id) {
 void ZJSTPService::DeleteTaskPane(_CustomTaskPane* pane) {
   if (IZJSCTPFactory* factory = CurrentFactory()) factory->RemovePane(pane);
   pane_ids_.Forget(pane);
+  ReleaseSinksOfGonePanes();
+}
+
+void ZJSTPService::ForgetPanes() {
+  pane_ids_.ForgetAll();
+  ReleaseSinksOfGonePanes();
+}
+
+void ZJSTPService::ReleaseSinksOfGonePanes() {
+  for (auto it = pane_sinks_.begin(); it != pane_sinks_.end();) {
+    // What the pane's count is now: AddRef and Release give it.
+    it->pane->AddRef();
+    if (it->pane->Release() > 1) {
+      ++it;
+      continue;
+    }
+    PaneSink gone = std::move(*it);
+    it = pane_sinks_.erase(it);
+    gone.pane->Release();
+  }
 }

@@ -44,7 +44,9 @@ class ZJSTPService : public IZJSCustomTaskPaneConsumer {
   // (never created here, or deleted).
   int PaneId(_CustomTaskPane* pane) const { return pane_ids_.IdOf(pane); }
   // Gives back the panes the ids hold (the service is shutting down).
-  void ForgetPanes() { pane_ids_.ForgetAll(); }
+  void ForgetPanes();
+  // The sinks kept for panes that may still call them, for tests of leaks.
+  int KeptSinkCount() const { return static_cast<int>(pane_sinks_.size()); }
 
  private:
   struct WindowFactory {
@@ -54,10 +56,21 @@ class ZJSTPService : public IZJSCustomTaskPaneConsumer {
 
   // The factory of the current main window, asked for once when |ask|.
   IZJSCTPFactory* CurrentFactory(bool ask);
+  // Lets go of the sinks whose panes nobody else holds any more.
+  void ReleaseSinksOfGonePanes();
 
   std::map<ZxMainWindow*, WindowFactory> factories_;
   TaskPaneIds pane_ids_;
   // The host calls a pane's sink, without references, for as long as the
-  // pane lives: every sink handed out is kept for the service's life.
-  std::vector<CefRefPtr<ZTPCefHandler>> notification_sinks_;
+  // pane lives: each sink is kept with a reference to its pane. Once that
+  // reference is the pane's last (the host, the ids and the pages' wrappers
+  // have all let go), nothing can call the sink any more and both go, the
+  // pane first, since a pane may still call its sink as it goes. Panes
+  // still held when the library unloads are not released: the host may be
+  // gone by then.
+  struct PaneSink {
+    _CustomTaskPane* pane;  // one reference
+    CefRefPtr<ZTPCefHandler> sink;
+  };
+  std::vector<PaneSink> pane_sinks_;
 };

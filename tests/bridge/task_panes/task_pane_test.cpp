@@ -10,7 +10,9 @@
 #include "bridge/browsers/current_browser_scope.h"
 #include "bridge/ribbon/ribbon_bridge.h"
 #include "bridge/task_panes/task_pane_client.h"
+#include "bridge/task_panes/task_pane_service.h"
 #include "engine/cef_browser.h"
+#include "engine/engine_testing.h"
 #include "host/stand_ins/task_panes.h"
 #include "platform/win32/windows/window.h"
 #include "tests/support/window_test_support.h"
@@ -166,10 +168,32 @@ TEST_F(TaskPaneTest, DeleteClosesThePaneAndForgetsIt) {
   bridge_test::PumpUntil([&] { return service_->GetBrowsersSession()->GetBrowser(browser) == nullptr; },
                          "the pane's close");
   // The deleted pane has no id any more, and reading it takes no
-  // reference: the page's wrapper holds the only one.
+  // reference: the page's wrapper holds one, and the runtime one beside
+  // the pane's sink.
   ASSERT_EQ(Execute(page_, "t.Record(String(pane.ID)); t.Record(String(pane.ID));"), 0);
   EXPECT_EQ(Records(*object_), id + ",True,null,null");
-  EXPECT_EQ(pane->references(), 1);
+  EXPECT_EQ(pane->references(), 2);
+}
+
+// A pane's sink stays while its pane may call it, and goes once nobody holds
+// the pane: the host has removed it and the page's wrapper is collected.
+TEST_F(TaskPaneTest, APanesSinkGoesOnceNobodyHoldsItsPane) {
+  for (int i = 0; i < 3; ++i) {
+    CreatePane(first_);
+    const int browser = WaitForOpenedBrowser();
+    ASSERT_EQ(Execute(page_, "pane.Delete(); pane = null;"), 0);
+    bridge_test::PumpUntil([&] { return service_->GetBrowsersSession()->GetBrowser(browser) == nullptr; },
+                           "the pane's close");
+  }
+  bridge_test::OnRenderer([] { CefEngineTestCollectGarbage(); });
+  // The next pane lets go of the sinks of the panes that are gone.
+  CreatePane(second_);
+  EXPECT_EQ(service_->GetTPService()->KeptSinkCount(), 1);
+  StandInTaskPane* pane = LastPane();
+  // The host may still call the sink of a live pane that it has closed.
+  ASSERT_EQ(Execute(page_, "pane.Delete();"), 0);
+  EXPECT_EQ(service_->GetTPService()->KeptSinkCount(), 1);
+  EXPECT_EQ(pane->notify()->Resize(10, 10), S_OK);
 }
 
 struct MemberCase {
