@@ -1,23 +1,30 @@
-// The document services of the shared office model, end to end: command bar
-// controls, custom XML nodes, file search, signatures, permissions and shared
-// workspaces, reached by page scripts from the application and its
+// The document services of the shared office model, end to end: command bars
+// and their controls, COM add-ins and language settings, custom XML parts and
+// nodes, library versions and the HTML project, file search, signatures,
+// permissions, shared workspaces, debug options, the new-file list and the
+// web-page fonts, reached by page scripts from the application and its
 // presentation. Each case states what reached the host doubles and what the
 // script saw.
 #include <gtest/gtest.h>
 
+#include "platform/com/variant_holder.h"
 #include "tests/objects/e2e/object_model_page.h"
 
 namespace objects_e2e {
 namespace {
 
 namespace office = hostom::office;
+namespace pres = hostom::pres;
 
-// The service doubles, wired below the model's application, command bars and
-// presentation as a host hands them out, and named in the model's calls after
-// its own doubles.
+// The service doubles, wired below the model's application, command bars,
+// COM add-ins and presentation as a host hands them out, and named in the
+// model's calls after its own doubles.
 struct ServiceDoubles {
   explicit ServiceDoubles(ObjectModel& model);
 
+  DoubleRef<office::CommandBarDouble> bar;
+  DoubleRef<office::COMAddInDouble> add_in;
+  DoubleRef<office::LanguageSettingsDouble> languages;
   DoubleRef<office::CommandBarControlDouble> control;
   DoubleRef<office::CommandBarControlsDouble> controls;
   DoubleRef<office::CustomXMLPartsDouble> parts;
@@ -47,9 +54,22 @@ struct ServiceDoubles {
   DoubleRef<office::SharedWorkspaceFilesDouble> files;
   DoubleRef<office::SharedWorkspaceFoldersDouble> folders;
   DoubleRef<office::SharedWorkspaceFolderDouble> folder;
+  DoubleRef<office::DocumentLibraryVersionsDouble> versions;
+  DoubleRef<office::DocumentLibraryVersionDouble> version;
+  DoubleRef<office::HTMLProjectDouble> project;
+  DoubleRef<office::HTMLProjectItemsDouble> project_items;
+  DoubleRef<office::HTMLProjectItemDouble> project_item;
+  DoubleRef<office::MsoDebugOptionsDouble> debug_options;
+  DoubleRef<office::NewFileDouble> new_file;
+  DoubleRef<pres::DefaultWebOptionsDouble> web_options;
+  DoubleRef<office::WebPageFontsDouble> web_fonts;
+  DoubleRef<office::WebPageFontDouble> web_font;
 };
 
 ServiceDoubles::ServiceDoubles(ObjectModel& model) {
+  model.Add("bar", bar);
+  model.Add("addIn", add_in);
+  model.Add("languages", languages);
   model.Add("control", control);
   model.Add("controls", controls);
   model.Add("parts", parts);
@@ -79,6 +99,22 @@ ServiceDoubles::ServiceDoubles(ObjectModel& model) {
   model.Add("files", files);
   model.Add("folders", folders);
   model.Add("folder", folder);
+  model.Add("versions", versions);
+  model.Add("version", version);
+  model.Add("project", project);
+  model.Add("projectItems", project_items);
+  model.Add("projectItem", project_item);
+  model.Add("debugOptions", debug_options);
+  model.Add("newFile", new_file);
+  model.Add("webOptions", web_options);
+  model.Add("webFonts", web_fonts);
+  model.Add("webFont", web_font);
+  model.command_bars->SetObject("Item", bar.unknown());
+  model.command_bars->SetObject("get_ActiveMenuBar", bar.unknown());
+  model.command_bars->SetObject("Add", bar.unknown());
+  model.command_bars->SetObject("AddEx", bar.unknown());
+  model.com_add_ins->SetObject("Item", add_in.unknown());
+  model.app->SetObject("get_LanguageSettings", languages.unknown());
   model.command_bars->SetObject("get_ActionControl", control.unknown());
   model.command_bars->SetObject("FindControls", controls.unknown());
   control->SetObject("get_Control", control.unknown());
@@ -115,15 +151,27 @@ ServiceDoubles::ServiceDoubles(ObjectModel& model) {
   tasks->SetObject("Item", task.unknown());
   tasks->SetObject("Add", task.unknown());
   folders->SetObject("Item", folder.unknown());
+  model.pres->SetObject("get_DocumentLibraryVersions", versions.unknown());
+  versions->SetObject("Item", version.unknown());
+  model.pres->SetObject("get_HTMLProject", project.unknown());
+  project->SetObject("get_HTMLProjectItems", project_items.unknown());
+  project_items->SetObject("Item", project_item.unknown());
+  model.app->SetObject("get_MsoDebugOptions", debug_options.unknown());
+  model.app->SetObject("get_NewPresentation", new_file.unknown());
+  model.app->SetObject("get_DefaultWebOptions", web_options.unknown());
+  web_options->SetObject("get_Fonts", web_fonts.unknown());
+  web_fonts->SetObject("Item", web_font.unknown());
 }
 
 // The page variables of these cases, beside the model's own.
 constexpr char kServiceVariables[] =
     "window.control = commandBars.ActionControl;"
-    "window.node = pres.CustomXMLParts.Item(1).DocumentElement;"
+    "window.part = pres.CustomXMLParts.Item(1); window.node = part.DocumentElement;"
     "window.fileSearch = app.FileSearch;"
     "window.signature = pres.Signatures.Item(1); window.info = signature.Details;"
     "window.permission = pres.Permission; window.workspace = pres.SharedWorkspace;"
+    "window.bar = commandBars.Item(1); window.version = pres.DocumentLibraryVersions.Item(1);"
+    "window.project = pres.HTMLProject;"
     "t.Record('ready');";
 
 using ProgramFn = void (*)(ServiceDoubles& services, ObjectModel& model);
@@ -158,6 +206,54 @@ TEST_P(DocumentServiceTest, ReachesTheHostAsItsRowSays) {
   EXPECT_EQ(model_.Calls(), c.host_calls);
 }
 
+// Command bars, COM add-ins and language settings.
+const ServiceCase kCommandBars[] = {
+    {"BarHeightFromTheApplication", nullptr, "void (PresApplication().CommandBars.Item('Standard').Height = '12')",
+     "app.get_CommandBars() commandBars.Item(BSTR:'Standard') bar.put_Height(INT:12)", "undefined"},
+    {"BarHeightFromAWordRefused", nullptr, "void (bar.Height = 'tall')", "", "refused"},
+    {"BarHeightReadsTheHostsNumber", [](ServiceDoubles& s, ObjectModel&) { s.bar->SetLong("get_Height", 30); },
+     "bar.Height", "bar.get_Height()", "number:30"},
+    {"ActiveMenuBarName", [](ServiceDoubles& s, ObjectModel&) { s.bar->SetString("get_Name", u"Menu Bar"); },
+     "commandBars.ActiveMenuBar.Name", "commandBars.get_ActiveMenuBar() bar.get_Name()", "string:Menu Bar"},
+    {"BarsAddWithoutArgumentsPassesFourMissing", nullptr, "commandBars.Add()",
+     "commandBars.Add(ERROR:80020004,ERROR:80020004,ERROR:80020004,ERROR:80020004)", "object"},
+    {"BarsAddWithFiveRefused", nullptr, "commandBars.Add(1, 2, 3, 4, 5)", "", "refused"},
+    {"BarsAddExTakesFive", nullptr, "commandBars.AddEx('a', 2, 3, 4, 5)",
+     "commandBars.AddEx(BSTR:'a',I4:2,I4:3,I4:4,I4:5)", "object"},
+    {"BarsAddExWithSixRefused", nullptr, "commandBars.AddEx(1, 2, 3, 4, 5, 6)", "", "refused"},
+    {"BarsItemWithoutArgumentRefused", nullptr, "commandBars.Item()", "", "refused"},
+    {"BarsItemWithTwoRefused", nullptr, "commandBars.Item(1, 2)", "", "refused"},
+    {"BarsCountWriteRefused", nullptr, "void (commandBars.Count = 1)", "", "refused"},
+    {"ShowPopupWithoutArgumentsPassesTwoMissing", nullptr, "bar.ShowPopup()",
+     "bar.ShowPopup(ERROR:80020004,ERROR:80020004)", "null"},
+    {"ShowPopupWithThreeRefused", nullptr, "bar.ShowPopup(1, 2, 3)", "", "refused"},
+    {"BarDeleteWithAnArgumentRefused", nullptr, "bar.Delete(1)", "", "refused"},
+    {"BarResetWithAnArgumentRefused", nullptr, "bar.Reset(1)", "", "refused"},
+    {"BarIndexWriteRefused", nullptr, "void (bar.Index = 2)", "", "refused"},
+    {"BarControlsWriteRefused", nullptr, "void (bar.Controls = 1)", "", "refused"},
+    {"AddInObjectIsNullThoughTheHostGivesAnObject",
+     [](ServiceDoubles& s, ObjectModel&) { s.add_in->SetObject("get_Object", s.bar.unknown()); },
+     "PresApplication().COMAddIns.Item('x').Object",
+     "app.get_COMAddIns() comAddIns.Item(&BSTR:'x') addIn.get_Object()", "null"},
+    {"AddInObjectWrittenUnqueried", nullptr, "void (comAddIns.Item(1).Object = shape)",
+     "comAddIns.Item(&I4:1) addIn.put_Object(shape)", "undefined"},
+    {"AddInObjectFromANumberRefused", nullptr, "void (comAddIns.Item(1).Object = 5)", "comAddIns.Item(&I4:1)",
+     "refused"},
+    {"AddInsItemWithoutArgumentRefused", nullptr, "comAddIns.Item()", "", "refused"},
+    {"LanguageIdFromTheApplication",
+     [](ServiceDoubles& s, ObjectModel&) { s.languages->SetLong("LanguageID", 1033); },
+     "PresApplication().LanguageSettings.LanguageID('2')",
+     "app.get_LanguageSettings() languages.LanguageID(I4:2)", "number:1033"},
+    {"LanguageIdWithoutArgumentRefused", nullptr, "app.LanguageSettings.LanguageID()", "app.get_LanguageSettings()",
+     "refused"},
+    {"PreferredForEditingIsABoolean",
+     [](ServiceDoubles& s, ObjectModel&) { s.languages->SetBool("LanguagePreferredForEditing", true); },
+     "app.LanguageSettings.LanguagePreferredForEditing(1031)",
+     "app.get_LanguageSettings() languages.LanguagePreferredForEditing(I4:1031)", "boolean:true"},
+};
+
+INSTANTIATE_TEST_SUITE_P(CommandBars, DocumentServiceTest, ::testing::ValuesIn(kCommandBars), CaseName());
+
 // Command bar controls and their collections.
 const ServiceCase kCommandBarControls[] = {
     {"CaptionFromTheApplication",
@@ -186,7 +282,7 @@ const ServiceCase kCommandBarControls[] = {
 INSTANTIATE_TEST_SUITE_P(CommandBarControls, DocumentServiceTest, ::testing::ValuesIn(kCommandBarControls),
                          CaseName());
 
-// Custom XML nodes, and the presentation that owns them.
+// Custom XML parts and nodes, and the presentation that owns them.
 const ServiceCase kCustomXmlNodes[] = {
     {"OwnerDocumentIsThePresentation",
      [](ServiceDoubles&, ObjectModel& m) { m.pres->SetString("get_Name", u"Deck"); },
@@ -215,9 +311,71 @@ const ServiceCase kCustomXmlNodes[] = {
      "node.AppendChildNode(BSTR:'',BSTR:'',I4:1,BSTR:'')", "null"},
     {"NodesItemFromANumericString", nullptr, "node.ChildNodes.Item('2')",
      "node.get_ChildNodes() nodes.Item(I4:2)", "object"},
+    {"AddNodeWithTheParentOnlyPassesTheDefaults", nullptr, "part.AddNode(node)",
+     "part.AddNode(node,BSTR:'',BSTR:'',null,I4:1,BSTR:'')", "null"},
+    {"AddNodeQueriesTheSibling", nullptr, "part.AddNode(node, 'n', 'u', node.FirstChild, '2', 5)",
+     "part.AddNode(node,BSTR:'n',BSTR:'u',child,I4:2,BSTR:'5') node.get_FirstChild()", "null"},
+    {"AddNodeOfAnotherClassPassesNull", nullptr, "part.AddNode(part, 'n', 'u', pres)",
+     "part.AddNode(null,BSTR:'n',BSTR:'u',null,I4:1,BSTR:'')", "null"},
+    {"AddNodeWithoutArgumentsRefused", nullptr, "part.AddNode()", "", "refused"},
+    {"AddNodeWithSevenRefused", nullptr, "part.AddNode(node, 'n', 'u', null, 1, 'v', 7)", "", "refused"},
+    {"AddNodeFromANumberRefused", nullptr, "part.AddNode(5)", "", "refused"},
 };
 
 INSTANTIATE_TEST_SUITE_P(CustomXmlNodes, DocumentServiceTest, ::testing::ValuesIn(kCustomXmlNodes), CaseName());
+
+// Library versions of the presentation and its HTML project.
+const ServiceCase kVersionsAndProject[] = {
+    {"VersionOpenIsNullThoughTheHostGivesAnObject",
+     [](ServiceDoubles& s, ObjectModel& m) { s.version->SetObject("Open", m.pres.unknown()); },
+     "PresApplication().ActivePresentation.DocumentLibraryVersions.Item('2').Open()",
+     "app.get_ActivePresentation() pres.get_DocumentLibraryVersions() versions.Item(I4:2) version.Open()", "null"},
+    {"VersionRestoreIsNullThoughTheHostGivesAnObject",
+     [](ServiceDoubles& s, ObjectModel& m) { s.version->SetObject("Restore", m.pres.unknown()); }, "version.Restore()",
+     "version.Restore()", "null"},
+    {"VersionOpenOfAFailedCallIsUndefined",
+     [](ServiceDoubles& s, ObjectModel& m) { s.version->SetObject("Open", m.pres.unknown(), E_FAIL); },
+     "version.Open()", "version.Open()", "undefined"},
+    {"VersionOpenWithAnArgumentRefused", nullptr, "version.Open(1)", "", "refused"},
+    {"VersionRestoreWithAnArgumentRefused", nullptr, "version.Restore(1)", "", "refused"},
+    {"VersionDeleteWithAnArgumentRefused", nullptr, "version.Delete(1)", "", "refused"},
+    {"VersionsItemWithoutArgumentRefused", nullptr, "pres.DocumentLibraryVersions.Item()",
+     "pres.get_DocumentLibraryVersions()", "refused"},
+    {"VersionsItemWithTwoRefused", nullptr, "pres.DocumentLibraryVersions.Item(1, 2)",
+     "pres.get_DocumentLibraryVersions()", "refused"},
+    {"ModifiedOfADateIsNull",
+     [](ServiceDoubles& s, ObjectModel&) {
+       VariantHolder date;
+       date->vt = VT_DATE;
+       date->date = 45000.5;
+       s.version->SetReply("get_Modified", S_OK, *date);
+     },
+     "version.Modified", "version.get_Modified()", "null"},
+    {"ModifiedOfAStringComesThrough",
+     [](ServiceDoubles& s, ObjectModel&) { s.version->SetString("get_Modified", u"today"); }, "version.Modified",
+     "version.get_Modified()", "string:today"},
+    {"RefreshProjectDefaultsToTrue", nullptr, "PresApplication().ActivePresentation.HTMLProject.RefreshProject()",
+     "app.get_ActivePresentation() pres.get_HTMLProject() project.RefreshProject(BOOL:-1)", "null"},
+    {"RefreshProjectGivenFalse", nullptr, "project.RefreshProject(false)", "project.RefreshProject(BOOL:0)", "null"},
+    {"RefreshProjectWithTwoRefused", nullptr, "project.RefreshProject(true, true)", "", "refused"},
+    {"RefreshDocumentDefaultsToTrue", nullptr, "project.RefreshDocument()", "project.RefreshDocument(BOOL:-1)",
+     "null"},
+    {"ProjectOpenDefaultsToZero", nullptr, "project.Open()", "project.Open(I4:0)", "null"},
+    {"ProjectOpenFromAWordRefused", nullptr, "project.Open('view')", "", "refused"},
+    {"ProjectItemByTheAddressOfACopy", nullptr, "project.HTMLProjectItems.Item('main')",
+     "project.get_HTMLProjectItems() projectItems.Item(&BSTR:'main')", "object"},
+    {"ProjectItemOpenDefaultsToZero", nullptr, "project.HTMLProjectItems.Item(1).Open()",
+     "project.get_HTMLProjectItems() projectItems.Item(&I4:1) projectItem.Open(I4:0)", "null"},
+    {"ProjectItemOpenFromAWordRefused", nullptr, "project.HTMLProjectItems.Item(1).Open('view')",
+     "project.get_HTMLProjectItems() projectItems.Item(&I4:1)", "refused"},
+    {"ProjectItemTextWrittenAsAString", nullptr, "void (project.HTMLProjectItems.Item(1).Text = 5)",
+     "project.get_HTMLProjectItems() projectItems.Item(&I4:1) projectItem.put_Text(BSTR:'5')", "undefined"},
+    {"ProjectItemNameWriteRefused", nullptr, "void (project.HTMLProjectItems.Item(1).Name = 'x')",
+     "project.get_HTMLProjectItems() projectItems.Item(&I4:1)", "refused"},
+};
+
+INSTANTIATE_TEST_SUITE_P(VersionsAndProject, DocumentServiceTest, ::testing::ValuesIn(kVersionsAndProject),
+                         CaseName());
 
 // File search: found files, property tests, scopes and folders.
 const ServiceCase kFileSearch[] = {
@@ -312,6 +470,58 @@ const ServiceCase kSharedWorkspaces[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(SharedWorkspaces, DocumentServiceTest, ::testing::ValuesIn(kSharedWorkspaces), CaseName());
+
+// The application's debug options, new-file list and web-page fonts.
+const ServiceCase kOptionsFilesFonts[] = {
+    {"UnitTestManagerIsNullThoughTheHostGivesAnObject",
+     [](ServiceDoubles& s, ObjectModel&) { s.debug_options->SetObject("get_UnitTestManager", s.new_file.unknown()); },
+     "PresApplication().MsoDebugOptions.UnitTestManager",
+     "app.get_MsoDebugOptions() debugOptions.get_UnitTestManager()", "null"},
+    {"FeatureReportsWrittenAsInt", nullptr, "void (app.MsoDebugOptions.FeatureReports = '3')",
+     "app.get_MsoDebugOptions() debugOptions.put_FeatureReports(INT:3)", "undefined"},
+    {"OutputToFileFromANumber", nullptr, "void (app.MsoDebugOptions.OutputToFile = 1)",
+     "app.get_MsoDebugOptions() debugOptions.put_OutputToFile(BOOL:-1)", "undefined"},
+    {"AssertTagFromANumber", nullptr, "app.MsoDebugOptions.AddIgnoredAssertTag(5)",
+     "app.get_MsoDebugOptions() debugOptions.AddIgnoredAssertTag(BSTR:'5')", "null"},
+    {"AssertTagWithoutArgumentRefused", nullptr, "app.MsoDebugOptions.RemoveIgnoredAssertTag()",
+     "app.get_MsoDebugOptions()", "refused"},
+    {"NewFileAddPassesThreeMissing", [](ServiceDoubles& s, ObjectModel&) { s.new_file->SetBool("Add", true); },
+     "PresApplication().NewPresentation.Add('Blank')",
+     "app.get_NewPresentation() newFile.Add(BSTR:'Blank',ERROR:80020004,ERROR:80020004,ERROR:80020004)",
+     "boolean:true"},
+    {"NewFileRemovePassesFurtherValuesUnchanged", nullptr, "app.NewPresentation.Remove(7, 1, 'x')",
+     "app.get_NewPresentation() newFile.Remove(BSTR:'7',I4:1,BSTR:'x',ERROR:80020004)", "boolean:false"},
+    {"NewFileAddFailureIsNull", [](ServiceDoubles& s, ObjectModel&) { s.new_file->SetBool("Add", true, E_FAIL); },
+     "app.NewPresentation.Add('Blank')",
+     "app.get_NewPresentation() newFile.Add(BSTR:'Blank',ERROR:80020004,ERROR:80020004,ERROR:80020004)", "null"},
+    {"NewFileAddWithoutArgumentsRefused", nullptr, "app.NewPresentation.Add()", "app.get_NewPresentation()",
+     "refused"},
+    {"NewFileAddWithFiveRefused", nullptr, "app.NewPresentation.Add('a', 1, 2, 3, 4)", "app.get_NewPresentation()",
+     "refused"},
+    {"WebFontSizeWrittenAsAFloat", nullptr,
+     "void (PresApplication().DefaultWebOptions.Fonts.Item('2').ProportionalFontSize = 10.5)",
+     "app.get_DefaultWebOptions() webOptions.get_Fonts() webFonts.Item(I4:2) "
+     "webFont.put_ProportionalFontSize(R4:10.5)",
+     "undefined"},
+    {"WebFontSizeReadsTheHostsFloat",
+     [](ServiceDoubles& s, ObjectModel&) { s.web_font->SetDouble("get_ProportionalFontSize", 10.5); },
+     "app.DefaultWebOptions.Fonts.Item(1).ProportionalFontSize",
+     "app.get_DefaultWebOptions() webOptions.get_Fonts() webFonts.Item(I4:1) webFont.get_ProportionalFontSize()",
+     "number:10.5"},
+    // The host's float, widened: not the double the script would write.
+    {"WebFontSizeReadWidenedFromAFloat",
+     [](ServiceDoubles& s, ObjectModel&) { s.web_font->SetDouble("get_FixedWidthFontSize", 0.1); },
+     "app.DefaultWebOptions.Fonts.Item(1).FixedWidthFontSize",
+     "app.get_DefaultWebOptions() webOptions.get_Fonts() webFonts.Item(I4:1) webFont.get_FixedWidthFontSize()",
+     "number:0.10000000149011612"},
+    {"WebFontsItemWithTwoRefused", nullptr, "app.DefaultWebOptions.Fonts.Item(1, 2)",
+     "app.get_DefaultWebOptions() webOptions.get_Fonts()", "refused"},
+    {"WebFontsItemFromAWordRefused", nullptr, "app.DefaultWebOptions.Fonts.Item('two')",
+     "app.get_DefaultWebOptions() webOptions.get_Fonts()", "refused"},
+};
+
+INSTANTIATE_TEST_SUITE_P(OptionsFilesFonts, DocumentServiceTest, ::testing::ValuesIn(kOptionsFilesFonts),
+                         CaseName());
 
 }  // namespace
 }  // namespace objects_e2e

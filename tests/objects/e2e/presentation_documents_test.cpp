@@ -26,6 +26,7 @@ struct DocumentDoubles {
   DoubleRef<SlideShowWindowDouble> show_window;
   DoubleRef<SlideShowViewDouble> show_view;
   DoubleRef<PlayerDouble> player;
+  DoubleRef<MediaFormatDouble> media;
   DoubleRef<NamedSlideShowsDouble> named_shows;
   DoubleRef<NamedSlideShowDouble> named_show;
   DoubleRef<ResampleMediaTasksDouble> resample_tasks;
@@ -51,6 +52,7 @@ struct DocumentDoubles {
     settings->SetObject("Run", show_window.unknown());
     show_window->SetObject("get_View", show_view.unknown());
     show_view->SetObject("Player", player.unknown());
+    model.shape->SetObject("get_MediaFormat", media.unknown());
     settings->SetObject("get_NamedSlideShows", named_shows.unknown());
     named_shows->SetObject("Item", named_show.unknown());
     model.app->SetObject("get_ResampleMediaTasks", resample_tasks.unknown());
@@ -74,6 +76,7 @@ struct DocumentDoubles {
                {"showWindow", show_window.get(), show_window.unknown()},
                {"showView", show_view.get(), show_view.unknown()},
                {"player", player.get(), player.unknown()},
+               {"media", media.get(), media.unknown()},
                {"namedShows", named_shows.get(), named_shows.unknown()},
                {"namedShow", named_show.get(), named_show.unknown()},
                {"resampleTasks", resample_tasks.get(), resample_tasks.unknown()},
@@ -150,7 +153,7 @@ const DocumentCase kAnimation[] = {
 
 INSTANTIATE_TEST_SUITE_P(Animation, PresentationDocumentsTest, ::testing::ValuesIn(kAnimation), CaseName());
 
-// A running show: its window, view, player and tracker.
+// A running show: its window, view, player and tracker; a shape's media.
 const DocumentCase kSlideShow[] = {
     {"RunTheShowAndGoToTheNextSlide", nullptr, "app.ActivePresentation.SlideShowSettings.Run().View.Next()",
      "app.get_ActivePresentation() pres.get_SlideShowSettings() settings.Run() showWindow.get_View() showView.Next()",
@@ -194,6 +197,19 @@ const DocumentCase kSlideShow[] = {
      "app.get_ResampleMediaTasks() resampleTasks.Item(INT:1) resampleTask.get_profile()", "number:2"},
     {"UpperCaseProfileUnregistered", nullptr, "app.ResampleMediaTasks.Item(1).Profile",
      "app.get_ResampleMediaTasks() resampleTasks.Item(INT:1)", "undefined"},
+    {"ResampleWithoutArgumentsPassesItsLiterals", nullptr,
+     "app.ActivePresentation.Slides.Item(1).Shapes.Item(1).MediaFormat.Resample()",
+     "app.get_ActivePresentation() pres.get_Slides() slides.Item(I4:1) slide.get_Shapes() shapes.Item(I4:1) "
+     "shape.get_MediaFormat() media.Resample(BOOL:0,INT:768,INT:1280,I4:24,I4:48000,I4:7000000)",
+     "null"},
+    {"ResampleKeepsTheLaterLiterals", nullptr, "shape.MediaFormat.Resample(true, '480')",
+     "shape.get_MediaFormat() media.Resample(BOOL:-1,INT:480,INT:1280,I4:24,I4:48000,I4:7000000)", "null"},
+    {"ResampleWithEveryPosition", nullptr, "shape.MediaFormat.Resample(false, 1, 2, 3, 4, 5)",
+     "shape.get_MediaFormat() media.Resample(BOOL:0,INT:1,INT:2,I4:3,I4:4,I4:5)", "null"},
+    {"ResampleWithSevenRefused", nullptr, "shape.MediaFormat.Resample(false, 1, 2, 3, 4, 5, 6)",
+     "shape.get_MediaFormat()", "refused"},
+    {"ResampleFromProfileLiteral", nullptr, "shape.MediaFormat.ResampleFromProfile()",
+     "shape.get_MediaFormat() media.ResampleFromProfile(I4:2)", "null"},
 };
 
 INSTANTIATE_TEST_SUITE_P(SlideShow, PresentationDocumentsTest, ::testing::ValuesIn(kSlideShow), CaseName());
