@@ -54,6 +54,18 @@ TEST(HostInterfaces, DocumentServiceOperationsSitAtTheirTableSlots) {
   EXPECT_EQ(SlotOf(&SharedWorkspaceFiles::get_ItemCountExceeded), 14u);
 }
 
+// Presentation operations follow one another in row order; an interface's
+// own operations that no member reaches keep their places too.
+TEST(HostInterfaces, ChartPropertyNoMemberReachesKeepsItsSlots) {
+  using hostom::pres::Chart;
+  const std::size_t gap_depth = SlotOf(&Chart::put_GapDepth);
+  EXPECT_EQ(SlotOf(&Chart::get_GapDepth), gap_depth - 1);
+  EXPECT_EQ(SlotOf(&Chart::get_HasLegend), gap_depth + 3);
+  EXPECT_EQ(SlotOf(&Chart::put_HasLegend), gap_depth + 4);
+  EXPECT_EQ(SlotOf(&Chart::get_HasAxis), gap_depth + 1);
+  EXPECT_EQ(SlotOf(&Chart::put_HasAxis), gap_depth + 2);
+}
+
 TEST(HostDouble, RecordsTheArgumentsOfEveryCall) {
   DoubleRef<hostom::pres::ShapesDouble> shapes;
   hostom::pres::Shape* added = nullptr;
