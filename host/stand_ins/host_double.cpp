@@ -70,53 +70,65 @@ std::u16string RecordedArg::AsString() const {
   return std::u16string(value_->bstrVal, SysStringLen(value_->bstrVal));
 }
 
-HostReply::HostReply(HRESULT hr, const VARIANT& value) : hr_(hr), value_(value) {}
+HostReply::HostReply(HRESULT hr, const VARIANT& value) : hr_(hr) { outs_.emplace_back(value); }
 
-void HostReply::WriteLong(LONG* out) const {
-  const VariantHolder v = Converted(*value_, VT_I4);
+HostReply::HostReply(HRESULT hr, std::vector<VariantHolder> outs) : hr_(hr), outs_(std::move(outs)) {}
+
+const VARIANT& HostReply::ValueAt(std::size_t position) const {
+  static const VariantHolder kNone;
+  if (outs_.size() == 1) return *outs_[0];
+  return position < outs_.size() ? *outs_[position] : *kNone;
+}
+
+void HostReply::WriteLong(LONG* out, std::size_t position) const {
+  const VariantHolder v = Converted(ValueAt(position), VT_I4);
   *out = v->vt == VT_I4 ? v->lVal : 0;
 }
 
-void HostReply::WriteULong(ULONG* out) const {
-  const VariantHolder v = Converted(*value_, VT_UI4);
+void HostReply::WriteULong(ULONG* out, std::size_t position) const {
+  const VariantHolder v = Converted(ValueAt(position), VT_UI4);
   *out = v->vt == VT_UI4 ? v->ulVal : 0;
 }
 
-void HostReply::WriteFloat(float* out) const {
-  const VariantHolder v = Converted(*value_, VT_R4);
+void HostReply::WriteFloat(float* out, std::size_t position) const {
+  const VariantHolder v = Converted(ValueAt(position), VT_R4);
   *out = v->vt == VT_R4 ? v->fltVal : 0.0f;
 }
 
-void HostReply::WriteDouble(double* out) const {
-  const VariantHolder v = Converted(*value_, VT_R8);
+void HostReply::WriteDouble(double* out, std::size_t position) const {
+  const VariantHolder v = Converted(ValueAt(position), VT_R8);
   *out = v->vt == VT_R8 ? v->dblVal : 0.0;
 }
 
-void HostReply::WriteBool(VARIANT_BOOL* out) const {
-  const VariantHolder v = Converted(*value_, VT_BOOL);
+void HostReply::WriteBool(VARIANT_BOOL* out, std::size_t position) const {
+  const VariantHolder v = Converted(ValueAt(position), VT_BOOL);
   *out = v->vt == VT_BOOL ? v->boolVal : VARIANT_FALSE;
 }
 
-void HostReply::WriteString(BSTR* out) const {
+void HostReply::WriteString(BSTR* out, std::size_t position) const {
+  const VARIANT& value = ValueAt(position);
   *out = nullptr;
-  if (value_->vt == VT_BSTR && value_->bstrVal != nullptr) {
-    *out = SysAllocStringLen(value_->bstrVal, SysStringLen(value_->bstrVal));
+  if (value.vt == VT_BSTR && value.bstrVal != nullptr) {
+    *out = SysAllocStringLen(value.bstrVal, SysStringLen(value.bstrVal));
   }
 }
 
-void HostReply::WriteVariant(VARIANT* out) const { VariantCopy(out, value_.get()); }
-
-void HostReply::WriteObject(IUnknown** out) const {
-  *out = static_cast<IUnknown*>(QueryOrPass(IID_IUnknown));
+void HostReply::WriteVariant(VARIANT* out, std::size_t position) const {
+  VariantCopy(out, &ValueAt(position));
 }
 
-void HostReply::WriteObject(IDispatch** out) const {
-  *out = static_cast<IDispatch*>(QueryOrPass(IID_IDispatch));
+void HostReply::WriteObject(IUnknown** out, std::size_t position) const {
+  *out = static_cast<IUnknown*>(QueryOrPass(IID_IUnknown, position));
 }
 
-void* HostReply::QueryOrPass(REFIID iid) const {
-  if (value_->vt != VT_DISPATCH && value_->vt != VT_UNKNOWN) return nullptr;
-  IUnknown* object = value_->punkVal;
+void HostReply::WriteObject(IDispatch** out, std::size_t position) const {
+  *out = static_cast<IDispatch*>(QueryOrPass(IID_IDispatch, position));
+}
+
+void* HostReply::QueryOrPass(REFIID iid, std::size_t position) const {
+  const VARIANT& value = ValueAt(position);
+  if (value.vt != VT_DISPATCH && value.vt != VT_UNKNOWN) return nullptr;
+  IUnknown* object = value.punkVal;
   if (object == nullptr) return nullptr;
   void* typed = nullptr;
   if (SUCCEEDED(object->QueryInterface(iid, &typed)) && typed != nullptr) return typed;
@@ -156,6 +168,10 @@ void HostDouble::SetString(const std::string& operation, const std::u16string& v
 void HostDouble::SetObject(const std::string& operation, IUnknown* value, HRESULT hr) {
   // The stored copy keeps a reference of its own.
   SetReply(operation, hr, *make_variant::Unknown(value));
+}
+
+void HostDouble::SetOuts(const std::string& operation, std::vector<VariantHolder> outs, HRESULT hr) {
+  replies_.insert_or_assign(operation, HostReply(hr, std::move(outs)));
 }
 
 const HostCall* HostDouble::LastCall(const std::string& operation) const {

@@ -1,5 +1,5 @@
 // The programmable core of the generated host test doubles. A test sets what
-// an operation answers (HRESULT and out-value), hands the double to the code
+// an operation answers (HRESULT and out-values), hands the double to the code
 // under test, and reads back the calls the double received, their arguments,
 // its reference count and how often it was asked for an interface.
 //
@@ -8,6 +8,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <map>
 #include <string>
 #include <utility>
@@ -74,38 +75,45 @@ struct HostCall {
   std::vector<RecordedArg> args;
 };
 
-// What an operation answers: its HRESULT and the value it writes into its
-// out-parameter. The value is written whatever the HRESULT, as a host may do.
+// What an operation answers: its HRESULT and the values it writes into its
+// out-parameters, whatever the HRESULT, as a host may do. Out-parameters are
+// counted from 0 in the order the operation declares them, its result among
+// them. One value is written into every out-parameter; several go one to
+// each, and an out-parameter beyond them gets an empty value.
 class HostReply {
  public:
   HostReply() = default;
   HostReply(HRESULT hr, const VARIANT& value);
+  HostReply(HRESULT hr, std::vector<VariantHolder> outs);
 
   HRESULT hr() const { return hr_; }
 
-  void WriteLong(LONG* out) const;
-  void WriteULong(ULONG* out) const;
-  void WriteFloat(float* out) const;
-  void WriteDouble(double* out) const;
-  void WriteBool(VARIANT_BOOL* out) const;
+  // Each writes the value of out-parameter |position|, converted to its type.
+  void WriteLong(LONG* out, std::size_t position = 0) const;
+  void WriteULong(ULONG* out, std::size_t position = 0) const;
+  void WriteFloat(float* out, std::size_t position = 0) const;
+  void WriteDouble(double* out, std::size_t position = 0) const;
+  void WriteBool(VARIANT_BOOL* out, std::size_t position = 0) const;
   // A new BSTR the caller frees; null when the value holds no string.
-  void WriteString(BSTR* out) const;
-  void WriteVariant(VARIANT* out) const;
+  void WriteString(BSTR* out, std::size_t position = 0) const;
+  // A copy the caller clears.
+  void WriteVariant(VARIANT* out, std::size_t position = 0) const;
   // The programmed object with a reference for the caller, or null.
-  void WriteObject(IUnknown** out) const;
-  void WriteObject(IDispatch** out) const;
+  void WriteObject(IUnknown** out, std::size_t position = 0) const;
+  void WriteObject(IDispatch** out, std::size_t position = 0) const;
   // Typed: the object's answer for the interface; an object that does not
   // answer it is handed out as it is, as a host that trusts its types would.
   template <class Interface>
-  void WriteObject(Interface** out) const {
-    *out = static_cast<Interface*>(QueryOrPass(Interface::kIID));
+  void WriteObject(Interface** out, std::size_t position = 0) const {
+    *out = static_cast<Interface*>(QueryOrPass(Interface::kIID, position));
   }
 
  private:
-  void* QueryOrPass(REFIID iid) const;
+  const VARIANT& ValueAt(std::size_t position) const;
+  void* QueryOrPass(REFIID iid, std::size_t position) const;
 
   HRESULT hr_ = S_OK;
-  VariantHolder value_;
+  std::vector<VariantHolder> outs_;
 };
 
 class HostDouble {
@@ -115,7 +123,8 @@ class HostDouble {
   virtual ~HostDouble();
 
   // Programs an operation's answer; an operation never programmed answers
-  // S_OK with an empty value (0, null string, null object).
+  // S_OK with an empty value (0, null string, null object). The value goes
+  // into every out-parameter of the operation.
   void SetReply(const std::string& operation, HRESULT hr, const VARIANT& value);
   void SetReply(const std::string& operation, HRESULT hr);
   void SetLong(const std::string& operation, LONG value, HRESULT hr = S_OK);
@@ -124,6 +133,9 @@ class HostDouble {
   void SetString(const std::string& operation, const std::u16string& value, HRESULT hr = S_OK);
   // The double keeps a reference to the object until it is destroyed.
   void SetObject(const std::string& operation, IUnknown* value, HRESULT hr = S_OK);
+  // One value for each out-parameter, in the order the operation declares
+  // them (its result among them): a result and seven more floats take eight.
+  void SetOuts(const std::string& operation, std::vector<VariantHolder> outs, HRESULT hr = S_OK);
 
   const std::vector<HostCall>& calls() const { return calls_; }
   // The last call of an operation, or null when it was never called.

@@ -6,6 +6,9 @@
 
 #include <cstddef>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "host/doubles/all.h"
 
@@ -54,6 +57,18 @@ TEST(HostInterfaces, DocumentServiceOperationsSitAtTheirTableSlots) {
   EXPECT_EQ(SlotOf(&SharedWorkspaceFiles::get_ItemCountExceeded), 14u);
 }
 
+// Presentation operations follow one another in row order; an interface's
+// own operations that no member reaches keep their places too.
+TEST(HostInterfaces, ChartPropertyNoMemberReachesKeepsItsSlots) {
+  using hostom::pres::Chart;
+  const std::size_t gap_depth = SlotOf(&Chart::put_GapDepth);
+  EXPECT_EQ(SlotOf(&Chart::get_GapDepth), gap_depth - 1);
+  EXPECT_EQ(SlotOf(&Chart::get_HasLegend), gap_depth + 3);
+  EXPECT_EQ(SlotOf(&Chart::put_HasLegend), gap_depth + 4);
+  EXPECT_EQ(SlotOf(&Chart::get_HasAxis), gap_depth + 1);
+  EXPECT_EQ(SlotOf(&Chart::put_HasAxis), gap_depth + 2);
+}
+
 TEST(HostDouble, RecordsTheArgumentsOfEveryCall) {
   DoubleRef<hostom::pres::ShapesDouble> shapes;
   hostom::pres::Shape* added = nullptr;
@@ -79,6 +94,35 @@ TEST(HostDouble, AnswersWithTheProgrammedValueAndHResult) {
   shapes->SetLong("get_Count", 3, S_FALSE);
   EXPECT_EQ(shapes->get_Count(&count), S_FALSE);
   EXPECT_EQ(count, 3);
+}
+
+std::u16string Text(BSTR text) { return text ? std::u16string(text, SysStringLen(text)) : u"(null)"; }
+
+// A reply fills every out-parameter of an operation, as a host does: one value
+// all of them, several one each in declaration order, the result's first.
+TEST(HostDouble, FillsEveryOutParameter) {
+  DoubleRef<hostom::office::DocumentInspectorDouble> inspector;
+  BSTR name = nullptr;
+  BSTR description = nullptr;
+  inspector->SetString("GetInfo", u"same");
+  ASSERT_EQ(inspector->GetInfo(&name, &description), S_OK);
+  EXPECT_EQ(Text(name), u"same");
+  EXPECT_EQ(Text(description), u"same");
+  SysFreeString(name);
+  SysFreeString(description);
+
+  std::vector<VariantHolder> outs;
+  outs.push_back(make_variant::I4(2));
+  outs.push_back(make_variant::Str(u"found"));
+  inspector->SetOuts("Inspect", std::move(outs), S_FALSE);
+  LONG status = 0;
+  BSTR found = nullptr;
+  BSTR more = nullptr;
+  ASSERT_EQ(inspector->Inspect(nullptr, &status, &found, &more), S_FALSE);
+  EXPECT_EQ(status, 2);
+  EXPECT_EQ(Text(found), u"found");
+  EXPECT_EQ(more, nullptr);  // beyond the programmed values
+  SysFreeString(found);
 }
 
 TEST(HostDouble, HandsOutProgrammedObjectsWithAReferenceForTheCaller) {

@@ -40,31 +40,49 @@ def host_params(member, items, with_result):
 
 def host_ops(cls):
     """Every host operation the class calls, in declaration order."""
+    return [op for m in cls.members for op in member_ops(m)]
+
+
+def interface_ops(cls):
+    """Every operation of the class's interface: those its members call and
+    the host-only ones, each before the member its row stands before."""
     ops = []
     for m in cls.members:
-        gives = m.result.kind != "none"
-        if m.kind == "method":
-            if m.get_case:
-                ops.append(HostOp(m.name, "method", m, host_params(m, m.params, gives), m.get_slot))
-        elif m.kind == "get":
-            if m.get_case:
-                ops.append(HostOp(f"get_{m.name}", "get", m, host_params(m, m.params, True),
-                                  m.get_slot))
-        else:
-            if m.get_case:
-                ops.append(HostOp(f"get_{m.name}", "get", m,
-                                  host_params(m, m.get_params, True), m.get_slot))
-            if m.set_case:
-                ops.append(HostOp(f"put_{m.name}", "set", m, host_params(m, m.params, False),
-                                  m.put_slot))
+        ops += [op for h in cls.host_only if h.index == m.index for op in member_ops(h)]
+        ops += member_ops(m)
+    ops += [op for h in cls.host_only if h.index == len(cls.members) for op in member_ops(h)]
+    return ops
+
+
+def member_ops(m):
+    """The host operations of one row: a method's, or a property's get and put."""
+    gives = m.result.kind != "none"
+    ops = []
+    if m.kind == "method":
+        if m.get_case:
+            ops.append(HostOp(m.name, "method", m, host_params(m, m.params, gives), m.get_slot))
+    elif m.kind == "get":
+        if m.get_case:
+            ops.append(HostOp(f"get_{m.name}", "get", m, host_params(m, m.params, True), m.get_slot))
+    else:
+        if m.get_case:
+            ops.append(HostOp(f"get_{m.name}", "get", m, host_params(m, m.get_params, True),
+                              m.get_slot))
+        if m.set_case:
+            ops.append(HostOp(f"put_{m.name}", "set", m, host_params(m, m.params, False),
+                              m.put_slot))
     return ops
 
 
 def slot_layout(cls):
     """Office interfaces: the operations at their slots, None for a slot no
-    member uses. Presentation interfaces: the operations in member order.
+    row uses. Presentation interfaces: the operations in row order.
     Script-only members are no operation of the interface."""
-    ops = [op for op in host_ops(cls) if not op.member.script_only]
+    ops = [op for op in interface_ops(cls) if not op.member.script_only]
+    names = [op.name for op in ops]
+    twice = next((op for op in ops if names.count(op.name) > 1), None)
+    if twice is not None:
+        raise DescriptionError(twice.member.where, f"{twice.name} is declared twice on the interface")
     if cls.model != "office":
         return ops
     by_slot = {}

@@ -19,13 +19,17 @@ def record_expression(param, name):
     return f"RecordedArg::{ARGUMENT_TYPES[param.type].record}({name})"
 
 
-def write_statement(param, member, name):
+def write_statement(param, member, name, position):
+    """How the double fills one out-parameter: with the reply's value for its
+    position among the operation's out-parameters."""
     if param.role == "scratch":
-        return None
-    result = member.result
-    if result.kind == "object":
-        return f"  reply.WriteObject({name});"
-    return f"  reply.{RESULT_TYPES[result.type].write}({name});"
+        write = RESULT_TYPES[param.type].write
+    elif member.result.kind == "object":
+        write = "WriteObject"
+    else:
+        write = RESULT_TYPES[member.result.type].write
+    where = f", {position}" if position else ""
+    return f"  reply.{write}({name}{where});"
 
 
 def class_name(iface):
@@ -57,10 +61,10 @@ def definitions(iface, cls):
                            for i, p in enumerate(op.params))
         received = [record_expression(p, f"a{i}") for i, p in enumerate(op.params)
                     if p.role not in ("result", "scratch")]
-        writes = [write_statement(p, op.member, f"a{i}") for i, p in enumerate(op.params)
-                  if p.role in ("result",)]
+        outs = [(i, p) for i, p in enumerate(op.params) if p.role in ("result", "scratch")]
         body = [f'  const HostReply& reply = Record("{op.name}", {{{", ".join(received)}}});']
-        body += [w for w in writes if w]
+        body += [write_statement(p, op.member, f"a{i}", position)
+                 for position, (i, p) in enumerate(outs)]
         body.append("  return reply.hr();")
         out.append(f"STDMETHODIMP {class_name(iface)}::{op.name}({params}) {{\n" +
                    "\n".join(body) + "\n}")

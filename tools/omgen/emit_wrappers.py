@@ -105,9 +105,9 @@ class CallBuilder:
     def __init__(self, cls, member, op, source):
         self.cls, self.member, self.op = cls, member, op
         self.source = source          # "args" (a call) or "value" (a set)
-        self.prepare = []             # statements before the typed interface
+        self.prepare = []             # argument holders, made once the typed interface is there
         self.call_args = []
-        self.locals = []              # out-value locals, after the typed interface
+        self.locals = []              # out-value locals, after the arguments
         self.finish = []
 
     def present(self, param):
@@ -209,8 +209,10 @@ class CallBuilder:
         if len(call) > 72:
             # One argument a line keeps long calls readable.
             call = f"host->{self.op.name}(\n    " + ",\n    ".join(self.call_args) + ")"
-        body = list(self.prepare)
-        body += ["Interface* host = QueryTypedInterface();", "if (host == nullptr) break;"]
+        # The object is asked for its interface first: an object that lacks it
+        # gets no call, and no argument is copied or queried for it.
+        body = ["Interface* host = QueryTypedInterface();", "if (host == nullptr) break;"]
+        body += self.prepare
         body += self.locals
         if self.finish:
             body.append(f"const HRESULT hr = {call};")

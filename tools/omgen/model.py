@@ -74,6 +74,7 @@ class Member:
     count: Optional[tuple] = None        # (min, max) when the list does not imply it
     handwritten: bool = False
     script_only: bool = False            # hand-written and not an operation of the host interface
+    host_only: bool = False              # an operation of the host interface that is no member
     arrays: bool = False                 # its written value and result carry arrays
     where: str = ""
 
@@ -118,6 +119,9 @@ class ClassDesc:
     interface: Interface
     members: list
     model: str
+    # Host operations no member reaches (Member, host_only), each with the
+    # index of the member it stands before.
+    host_only: list = field(default_factory=list)
     wrap_factory: bool = True            # has WrapFactory<T>
     query_factory: bool = False          # has QueryAndWrap<T>
     unknown_based: bool = False          # the interface derives from IUnknown, not IDispatch

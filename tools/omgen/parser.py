@@ -242,6 +242,8 @@ def parse_member(line, index, model, where):
             member.handwritten = member.script_only = True
         elif option == "arrays":
             member.arrays = True
+        elif option == "host-only":
+            member.host_only = True
         elif count:
             low = int(count.group(1))
             high = int(count.group(2)) if count.group(2) else low
@@ -250,8 +252,24 @@ def parse_member(line, index, model, where):
             member.get_params = parse_params(option[4:], where)
         else:
             raise DescriptionError(where, f"unknown option {option!r}")
-    check_member(member, where)
+    if member.host_only:
+        check_host_only(member, options, where)
+    else:
+        check_member(member, where)
     return member
+
+
+def check_host_only(member, options, where):
+    """A host-only row lists the operation's parameters themselves, for a get
+    in get:, so a get/set takes any number of them."""
+    others = [o for o in options if o and o != "host-only" and not o.startswith("get:")]
+    if others:
+        raise DescriptionError(where, f"a host-only row takes no option but get:, not {others[0]!r}")
+    if any(p.role == "script" and (p.optional or not p.passed)
+           for p in member.params + member.get_params):
+        raise DescriptionError(where, "a host-only row's parameters are neither optional nor unpassed")
+    if member.kind != "method" and member.result.kind == "none":
+        raise DescriptionError(where, f"the get of a host-only {member.kind} gives a result")
 
 
 def check_member(member, where):
@@ -393,7 +411,8 @@ def parse_description(path, text):
         if "|" in line:
             if current is None:
                 raise DescriptionError(where, "a member row outside a class")
-            current.members.append(parse_member(line, len(current.members), desc.model, where))
+            member = parse_member(line, len(current.members), desc.model, where)
+            (current.host_only if member.host_only else current.members).append(member)
             continue
         raise DescriptionError(where, f"cannot read {line!r}")
     if not desc.model:
@@ -404,9 +423,9 @@ def parse_description(path, text):
         if cls.expected_members is not None and cls.expected_members != len(cls.members):
             raise DescriptionError(cls.where, f"{cls.name} says members={cls.expected_members} "
                                               f"but lists {len(cls.members)}")
-        if cls.interface.iid is None and (cls.members or cls.query_factory):
+        if cls.interface.iid is None and (cls.members or cls.host_only or cls.query_factory):
             raise DescriptionError(cls.where, f"{cls.name} names no IID, so it can have no "
-                                              f"members and no query-first factory")
+                                              f"rows and no query-first factory")
         names = [m.name for m in cls.members]
         dupes = {n for n in names if names.count(n) > 1}
         if dupes:

@@ -84,7 +84,7 @@ def resolve(descriptions):
 
     factories = factory_names(universe)
     for cls in universe.classes.values():
-        for member in cls.members:
+        for member in cls.members + cls.host_only:
             resolve_member(universe, cls, member, factories)
     return universe
 

@@ -25,6 +25,7 @@ model presentation
 class ZjPresDeck : Deck {11111111-0000-0000-0000-000000000001} members=12 query-factory
   Title     | get/set | BSTR | BSTR
   Width     | get/set | R4 | R4
+  Zoom      | get/set | VARIANT, I4 | I4 | host-only; get: VARIANT
   Stamp     | get     | none | R8
   Cards     | get     | none | ZjPresCards
   Help      | method  | [BSTR = "help.chm"], [INT = 0] | none
@@ -169,6 +170,21 @@ class ReadModel(unittest.TestCase):
         self.assertEqual(op_names(self.universe.classes["ZjVelProbe"]), ["Inspect"])
         self.assertFalse(self.box["Color"].get_case)
 
+    def test_a_host_only_row_is_an_operation_of_the_interface_at_its_place_and_no_member(self):
+        deck = self.universe.classes["ZjPresDeck"]
+        self.assertNotIn("Zoom", self.deck)
+        self.assertEqual([(h.name, h.index) for h in deck.host_only], [("Zoom", 2)])
+        self.assertEqual(op_names(deck)[:6], ["get_Title", "put_Title", "get_Width", "put_Width",
+                                              "get_Zoom", "put_Zoom"])
+        self.assertNotIn("get_Zoom", [op.name for op in host_ops(deck)])
+        files = generate(parse(PRESENTATION, OFFICE))
+        self.assertIn("STDMETHOD(get_Zoom)(VARIANT, LONG*) = 0;", files["host/om/test/theme0.h"])
+        self.assertIn("STDMETHOD(put_Zoom)(VARIANT, LONG) = 0;", files["host/om/test/theme0.h"])
+        self.assertIn("STDMETHOD(put_Zoom)(VARIANT a0, LONG a1) override;",
+                      files["host/doubles/test/theme0.h"])
+        self.assertNotIn("Zoom", files["objects/test/theme0.h"])
+        self.assertNotIn("Zoom", files["objects/test/theme0.cpp"])
+
     def test_only_members_with_the_arrays_option_carry_arrays(self):
         self.assertTrue(self.cards["Points"].arrays)
         others = [m for c in self.universe.classes.values() for m in c.members
@@ -309,6 +325,12 @@ class RefusedDescriptions(unittest.TestCase):
             (self.HEAD + "  X | get/set | VARIANT | I4 | arrays\n", "arrays applies"),
             (self.HEAD + "  X | get | none | VARIANT | arrays\n", "arrays applies"),
             (self.HEAD + "  X | method | VARIANT | VARIANT | arrays\n", "arrays applies"),
+            (self.HEAD + "  X | method | I4 | none | host-only; nocase\n", "no option but get:"),
+            (self.HEAD + "  X | method | [I4 = 0] | none | host-only\n", "neither optional"),
+            (self.HEAD + "  X | method | I4 unpassed | none | host-only\n", "neither optional"),
+            (self.HEAD + "  X | get/set | I4, I4 | none | host-only\n", "gives a result"),
+            (self.HEAD + "  X | get | none | I4\n  X | get/set | I4 | I4 | host-only\n",
+             "get_X is declared twice"),
         ]
         for text, words in cases:
             with self.subTest(words=words, text=text.splitlines()[-1]):
