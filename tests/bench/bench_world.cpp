@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -87,6 +90,15 @@ void World::InPageV8(const std::function<void(v8::Isolate*, v8::Local<v8::Contex
     CurrentBrowserScope browser_scope(service->GetBrowsersSession(), page, true);
     work(isolate, context);
   });
+}
+
+long ResidentKilobytes() {
+  long pages_total = 0, pages_resident = 0;
+  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(statm, "%ld %ld", &pages_total, &pages_resident) != 2) pages_resident = 0;
+    std::fclose(statm);
+  }
+  return pages_resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
 double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }

@@ -44,6 +44,8 @@ class World {
 };
 
 double Seconds(std::chrono::steady_clock::duration d);
+// The process's resident memory now.
+long ResidentKilobytes();
 double NanosecondsSince(std::chrono::steady_clock::time_point start);
 
 }  // namespace bench

@@ -10,10 +10,7 @@
 // growth of resident memory over the million.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdio>
 #include <limits>
 #include <vector>
 
@@ -125,15 +122,6 @@ BENCHMARK_CAPTURE(BM_WrapperCreation, Slide, &Make<ZjPresSlide>)
     ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_WrapperCreation, Shape, &Make<ZjPresShape>)
     ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-long ResidentKilobytes() {
-  long pages_total = 0, pages_resident = 0;
-  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(statm, "%ld %ld", &pages_total, &pages_resident) != 2) pages_resident = 0;
-    std::fclose(statm);
-  }
-  return pages_resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
 
 void BM_WrapperLifecycle(benchmark::State& state) {
   World& world = World::Get();
