@@ -259,11 +259,7 @@ INSTANTIATE_TEST_SUITE_P(OfficeFormats, ShapeFormatTest, ::testing::ValuesIn(kOf
 // A colour written is queried, handed to the host and released: the wrapper
 // keeps no reference to it.
 TEST_F(ShapeFormatTest, AColourWrittenIsNotKept) {
-  const ULONG references_before = formats_.color->references();
-  EXPECT_EQ(Run(page_, "shape.Fill.ForeColor = shape.Line.ForeColor; t.Record('set');"), "set");
-  EXPECT_GT(formats_.color->queries(), 0);
-  EvalInPage(page_, "collectGarbage();");
-  EXPECT_EQ(formats_.color->references(), references_before);
+  ExpectWrittenValueNotKept(*formats_.color.get(), "shape.Fill.ForeColor = shape.Line.ForeColor;");
 }
 
 }  // namespace
