@@ -287,4 +287,13 @@ std::string ObjectModelTest::Seen(const std::string& expression) {
   return seen;
 }
 
+void ObjectModelTest::ExpectWrittenValueNotKept(const HostDouble& value, const std::string& write) {
+  const ULONG references_before = value.references();
+  const int queries_before = value.queries();
+  EXPECT_EQ(Run(page_, write + " t.Record('written');"), "written");
+  EXPECT_GT(value.queries(), queries_before);
+  EvalInPage(page_, "collectGarbage();");
+  EXPECT_EQ(value.references(), references_before);
+}
+
 }  // namespace objects_e2e

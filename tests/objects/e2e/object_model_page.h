@@ -151,6 +151,11 @@ class ObjectModelTest : public bridge_test::BridgeTest {
   // when it threw the argument text, or "throws:<message>".
   std::string Seen(const std::string& expression);
 
+  // Runs |write|, statements that write an object over |value| to a member
+  // that queries it, and checks that the value was queried and that, once
+  // the page's garbage is collected, the wrapper kept no reference to it.
+  void ExpectWrittenValueNotKept(const HostDouble& value, const std::string& write);
+
   // Programs |doubles| as |c| says, then checks what the page saw of its
   // expression and what reached the host.
   template <class Doubles>

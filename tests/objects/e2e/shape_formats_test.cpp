@@ -1,7 +1,8 @@
 // The formats, actions, links and tags of a shape, end to end: page scripts
-// reach them from the model's shape (and the shared-office formats that no
-// described member hands out yet from wrappers put on the page), and each case
-// states what reached the host doubles and what the script saw.
+// reach them from the model's shape and its shared-office shape (and the
+// shared-office formats that no described member hands out yet from wrappers
+// put on the page), and each case states what reached the host doubles and
+// what the script saw.
 #include <gtest/gtest.h>
 
 #include "objects/families/office_factories.h"
@@ -38,6 +39,8 @@ struct FormatDoubles {
   DoubleRef<office::GradientStopDouble> stop;
   DoubleRef<office::ColorFormatDouble> office_color;
   DoubleRef<office::CropDouble> crop;
+  DoubleRef<office::LineFormatDouble> office_line;
+  DoubleRef<office::ShadowFormatDouble> office_shadow;
   // Put on the page as wrappers of their own (see the fixture).
   DoubleRef<office::FillFormatDouble> office_fill;
   DoubleRef<office::ThreeDFormatDouble> office_three_d;
@@ -67,6 +70,8 @@ FormatDoubles::FormatDoubles(ObjectModel& model) {
   model.Add("stop", stop);
   model.Add("officeColor", office_color);
   model.Add("crop", crop);
+  model.Add("officeLine", office_line);
+  model.Add("officeShadow", office_shadow);
   model.Add("officeFill", office_fill);
   model.Add("officeThreeD", office_three_d);
   model.Add("officeConnector", office_connector);
@@ -97,6 +102,10 @@ FormatDoubles::FormatDoubles(ObjectModel& model) {
   stop->SetObject("get_Color", office_color.unknown());
   office_fill->SetObject("get_BackColor", office_color.unknown());
   office_connector->SetObject("get_BeginConnectedShape", model.office_shape.unknown());
+  model.office_shape->SetObject("get_Line", office_line.unknown());
+  model.office_shape->SetObject("get_Shadow", office_shadow.unknown());
+  office_line->SetObject("get_ForeColor", office_color.unknown());
+  office_shadow->SetObject("get_ForeColor", office_color.unknown());
 }
 
 using ProgramFn = void (*)(FormatDoubles& formats);
@@ -122,6 +131,8 @@ class ShapeFormatTest : public ObjectModelTest, public ::testing::WithParamInter
     WrapInPage(page_, "officeConnector", &WrapFactory<ZjVelConnectorFormat>, formats_.office_connector.unknown());
     WrapInPage(page_, "officeTextEffect", &WrapFactory<ZjVelTextEffectFormat>, formats_.office_text_effect.unknown());
     WrapInPage(page_, "officeCallout", &WrapFactory<ZjVelCalloutFormat>, formats_.office_callout.unknown());
+    Run(page_, "window.officeLine = script.Shape.Line; window.officeShadow = script.Shape.Shadow;");
+    model_.ClearCalls();
   }
 
   FormatDoubles formats_;
@@ -231,6 +242,22 @@ const FormatCase kOfficeFormats[] = {
     {"OfficeGradientWithTwoRefused", nullptr, "officeFill.OneColorGradient(1, 2)", "", "refused"},
     {"OfficeGradientSecondPositionAsInt", nullptr, "officeFill.OneColorGradient(1, '2', 0.5)",
      "officeFill.OneColorGradient(I4:1,INT:2,R4:0.5)", "null"},
+    {"GradientStopInsertedWithItsDefaults", nullptr, "shape.Fill.GradientStops.Insert(255, 0.5)",
+     "shape.get_Fill() fill.get_GradientStops() stops.Insert(I4:255,R4:0.5,R4:0,INT:-1)", "null"},
+    {"GradientStopInsertedWithAllFour", nullptr, "shape.Fill.GradientStops.Insert(255, 0.5, 0.25, '2')",
+     "shape.get_Fill() fill.get_GradientStops() stops.Insert(I4:255,R4:0.5,R4:0.25,INT:2)", "null"},
+    {"GradientStopInsertWithOneRefused", nullptr, "shape.Fill.GradientStops.Insert(255)",
+     "shape.get_Fill() fill.get_GradientStops()", "refused"},
+    {"GradientStopInsertWithFiveRefused", nullptr, "shape.Fill.GradientStops.Insert(255, 0.5, 0, 1, 0)",
+     "shape.get_Fill() fill.get_GradientStops()", "refused"},
+    {"GradientStopInserted2WithItsDefaults", nullptr, "shape.Fill.GradientStops.Insert2(255, 0.5)",
+     "shape.get_Fill() fill.get_GradientStops() stops.Insert2(I4:255,R4:0.5,R4:0,INT:-1,R4:0)", "null"},
+    {"GradientStopInsert2WithSixRefused", nullptr, "shape.Fill.GradientStops.Insert2(255, 0.5, 0, 1, 0, 0)",
+     "shape.get_Fill() fill.get_GradientStops()", "refused"},
+    {"GradientStopDeletedLast", nullptr, "shape.Fill.GradientStops.Delete()",
+     "shape.get_Fill() fill.get_GradientStops() stops.Delete(INT:-1)", "null"},
+    {"GradientStopDeletedByIndex", nullptr, "shape.Fill.GradientStops.Delete('2')",
+     "shape.get_Fill() fill.get_GradientStops() stops.Delete(INT:2)", "null"},
     {"CropOfThePresentationPicture", nullptr, "void (shape.PictureFormat.Crop.ShapeLeft = 2.5)",
      "shape.get_PictureFormat() picture.get_Crop() crop.put_ShapeLeft(R4:2.5)", "undefined"},
     {"OfficeExtrusionDirection", nullptr, "officeThreeD.SetExtrusionDirection(2)",
@@ -249,6 +276,24 @@ const FormatCase kOfficeFormats[] = {
      "officeTextEffect.put_Text(BSTR:'5')", "undefined"},
     {"OfficeTextEffectItalicIsANumber", [](FormatDoubles& f) { f.office_text_effect->SetLong("get_FontItalic", -1); },
      "officeTextEffect.FontItalic", "officeTextEffect.get_FontItalic()", "number:-1"},
+    {"OfficeLineColorFromTheSharedShape", nullptr, "void (script.Shape.Line.BackColor = officeFill.BackColor)",
+     "script.get_Shape() officeShape.get_Line() officeLine.put_BackColor(officeColor) officeFill.get_BackColor()",
+     "undefined"},
+    {"OfficeLineForeColorQueried", nullptr, "void (officeLine.ForeColor = officeShadow.ForeColor)",
+     "officeLine.put_ForeColor(officeColor) officeShadow.get_ForeColor()", "undefined"},
+    {"OfficeLineColorOfTheWrongInterfacePassesNull", nullptr, "void (officeLine.BackColor = shape)",
+     "officeLine.put_BackColor(null)", "undefined"},
+    {"OfficeLineNullColorPassesNull", nullptr, "void (officeLine.ForeColor = null)", "officeLine.put_ForeColor(null)",
+     "undefined"},
+    {"OfficeLineColorFromAStringRefused", nullptr, "void (officeLine.ForeColor = 'red')", "", "refused"},
+    {"OfficeShadowColorQueried", nullptr, "void (officeShadow.ForeColor = officeLine.ForeColor)",
+     "officeLine.get_ForeColor() officeShadow.put_ForeColor(officeColor)", "undefined"},
+    {"OfficeShadowColorOfTheWrongInterfacePassesNull", nullptr, "void (officeShadow.ForeColor = slide)",
+     "officeShadow.put_ForeColor(null)", "undefined"},
+    {"OfficeShadowColorFromANumberRefused", nullptr, "void (officeShadow.ForeColor = 5)", "", "refused"},
+    {"OfficeShadowOffsetIncremented", nullptr, "officeShadow.IncrementOffsetX('1.5')",
+     "officeShadow.IncrementOffsetX(R4:1.5)", "null"},
+    {"OfficeShadowOffsetWithoutArgumentRefused", nullptr, "officeShadow.IncrementOffsetY()", "", "refused"},
     {"OfficeCalloutLengthTakesNothing", nullptr, "officeCallout.AutomaticLength(1)", "", "refused"},
     {"OfficeCalloutDropWidened", [](FormatDoubles& f) { f.office_callout->SetDouble("get_Drop", 1.5); },
      "officeCallout.Drop", "officeCallout.get_Drop()", "number:1.5"},
@@ -259,11 +304,15 @@ INSTANTIATE_TEST_SUITE_P(OfficeFormats, ShapeFormatTest, ::testing::ValuesIn(kOf
 // A colour written is queried, handed to the host and released: the wrapper
 // keeps no reference to it.
 TEST_F(ShapeFormatTest, AColourWrittenIsNotKept) {
-  const ULONG references_before = formats_.color->references();
-  EXPECT_EQ(Run(page_, "shape.Fill.ForeColor = shape.Line.ForeColor; t.Record('set');"), "set");
-  EXPECT_GT(formats_.color->queries(), 0);
-  EvalInPage(page_, "collectGarbage();");
-  EXPECT_EQ(formats_.color->references(), references_before);
+  ExpectWrittenValueNotKept(*formats_.color.get(), "shape.Fill.ForeColor = shape.Line.ForeColor;");
+}
+
+// The same for the colours of a shared line and shadow.
+TEST_F(ShapeFormatTest, AnOfficeLineOrShadowColourWrittenIsNotKept) {
+  for (const char* member : {"officeLine.ForeColor", "officeLine.BackColor", "officeShadow.ForeColor"}) {
+    SCOPED_TRACE(member);
+    ExpectWrittenValueNotKept(*formats_.office_color.get(), std::string(member) + " = officeFill.BackColor;");
+  }
 }
 
 }  // namespace

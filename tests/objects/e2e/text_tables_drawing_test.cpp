@@ -1,8 +1,9 @@
 // Text, tables and diagrams of the presentation model, and the shared-office
 // text, fonts, shapes, shape ranges, nodes, builders and diagrams, end to end:
 // page scripts go from PresApplication() (through the page variables) or from
-// a shared-office shape (script.Shape) down chains of wrappers over host
-// doubles; each case states what reached the doubles and what the script saw.
+// a shared-office shape (script.Shape, and the text range, chart shapes and
+// diagram node below it) down chains of wrappers over host doubles; each case
+// states what reached the doubles and what the script saw.
 #include <gtest/gtest.h>
 
 #include "tests/objects/e2e/object_model_page.h"
@@ -60,6 +61,10 @@ struct Drawing {
   DoubleRef<office::DiagramNodesDouble> office_nodes;
   DoubleRef<office::DiagramNodeDouble> office_node;
   DoubleRef<office::DiagramNodeChildrenDouble> office_children;
+  DoubleRef<office::MsoChartDouble> office_chart;
+  DoubleRef<office::ShapesDouble> office_shapes;
+  DoubleRef<office::SmartArtLayoutsDouble> smart_art_layouts;
+  DoubleRef<office::SmartArtLayoutDouble> smart_art_layout;
 
   ObjectModel& model;  // the page's, which names these doubles too
 };
@@ -111,6 +116,10 @@ Drawing::Drawing(ObjectModel& page_model) : model(page_model) {
   Add(model, "officeNodes", office_nodes);
   Add(model, "officeNode", office_node);
   Add(model, "officeChildren", office_children);
+  Add(model, "officeChart", office_chart);
+  Add(model, "officeShapes", office_shapes);
+  Add(model, "smartArtLayouts", smart_art_layouts);
+  Add(model, "smartArtLayout", smart_art_layout);
 
   model.shapes->SetObject("AddTable", model.shape.unknown());
   model.shape->SetObject("get_TextFrame", text_frame.unknown());
@@ -147,7 +156,12 @@ Drawing::Drawing(ObjectModel& page_model) : model(page_model) {
   model.office_shape->SetObject("get_Adjustments", office_adjustments.unknown());
   model.office_shape->SetObject("get_Nodes", shape_nodes.unknown());
   model.office_shape->SetObject("get_Diagram", mso_diagram.unknown());
+  model.office_shape->SetObject("get_Chart", office_chart.unknown());
   office_frame2->SetObject("get_TextRange", range2.unknown());
+  for (const char* sub_range : {"Paragraphs", "Words", "Characters", "MathZones", "InsertAfter", "InsertSymbol", "Find",
+                                "Replace", "InsertChartField"}) {
+    range2->SetObject(sub_range, range2.unknown());
+  }
   range2->SetObject("get_Font", font2.unknown());
   range2->SetObject("get_ParagraphFormat", paragraph2.unknown());
   font2->SetObject("get_Fill", fill.unknown());
@@ -160,6 +174,13 @@ Drawing::Drawing(ObjectModel& page_model) : model(page_model) {
   office_nodes->SetObject("Item", office_node.unknown());
   office_node->SetObject("get_Children", office_children.unknown());
   office_children->SetObject("AddNode", office_node.unknown());
+  office_node->SetObject("AddNode", office_node.unknown());
+  office_node->SetObject("CloneNode", office_node.unknown());
+  office_chart->SetObject("get_Shapes", office_shapes.unknown());
+  office_shapes->SetObject("AddChart2", model.office_shape.unknown());
+  office_shapes->SetObject("AddSmartArt", model.office_shape.unknown());
+  model.app->SetObject("get_SmartArtLayouts", smart_art_layouts.unknown());
+  smart_art_layouts->SetObject("Item", smart_art_layout.unknown());
 }
 
 using ProgramFn = void (*)(Drawing& drawing);
@@ -176,6 +197,14 @@ void PrintTo(const ChainCase& c, std::ostream* os) { *os << c.name; }
 
 class DrawingChainTest : public ObjectModelTest, public ::testing::WithParamInterface<ChainCase> {
  protected:
+  void SetUp() override {
+    ObjectModelTest::SetUp();
+    Run(page_,
+        "window.range2 = script.Shape.TextFrame2.TextRange; window.officeShapes = script.Shape.Chart.Shapes;"
+        "window.officeNode = script.Shape.Diagram.Nodes.Item(1);");
+    model_.ClearCalls();
+  }
+
   Drawing drawing_{model_};
 };
 
@@ -293,6 +322,28 @@ const ChainCase kSharedText[] = {
      "script.get_Shape() officeShape.get_TextFrame2() officeFrame2.get_TextRange() range2.get_ParagraphFormat() "
      "paragraph2.get_Bullet() bullet2.put_Character(INT:42)",
      "undefined"},
+    {"SubRangeWithoutArgumentsPassesMinusOnes", nullptr, "range2.Paragraphs()", "range2.Paragraphs(INT:-1,INT:-1)",
+     "object"},
+    {"SubRangeWithOneArgument", nullptr, "range2.Paragraphs(2)", "range2.Paragraphs(INT:2,INT:-1)", "object"},
+    {"SubRangeWithTwoArguments", nullptr, "range2.Words(1, '3')", "range2.Words(INT:1,INT:3)", "object"},
+    {"SubRangeWithThreeRefused", nullptr, "range2.Characters(1, 2, 3)", "", "refused"},
+    {"MathZonesWithoutArgumentsPassMinusOnes", nullptr, "range2.MathZones()", "range2.MathZones(INT:-1,INT:-1)",
+     "object"},
+    // The omitted text is a real empty string, not a null one.
+    {"InsertAfterWithoutTextPassesAnEmptyString", nullptr, "range2.InsertAfter()", "range2.InsertAfter(BSTR:'')",
+     "object"},
+    {"InsertAfterWithTwoRefused", nullptr, "range2.InsertAfter('a', 'b')", "", "refused"},
+    {"InsertSymbolWithoutItsCodeRefused", nullptr, "range2.InsertSymbol('Symbol')", "", "refused"},
+    {"InsertSymbolPassesZeroLast", nullptr, "range2.InsertSymbol('Symbol', 183)",
+     "range2.InsertSymbol(BSTR:'Symbol',INT:183,I4:0)", "object"},
+    {"InsertChartFieldDefaults", nullptr, "range2.InsertChartField(1)", "range2.InsertChartField(I4:1,BSTR:'',INT:-1)",
+     "object"},
+    {"FindPassesZeros", nullptr, "range2.Find('x')", "range2.Find(BSTR:'x',INT:0,I4:0,I4:0)", "object"},
+    {"FindWithAllFour", nullptr, "range2.Find('x', 2, 1, -1)", "range2.Find(BSTR:'x',INT:2,I4:1,I4:-1)", "object"},
+    {"FindWithoutTextRefused", nullptr, "range2.Find()", "", "refused"},
+    {"ReplaceWithOneTextRefused", nullptr, "range2.Replace('x')", "", "refused"},
+    {"ReplacePassesZeros", nullptr, "range2.Replace('x', 'y')", "range2.Replace(BSTR:'x',BSTR:'y',INT:0,I4:0,I4:0)",
+     "object"},
     {"SharedTabStopAddWithOneRefused", nullptr, "script.Shape.TextFrame2.TextRange.ParagraphFormat.TabStops.Add(1)",
      "script.get_Shape() officeShape.get_TextFrame2() officeFrame2.get_TextRange() range2.get_ParagraphFormat() "
      "paragraph2.get_TabStops()",
@@ -342,11 +393,52 @@ const ChainCase kSharedShapes[] = {
      "script.get_Shape() officeShape.get_Diagram() msoDiagram.get_Nodes() officeNodes.Item(I4:1) "
      "officeNode.MoveNode(null,I4:2)",
      "null"},
+    {"SharedNodeAddedWithItsDefaults", nullptr, "officeNode.AddNode()", "officeNode.AddNode(I4:2,I4:1)", "object"},
+    {"SharedNodeAddedWithOne", nullptr, "officeNode.AddNode(1)", "officeNode.AddNode(I4:1,I4:1)", "object"},
+    {"SharedNodeSwappedWithTrue", nullptr, "officeNode.SwapNode(officeNode)",
+     "officeNode.SwapNode(officeNode,BOOL:-1)", "null"},
+    {"SharedNodeSwappedWithFalse", nullptr, "officeNode.SwapNode(officeNode, false)",
+     "officeNode.SwapNode(officeNode,BOOL:0)", "null"},
+    {"SharedNodeSwapWithThreeRefused", nullptr, "officeNode.SwapNode(officeNode, true, 1)", "", "refused"},
+    {"SharedNodeClonedWithItsDefault", nullptr, "officeNode.CloneNode(true, officeNode)",
+     "officeNode.CloneNode(BOOL:-1,officeNode,I4:2)", "object"},
+    {"SharedNodeClonedWithAllThree", nullptr, "officeNode.CloneNode(0, officeNode, '1')",
+     "officeNode.CloneNode(BOOL:0,officeNode,I4:1)", "object"},
+    {"SharedNodeCloneWithOneRefused", nullptr, "officeNode.CloneNode(true)", "", "refused"},
     {"SharedDiagramTypeWriteRefused", nullptr, "void (script.Shape.Diagram.Type = 1)",
      "script.get_Shape() officeShape.get_Diagram()", "refused"},
 };
 
 INSTANTIATE_TEST_SUITE_P(SharedShapes, DrawingChainTest, ::testing::ValuesIn(kSharedShapes), CaseName());
+
+// The shared shape collection of a chart adds charts and SmartArt graphics
+// with the defaults of its omitted positions.
+const ChainCase kSharedCollections[] = {
+    {"ChartAddedWithItsDefaults", nullptr, "officeShapes.AddChart2()",
+     "officeShapes.AddChart2(INT:-1,I4:-1,R4:-1,R4:-1,R4:-1,R4:-1,BOOL:-1)", "object"},
+    {"ChartAddedWithStyleAndType", nullptr, "officeShapes.AddChart2(201, 51)",
+     "officeShapes.AddChart2(INT:201,I4:51,R4:-1,R4:-1,R4:-1,R4:-1,BOOL:-1)", "object"},
+    {"ChartAddedWithAllSeven", nullptr, "officeShapes.AddChart2(-1, 51, 1, 2, 3, 4, false)",
+     "officeShapes.AddChart2(INT:-1,I4:51,R4:1,R4:2,R4:3,R4:4,BOOL:0)", "object"},
+    {"ChartWithEightRefused", nullptr, "officeShapes.AddChart2(-1, 51, 1, 2, 3, 4, false, 1)", "", "refused"},
+    {"ChartAddedIsASharedShape", [](Drawing& d) { d.model.office_shape->SetLong("get_Id", 5); },
+     "officeShapes.AddChart2().Id", "officeShape.get_Id() officeShapes.AddChart2(INT:-1,I4:-1,R4:-1,R4:-1,R4:-1,R4:-1,BOOL:-1)",
+     "number:5"},
+    {"SmartArtAddedWithAGalleryLayout", nullptr, "officeShapes.AddSmartArt(app.SmartArtLayouts.Item(1))",
+     "app.get_SmartArtLayouts() officeShapes.AddSmartArt(smartArtLayout,R4:-1,R4:-1,R4:-1,R4:-1) "
+     "smartArtLayouts.Item(I4:1)",
+     "object"},
+    {"SmartArtAddedWithTwoPositions", nullptr, "officeShapes.AddSmartArt(app.SmartArtLayouts.Item(1), 10, '20')",
+     "app.get_SmartArtLayouts() officeShapes.AddSmartArt(smartArtLayout,R4:10,R4:20,R4:-1,R4:-1) "
+     "smartArtLayouts.Item(I4:1)",
+     "object"},
+    {"SmartArtWithAShapeForALayoutPassesNull", nullptr, "officeShapes.AddSmartArt(shape)",
+     "officeShapes.AddSmartArt(null,R4:-1,R4:-1,R4:-1,R4:-1)", "object"},
+    {"SmartArtWithoutALayoutRefused", nullptr, "officeShapes.AddSmartArt()", "", "refused"},
+    {"SmartArtFromANumberRefused", nullptr, "officeShapes.AddSmartArt(1)", "", "refused"},
+};
+
+INSTANTIATE_TEST_SUITE_P(SharedCollections, DrawingChainTest, ::testing::ValuesIn(kSharedCollections), CaseName());
 
 }  // namespace
 }  // namespace objects_e2e
