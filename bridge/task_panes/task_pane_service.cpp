@@ -1,6 +1,7 @@
 #include "bridge/task_panes/task_pane_service.h"
 
 #include <cstdint>
+#include <utility>
 
 #include "bridge/service/host_application.h"
 #include "bridge/task_panes/task_pane_client.h"
@@ -75,10 +76,19 @@ void ZJSTPService::DeleteTaskPane(_CustomTaskPane* pane) {
 void ZJSTPService::ForgetPanes() {
   pane_ids_.ForgetAll();
   ReleaseSinksOfGonePanes();
+  // The references to the host's panes go back while the host is there;
+  // the sinks of the panes it still has stay for the process's life.
+  for (PaneSink& kept : pane_sinks_) {
+    if (kept.pane) std::exchange(kept.pane, nullptr)->Release();
+  }
 }
 
 void ZJSTPService::ReleaseSinksOfGonePanes() {
   for (auto it = pane_sinks_.begin(); it != pane_sinks_.end();) {
+    if (it->pane == nullptr) {
+      ++it;
+      continue;
+    }
     // What the pane's count is now: AddRef and Release give it.
     it->pane->AddRef();
     if (it->pane->Release() > 1) {

@@ -65,11 +65,11 @@ class ZJSTPService : public IZJSCustomTaskPaneConsumer {
   // pane lives: each sink is kept with a reference to its pane. Once that
   // reference is the pane's last (the host, the ids and the pages' wrappers
   // have all let go), nothing can call the sink any more and both go, the
-  // pane first, since a pane may still call its sink as it goes. Panes
-  // still held when the library unloads are not released: the host may be
-  // gone by then.
+  // pane first, since a pane may still call its sink as it goes. At
+  // shutdown the panes' references go back to the host; the sinks of panes
+  // it still has stay for the process's life.
   struct PaneSink {
-    _CustomTaskPane* pane;  // one reference
+    _CustomTaskPane* pane;  // one reference; null after shutdown
     CefRefPtr<ZTPCefHandler> sink;
   };
   std::vector<PaneSink> pane_sinks_;

@@ -178,6 +178,9 @@ TEST_F(TaskPaneTest, DeleteClosesThePaneAndForgetsIt) {
 // A pane's sink stays while its pane may call it, and goes once nobody holds
 // the pane: the host has removed it and the page's wrapper is collected.
 TEST_F(TaskPaneTest, APanesSinkGoesOnceNobodyHoldsItsPane) {
+  // Kept for good: the sinks of panes that the host still had at an earlier
+  // shutdown.
+  const int kept = service_->GetTPService()->KeptSinkCount();
   for (int i = 0; i < 3; ++i) {
     CreatePane(first_);
     const int browser = WaitForOpenedBrowser();
@@ -188,11 +191,11 @@ TEST_F(TaskPaneTest, APanesSinkGoesOnceNobodyHoldsItsPane) {
   bridge_test::OnRenderer([] { CefEngineTestCollectGarbage(); });
   // The next pane lets go of the sinks of the panes that are gone.
   CreatePane(second_);
-  EXPECT_EQ(service_->GetTPService()->KeptSinkCount(), 1);
+  EXPECT_EQ(service_->GetTPService()->KeptSinkCount(), kept + 1);
   StandInTaskPane* pane = LastPane();
   // The host may still call the sink of a live pane that it has closed.
   ASSERT_EQ(Execute(page_, "pane.Delete();"), 0);
-  EXPECT_EQ(service_->GetTPService()->KeptSinkCount(), 1);
+  EXPECT_EQ(service_->GetTPService()->KeptSinkCount(), kept + 1);
   EXPECT_EQ(pane->notify()->Resize(10, 10), S_OK);
 }
 
