@@ -92,7 +92,9 @@ constexpr char kFinallyCallTemplate[] = "window.%1();";
 CefString ZJSApiService::BuildFrameText(const QString& text) {
   const QString catch_call = QString::fromUtf8(kCatchCallTemplate).arg(QStringLiteral("ShowExceptionError"));
   const QString finally_call = QString::fromUtf8(kFinallyCallTemplate).arg(QStringLiteral("EndJsExec"));
-  return CefString(QStringLiteral("try{") + text + QStringLiteral("}catch(err){") + catch_call +
+  // The line break ends a line comment that the text ends with, before the
+  // frame's own code; the text's lines and columns stay where they are.
+  return CefString(QStringLiteral("try{") + text + QStringLiteral("\n}catch(err){") + catch_call +
                    QStringLiteral("}finally{") + finally_call + QStringLiteral("}"));
 }
 

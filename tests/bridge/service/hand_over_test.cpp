@@ -37,7 +37,7 @@ class HandOverTest : public BridgeTest {
 
 TEST(FrameTextTest, WrapsTheTextInTheRunFrame) {
   EXPECT_EQ(ZJSApiService::BuildFrameText(QStringLiteral("f()")).ToString(),
-            "try{f()}catch(err){window.ShowExceptionError(err.stack);}finally{window.EndJsExec();}");
+            "try{f()\n}catch(err){window.ShowExceptionError(err.stack);}finally{window.EndJsExec();}");
 }
 
 TEST_F(HandOverTest, ARunIsInScriptUntilItsEndJsExecHasRun) {
@@ -291,9 +291,10 @@ TEST_F(HandOverTest, ATextThatDoesNotCompileEntersNoLevelAndShowsItsError) {
 }
 
 TEST_F(HandOverTest, ATextThatSkipsTheFramesFinallyPartStillEndsItsRun) {
-  // The text closes the frame's try block itself and comments out the rest
-  // of the line: it compiles, runs, and never calls EndJsExec.
-  EXPECT_EQ(Execute(page_, "t.Record('ran');}catch(e){}//"), 0);
+  // The text closes the frame's try block itself and puts the rest of the
+  // frame under an if that never holds: it compiles, runs, and never calls
+  // EndJsExec.
+  EXPECT_EQ(Execute(page_, "t.Record('ran');}catch(e){}if(false)try{"), 0);
   EXPECT_FALSE(service_->IsInScript());
   EXPECT_EQ(Records(*object_), "ran");
   EXPECT_EQ(Execute(page_, "t.Record('next')"), 0);

@@ -105,6 +105,20 @@ INSTANTIATE_TEST_SUITE_P(
                          "Error: 2", "2"}),
     [](const ::testing::TestParamInfo<NamelessCodeCase>& info) { return std::string(info.param.label); });
 
+// A text that ends in a line comment runs; its errors keep their lines.
+TEST_F(RunSurvivalTest, ATextEndingInALineCommentRunsAndItsErrorsKeepTheirLines) {
+  EXPECT_EQ(Execute(page_, "t.Record('ran') // done"), 0);
+  EXPECT_EQ(Records(*object_), "ran");
+  EXPECT_TRUE(boxes_->seen().empty());
+  EXPECT_EQ(Execute(page_, "t.Record('first');\nnotDefined(); // the second line"), 0);
+  ASSERT_EQ(boxes_->seen().size(), 1u);
+  EXPECT_TRUE(boxes_->seen()[0].text.contains(QStringLiteral(":2:1"))) << boxes_->seen()[0].text.toStdString();
+  EXPECT_EQ(Execute(page_, "t.Record('x';\n// a comment"), 0);
+  ASSERT_EQ(boxes_->seen().size(), 2u);
+  EXPECT_TRUE(boxes_->seen()[1].text.contains(QStringLiteral("SyntaxError"))) << boxes_->seen()[1].text.toStdString();
+  EXPECT_EQ(Records(*object_), "ran,first");
+}
+
 TEST_F(RunSurvivalTest, ATextThatClosesTheCheckBlockRunsNothingAndShowsItsError) {
   std::atomic<int> escaped{0};
   InjectNative(page_, "escaped", [&](const CefV8ValueList&, CefRefPtr<CefV8Value>&) { ++escaped; });
