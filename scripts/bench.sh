@@ -11,6 +11,14 @@
 #   create_ribbon_ms                    CreateRibbon of a trivial add-in
 #   rss_growth_kb_per_million_wrappers  resident memory growth over 10^6
 #                                       wrappers made and collected
+#   rss_kb_per_1k_dialogs, rss_kb_per_1k_panes, rss_kb_per_1k_pages
+#                                       resident memory growth per 1,000
+#                                       dialogs, task panes and add-in pages
+#                                       opened, used and closed (after
+#                                       collection)
+#   rss_growth_mb_100k_events           resident memory growth over 100,000
+#                                       event deliveries to two listeners,
+#                                       without a forced collection
 #   scripts/bench.sh [BENCHMARK_OPTION...]   e.g. --benchmark_filter=HandOver
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -67,6 +75,14 @@ if lifecycle:
           f"resident memory growth {lifecycle['rss_growth_kb_per_million_wrappers']:.0f} kB per million, "
           f"{int(lifecycle['live_wrappers_after'])} alive after")
     headlines["rss_growth_kb_per_million_wrappers"] = lifecycle["rss_growth_kb_per_million_wrappers"]
+
+soak = runs.get("BM_Soak")
+if soak:
+    print(f"Soak: resident memory growth per 1,000 dialogs {soak['rss_kb_per_1k_dialogs']:.0f} kB, "
+          f"task panes {soak['rss_kb_per_1k_panes']:.0f} kB, add-in pages {soak['rss_kb_per_1k_pages']:.0f} kB; "
+          f"over 100,000 event deliveries {soak['rss_growth_mb_100k_events']:.1f} MB")
+    for name in ("rss_kb_per_1k_dialogs", "rss_kb_per_1k_panes", "rss_kb_per_1k_pages", "rss_growth_mb_100k_events"):
+        headlines[name] = soak[name]
 
 print()
 for name, value in headlines.items():

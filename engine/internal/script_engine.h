@@ -29,8 +29,11 @@ void StartScriptEngine();
 void StopScriptEngine();
 
 // Runs on the renderer thread after each of its tasks: releases what
-// collected objects held, runs due microtasks and V8's own tasks.
+// collected objects held and runs due microtasks.
 void AfterScriptTask();
+// Runs on the renderer thread when it has run tasks and has none left for
+// now: V8's idle work, for a short idle period.
+void AfterScriptWork();
 
 // A full garbage collection followed by the releases it made due.
 void CollectGarbageNow();

@@ -37,6 +37,9 @@ class TaskThread {
   struct Hooks {
     std::function<void()> started;     // before the first task
     std::function<void()> after_task;  // after each task
+    // After the last of one or more tasks, when no other is ready (it may
+    // post more); not again until another task has run.
+    std::function<void()> idle;
     std::function<void()> stopping;    // after the last task (queue dropped)
   };
 

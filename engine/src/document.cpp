@@ -46,6 +46,8 @@ Document::~Document() {
   listeners_.clear();
   layout_models_.clear();
   context_.Reset();
+  // As a browser does when a page goes: V8 collects its context sooner.
+  isolate->ContextDisposedNotification();
 }
 
 Document* Document::FromContext(v8::Local<v8::Context> context) {

@@ -158,6 +158,7 @@ bool CefInitialize(const CefMainArgs& args, const CefSettings& settings, CefRefP
     engine::AfterScriptTask();
   };
   renderer_hooks.after_task = [] { engine::AfterScriptTask(); };
+  renderer_hooks.idle = [] { engine::AfterScriptWork(); };
   renderer_hooks.stopping = [] {
     engine::StopScriptEngine();
     engine::t_on_renderer = false;

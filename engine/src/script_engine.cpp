@@ -1,7 +1,5 @@
 #include "engine/internal/script_engine.h"
 
-#include <libplatform/libplatform.h>
-
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -9,6 +7,8 @@
 
 #include "engine/engine_object_layout.h"
 #include "engine/internal/engine_threads.h"
+#include "engine/internal/script_memory.h"
+#include "engine/internal/script_platform.h"
 #include "engine/internal/script_stop.h"
 #include "engine/internal/v8_value_impl.h"
 
@@ -52,16 +52,6 @@ struct ScriptState {
 };
 
 thread_local ScriptState* t_state = nullptr;
-
-v8::Platform* Platform() {
-  static std::unique_ptr<v8::Platform> platform = [] {
-    auto p = v8::platform::NewDefaultPlatform();
-    v8::V8::InitializePlatform(p.get());
-    v8::V8::Initialize();
-    return p;
-  }();
-  return platform.get();
-}
 
 void Unlink(ScriptState& state, Tracked* tracked) {
   if (tracked->previous) {
@@ -216,7 +206,7 @@ bool OnScriptThread() { return t_state != nullptr; }
 v8::Isolate* ScriptIsolate() { return t_state ? t_state->isolate : nullptr; }
 
 void StartScriptEngine() {
-  Platform();
+  ScriptPlatform();
   auto* state = new ScriptState;
   state->allocator.reset(v8::ArrayBuffer::Allocator::NewDefaultAllocator());
   v8::Isolate::CreateParams params;
@@ -225,6 +215,7 @@ void StartScriptEngine() {
   state->isolate->Enter();
   state->isolate->SetMicrotasksPolicy(v8::MicrotasksPolicy::kExplicit);
   StartScriptStops(state->isolate);
+  StartWatchingScriptHeap(state->isolate);
   {
     v8::HandleScope scope(state->isolate);
     v8::Local<v8::FunctionTemplate> accessor_class = v8::FunctionTemplate::New(state->isolate);
@@ -274,8 +265,15 @@ void AfterScriptTask() {
     isolate->PerformMicrotaskCheckpoint();
   }
   EndScriptStop(isolate);
-  while (v8::platform::PumpMessageLoop(Platform(), isolate)) {
-  }
+  ReleaseCollected();
+}
+
+void AfterScriptWork() {
+  if (!t_state) return;
+  // About as long as a browser's idle period between two frames.
+  constexpr double kIdlePeriodSeconds = 0.01;
+  RunIdleWork(t_state->isolate, PlatformSeconds() + kIdlePeriodSeconds);
+  CheckScriptHeap(t_state->isolate);
   ReleaseCollected();
 }
 

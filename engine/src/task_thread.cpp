@@ -119,6 +119,7 @@ void TaskThread::Run(Hooks hooks) {
   started_.notify_all();
 
   std::unique_lock lock(mutex_);
+  bool ran_since_idle = false;
   for (;;) {
     const auto next_due = PromoteDueTasks(std::chrono::steady_clock::now());
     if (!ready_.empty()) {
@@ -129,10 +130,18 @@ void TaskThread::Run(Hooks hooks) {
       task = nullptr;
       if (hooks.after_task) hooks.after_task();
       work_.Remove(1);
+      ran_since_idle = true;
       lock.lock();
       continue;
     }
     if (quit_) break;
+    if (ran_since_idle && hooks.idle) {
+      ran_since_idle = false;
+      lock.unlock();
+      hooks.idle();
+      lock.lock();
+      continue;
+    }
     lock.unlock();
     waiter_->Wait(next_due);
     lock.lock();
