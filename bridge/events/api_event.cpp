@@ -102,7 +102,7 @@ void ZJSApiEvent::Fire(const std::u16string& event, const std::vector<EventArg>&
     ZJSBrowsersSession* session = service->GetBrowsersSession();
     if (session == nullptr || !session->GetBrowser(browser_id)) continue;
     const std::u16string text = BuildListenerCall(function, browser_id, args);
-    service->ExecuteScript(browser_id, text.c_str(), 1, 1);
+    service->ExecuteScript(browser_id, text.c_str(), kQueueIfBusy, kForce);
   }
 }
 

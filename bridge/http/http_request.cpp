@@ -150,5 +150,5 @@ void ZHttpRequest::WriteReplyToShm() {
 void ZHttpRequest::RunInPage(const std::optional<QString>& script) const {
   ZJSApiService* service = GetService();
   if (!script || service == nullptr) return;
-  service->ExecuteScript(browser_id_, reinterpret_cast<LPCWSTR>(script->utf16()), 1, 0);
+  service->ExecuteScript(browser_id_, reinterpret_cast<LPCWSTR>(script->utf16()), kQueueIfBusy, kNoForce);
 }

@@ -3,11 +3,13 @@
 #include "bridge/events/api_event_pres.h"
 #include "bridge/events/event_arg_tokens.h"
 #include "bridge/ribbon/ribbon_bridge.h"
+#include "bridge/storage/plugin_store_source.h"
 #include "bridge/task_panes/task_pane_service.h"
 #include "bridge/window/dock_aide.h"
 #include "bridge/window/window_object.h"
 
-RuntimeParts::RuntimeParts() = default;
+// window.PluginStorage finds its add-in's store through the add-in's ribbon.
+RuntimeParts::RuntimeParts() { SetPluginStoreSource(&ZJSRibbon::StoreOfLiveRibbon); }
 
 RuntimeParts::~RuntimeParts() = default;
 
@@ -15,8 +17,6 @@ CefRefPtr<CefApp> RuntimeParts::CreateWindowObject(const std::string& function_n
                                                    IZJSApiHost* host) {
   return new ZJSCommonGlobal(function_name, application, host);
 }
-
-ZJSCefV8Handler* RuntimeParts::CreateWindowMemberTable() { return new ZJSCommonGlobalHandler(); }
 
 AddinRibbon* RuntimeParts::CreateRibbon() { return ZJSRibbon::CreateInstance(); }
 

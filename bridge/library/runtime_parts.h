@@ -16,7 +16,6 @@ class RuntimeParts : public ServiceParts {
 
   CefRefPtr<CefApp> CreateWindowObject(const std::string& function_name, IDispatch* application,
                                        IZJSApiHost* host) override;
-  ZJSCefV8Handler* CreateWindowMemberTable() override;
   AddinRibbon* CreateRibbon() override;
   IDockAide* LoadDockAide(IZJSApiHost* host) override;
   ZJSApiEvent* GetApiEvent() override;

@@ -10,7 +10,6 @@
 #include "bridge/ribbon/com_object.h"
 #include "bridge/ribbon/ribbon_results.h"
 #include "bridge/service/js_api_service.h"
-#include "bridge/storage/plugin_store_source.h"
 #include "platform/com/bstr_qstring.h"
 #include "platform/com/variant_holder.h"
 #include "platform/win32/wide_text.h"
@@ -39,16 +38,6 @@ BrowserGroupKey RegisterLive(ZJSRibbon* ribbon) {
   return key;
 }
 
-
-// The store of a living ribbon's add-in: where window.PluginStorage looks.
-std::shared_ptr<ZPluginStorageImpl> StoreOfLiveRibbon(BrowserGroupKey group) {
-  ZJSRibbon* ribbon = ZJSRibbon::AcquireLive(group);
-  if (ribbon == nullptr) return nullptr;
-  std::shared_ptr<ZPluginStorageImpl> store = ribbon->GetPluginStorage();
-  ribbon->Release();
-  return store;
-}
-
 }  // namespace
 
 ZJSRibbon* ZJSRibbon::CreateInstance() { return ZComObject<ZJSRibbon, ZMultiThreadModel>::CreateInstance(); }
@@ -62,9 +51,15 @@ ZJSRibbon* ZJSRibbon::AcquireLive(BrowserGroupKey group) {
   return it->second;
 }
 
-ZJSRibbon::ZJSRibbon() : group_key_(RegisterLive(this)), client_(new ZCefClient(group_key_)) {
-  SetPluginStoreSource(&StoreOfLiveRibbon);
+std::shared_ptr<ZPluginStorageImpl> ZJSRibbon::StoreOfLiveRibbon(BrowserGroupKey group) {
+  ZJSRibbon* ribbon = AcquireLive(group);
+  if (ribbon == nullptr) return nullptr;
+  std::shared_ptr<ZPluginStorageImpl> store = ribbon->GetPluginStorage();
+  ribbon->Release();
+  return store;
 }
+
+ZJSRibbon::ZJSRibbon() : group_key_(RegisterLive(this)), client_(new ZCefClient(group_key_)) {}
 
 ZJSRibbon::~ZJSRibbon() {
   {
@@ -109,7 +104,7 @@ STDMETHODIMP ZJSRibbon::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params
   // The run ends before ExecuteScript returns; a page that is busy drops
   // the text and the result stays as the host passed it.
   if (ZJSApiService* service = GetService(); service && text) {
-    service->ExecuteScript(browser_id_, reinterpret_cast<LPCWSTR>(text->utf16()), 0, 1);
+    service->ExecuteScript(browser_id_, reinterpret_cast<LPCWSTR>(text->utf16()), kDropIfBusy, kForce);
   }
   results.Withdraw(token);
   return S_OK;

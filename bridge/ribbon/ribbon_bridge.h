@@ -33,6 +33,9 @@ class ZJSRibbon : public IRibbonExtensibility, public AddinRibbon {
   // the caller releases; null for kNoBrowserGroup or a ribbon already
   // destroyed.
   static ZJSRibbon* AcquireLive(BrowserGroupKey group);
+  // The store of a living ribbon's add-in (where window.PluginStorage
+  // looks); null when the group's ribbon is gone.
+  static std::shared_ptr<ZPluginStorageImpl> StoreOfLiveRibbon(BrowserGroupKey group);
 
   // IUnknown (the reference count is the component object's):
   // IUnknown, IDispatch and IRibbonExtensibility give this object.

@@ -23,7 +23,8 @@ class IZJSApiService {
   // not used (the library passes 0). Returns 0.
   virtual int RunTask(ScriptCallTask* task, int unused) = 0;
   // Starts, queues, re-posts or drops a script run in the page of
-  // |browser_id|: 0 when the text ran, 1 otherwise.
+  // |browser_id|: 0 when the text ran, 1 otherwise. The flags below say
+  // what becomes of a text that cannot start at once.
   virtual int ExecuteScript(int browser_id, LPCWSTR script, int queue_if_busy, int force) = 0;
   // Closes every browser (without waiting) and stops the engine. Returns 0.
   virtual int Shutdown() = 0;
@@ -33,5 +34,15 @@ class IZJSApiService {
  protected:
   ~IZJSApiService() = default;
 };
+
+// ExecuteScript's queue_if_busy: a text that cannot start now waits until
+// no run is in progress (kQueueIfBusy), or is dropped (kDropIfBusy).
+inline constexpr int kDropIfBusy = 0;
+inline constexpr int kQueueIfBusy = 1;
+// ExecuteScript's force: a text may start, one level deeper, while every run
+// in progress waits on a host call (kForce), or only when no run is in
+// progress (kNoForce).
+inline constexpr int kNoForce = 0;
+inline constexpr int kForce = 1;
 
 extern "C" IZJSApiService* CreateJSApiService(IZJSApiHost* host);

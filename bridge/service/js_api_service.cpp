@@ -6,7 +6,6 @@
 
 #include "bridge/browsers/browser_registry.h"
 #include "bridge/browsers/render_registry.h"
-#include "bridge/service/member_table_cache.h"
 #include "bridge/service/run_script_event.h"
 #include "bridge/service/service_parts.h"
 #include "bridge/service/unresponsive_script.h"
@@ -49,16 +48,9 @@ ZJSApiService& ZJSApiService::Instance() {
   return service;
 }
 
-ZJSApiService::ZJSApiService()
-    : render_script_event_(CreateEventW(nullptr, FALSE, FALSE, nullptr)),
-      task_ready_event_(CreateEventW(nullptr, FALSE, FALSE, nullptr)),
-      render_session_(new ZJSRenderSession()) {}
+ZJSApiService::ZJSApiService() : render_session_(new ZJSRenderSession()) {}
 
-ZJSApiService::~ZJSApiService() {
-  CloseHandle(render_script_event_);
-  for (HANDLE event : level_events_) CloseHandle(event);
-  CloseHandle(task_ready_event_);
-}
+ZJSApiService::~ZJSApiService() = default;
 
 IZJSApiService* CreateJSApiServiceForHost(IZJSApiHost* host, std::unique_ptr<ServiceParts> parts) {
   ZJSApiService& service = ZJSApiService::Instance();
@@ -206,7 +198,7 @@ int ZJSApiService::Shutdown() {
   // The member tables cache function objects of the script engine that has
   // just stopped, and the host thread keeps copies of its member names; a
   // later start makes its own.
-  DropAllMemberTables();
+  member_tables_.DropAll();
   ScriptCallTask::ForgetCarriedNames();
   // What still refers to the host's objects is given back now, while the
   // host is there: at unload its application and panes may be gone.
@@ -220,92 +212,35 @@ ZJSBrowsersSession* ZJSApiService::GetBrowsersSession() { return browsers_sessio
 
 CefRefPtr<ZJSRenderSession> ZJSApiService::GetRenderSession() { return render_session_; }
 
+int ZJSApiService::CurrentBrowserId() const { return browsers_session_ ? browsers_session_->GetCurrentBrowserId() : -1; }
+
 namespace {
 
 ZJSCefV8Handler* MakePlainTable() { return new ZJSCefV8Handler(); }
 
 }  // namespace
 
-CefRefPtr<ZJSCefV8Handler>& ZJSApiService::FindOrCreateTable(CefRefPtr<ZJSCefV8Handler>& out,
-                                                            std::string_view class_name,
-                                                            const std::function<ZJSCefV8Handler*()>& make) {
-  // The current id is read before the registry's lock is taken: a closing
-  // browser drops its tables with the session's lock held.
-  const int browser_id = browsers_session_ ? browsers_session_->GetCurrentBrowserId() : -1;
-  const std::uint64_t generation = member_tables_generation_.load(std::memory_order_acquire);
-  out = member_table_cache::Find(generation, browser_id, class_name);
-  if (out) return out;
-  {
-    base::AutoLock guard(member_tables_lock_);
-    auto& tables = member_tables_[browser_id];
-    const std::string name(class_name);
-    auto it = tables.find(name);
-    if (it == tables.end()) {
-      CefRefPtr<ZJSCefV8Handler> table = make();
-      it = tables.emplace(name, table).first;
-    }
-    out = it->second;
-  }
-  member_table_cache::Store(generation, browser_id, class_name, out);
-  return out;
-}
-
-std::uint64_t ZJSApiService::MemberTablesKey() const {
-  const int browser_id = browsers_session_ ? browsers_session_->GetCurrentBrowserId() : -1;
-  return member_tables_generation_.load(std::memory_order_acquire) << 32 | static_cast<std::uint32_t>(browser_id);
-}
-
 CefRefPtr<ZJSCefV8Handler>& ZJSApiService::FindOrCreateMemberTable(CefRefPtr<ZJSCefV8Handler>& out,
                                                                   std::string_view class_name) {
-  return FindOrCreateTable(out, class_name, MakePlainTable);
+  return FindOrCreateMemberTable(out, class_name, MakePlainTable);
 }
 
 CefRefPtr<ZJSCefV8Handler>& ZJSApiService::FindOrCreateMemberTable(CefRefPtr<ZJSCefV8Handler>& out,
                                                                   std::string_view class_name,
-                                                                  MemberTableMaker make) {
-  return FindOrCreateTable(out, class_name, make);
+                                                                  MemberTableRegistry::Maker make) {
+  // The current id is read before the registry's lock is taken: a closing
+  // browser drops its tables with the session's lock held.
+  return member_tables_.FindOrCreate(out, CurrentBrowserId(), class_name, make);
 }
 
-CefRefPtr<ZJSCefV8Handler>& ZJSApiService::FindOrCreateGlobalMemberTable(CefRefPtr<ZJSCefV8Handler>& out,
-                                                                        std::string_view class_name) {
-  return FindOrCreateTable(out, class_name, [this] { return parts_->CreateWindowMemberTable(); });
-}
+std::uint64_t ZJSApiService::MemberTablesKey() const { return member_tables_.Key(CurrentBrowserId()); }
 
 ZJSApiEvent* ZJSApiService::GetApiEvent() { return parts_ ? parts_->GetApiEvent() : nullptr; }
 
 ZJSTPService* ZJSApiService::GetTPService() { return parts_ ? parts_->GetTPService() : nullptr; }
 
-namespace {
-
-// Emptying a table breaks the cycle between it and its function objects.
-void ClearTables(ZJSApiService::MemberTables& tables) {
-  for (auto& [name, table] : tables) table->Clear();
-}
-
-}  // namespace
-
-void ZJSApiService::DropAllMemberTables() {
-  std::map<int, MemberTables> dropped;
-  {
-    base::AutoLock guard(member_tables_lock_);
-    dropped.swap(member_tables_);
-    member_tables_generation_.fetch_add(1, std::memory_order_acq_rel);
-  }
-  for (auto& [browser_id, tables] : dropped) ClearTables(tables);
-}
-
 void ZJSApiService::DropBrowserState(int browser_id) {
-  MemberTables dropped;
-  {
-    base::AutoLock guard(member_tables_lock_);
-    const auto it = member_tables_.find(browser_id);
-    if (it != member_tables_.end()) {
-      dropped.swap(it->second);
-      member_tables_.erase(it);
-    }
-    member_tables_generation_.fetch_add(1, std::memory_order_acq_rel);
-  }
-  ClearTables(dropped);
+  member_tables_.Drop(browser_id);
   if (parts_) parts_->DropBrowserState(browser_id);
 }
 

@@ -1,8 +1,10 @@
-// ZJSApiService: the one service of the process. It starts and stops the
-// browser engine, opens each add-in's hidden page, carries page scripts'
-// object-model requests from the renderer thread to the host thread
-// (script_runs.cpp), owns the member-table registry and the two browser
-// registries.
+// ZJSApiService: the one service of the process, and the face that the host
+// and the rest of the runtime see. It starts and stops the browser engine,
+// opens each add-in's hidden page, and runs page scripts for the host: the
+// runs, their levels and the queue of texts that wait (script_runs.cpp).
+// What it is made of lives in units of their own: the hand-over of requests
+// between the threads (hand_over.h), the member tables (member_table_registry.h)
+// and the two browser registries.
 //
 // Threads: the IZJSApiService operations, the script runs and the queue run
 // on the host thread; PostTaskAndWait on the renderer thread; GetService,
@@ -13,20 +15,19 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
-#include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include <QString>
 
 #include "bridge/browsers/browser_owner.h"
+#include "bridge/service/hand_over.h"
 #include "bridge/service/izjs_api_service.h"
+#include "bridge/service/member_table_registry.h"
+#include "bridge/service/run_start.h"
 #include "bridge/wrappers/member_table.h"
 #include "bridge/wrappers/run_state.h"
 #include "engine/base/lock.h"
@@ -85,21 +86,14 @@ class ZJSApiService : public IZJSApiService, public RunState, public BrowserOwne
   // The office-automation add-in's object, or null (renderer thread).
   IDockAide* LoadDockAide();
 
-  // One page's member tables, by class name.
-  using MemberTables = std::unordered_map<std::string, CefRefPtr<ZJSCefV8Handler>>;
-
   // The member table of |class_name| for the current browser id, made empty
   // on first use. Returns |out|.
   CefRefPtr<ZJSCefV8Handler>& FindOrCreateMemberTable(CefRefPtr<ZJSCefV8Handler>& out,
                                                       std::string_view class_name);
-  // The same, but a missing table is made as the window's table.
-  CefRefPtr<ZJSCefV8Handler>& FindOrCreateGlobalMemberTable(CefRefPtr<ZJSCefV8Handler>& out,
-                                                            std::string_view class_name);
   // The same, but a missing table is made by |make| (a class whose table
   // serves some methods itself).
-  using MemberTableMaker = ZJSCefV8Handler* (*)();
   CefRefPtr<ZJSCefV8Handler>& FindOrCreateMemberTable(CefRefPtr<ZJSCefV8Handler>& out,
-                                                      std::string_view class_name, MemberTableMaker make);
+                                                      std::string_view class_name, MemberTableRegistry::Maker make);
 
   // The application-event service, made on first use (host thread: making
   // it connects its sink to the host's application).
@@ -107,7 +101,7 @@ class ZJSApiService : public IZJSApiService, public RunState, public BrowserOwne
   // The task-pane service, made on first use (host thread).
   ZJSTPService* GetTPService();
 
-  // Script runs and the hand-over (script_runs.cpp).
+  // Script runs (script_runs.cpp).
   // The text a run executes: the script in a try/catch/finally frame that
   // shows an error through ShowExceptionError and ends with EndJsExec.
   static CefString BuildFrameText(const QString& text);
@@ -126,27 +120,13 @@ class ZJSApiService : public IZJSApiService, public RunState, public BrowserOwne
   void PostTaskAndWait(ScriptCallTask* task) override;
   void PostRunScript(const QString& text, int browser_id) override;
   std::uint64_t MemberTablesKey() const override;
-  void PostTask(ScriptCallTask* task);
-  ScriptCallTask* TakeTask();
-  // Renderer thread: wakes the host thread's nested loop (a task is pending,
-  // a run was abandoned).
-  void WakeHostThread();
-  // Host thread: wakes the renderer thread waiting for a task of |level|
-  // that is done.
-  void WakeRendererThread(int level);
-  void IncrementRunningTasks() { ++running_tasks_; }
-  void DecrementRunningTasks() { --running_tasks_; }
-  int GetRunningTasks() const { return running_tasks_; }
-  void SignalLevelEvent(int level);
   void SetClosingFlag(bool closing) override;
   bool IsClosing();
 
   // For tests: how many level events exist, how many texts wait.
-  int LevelEventCount();
+  int LevelEventCount() { return hand_over_.LevelCount(); }
   int QueuedScriptCount() const { return static_cast<int>(queued_scripts_.size()); }
 
-  // A run's start, shared by the host thread and the renderer thread.
-  struct RunStart;
   // Internal: ends the level of the run |serial| whose text can no longer
   // reach its end (renderer thread), if it is still open; |out_of_memory|
   // when the script was stopped for using up the script heap, which the host
@@ -165,20 +145,11 @@ class ZJSApiService : public IZJSApiService, public RunState, public BrowserOwne
     bool abandoned = false;
     bool out_of_memory = false;
   };
-  struct RenderScript {
-    int browser_id = 0;
-    CefString text;
-    std::shared_ptr<RunStart> start;
-  };
 
-  void PostRenderScript(int browser_id, const CefString& text, std::shared_ptr<RunStart> start);
-  RenderScript TakeRenderScript();
-  HANDLE LevelEvent(int level);
-  // Host thread: waits until the renderer thread wakes it (WAIT_OBJECT_0), a
-  // message is sent to this thread (WAIT_OBJECT_0 + 1) or |deadline| passes;
-  // a wait that is to sleep first moves |deadline| to the unresponsive-run
-  // limit from now if |restart_deadline| says so, and clears that.
-  DWORD WaitForHostWake(std::chrono::steady_clock::time_point& deadline, bool& restart_deadline);
+  // Counts a task as running for its length, then marks it done and wakes
+  // the renderer thread (script_runs.cpp).
+  class TaskScope;
+
   std::optional<RunLevel> InnermostRun();
   // Waits until |start| has been checked on the renderer thread, serving
   // the messages sent to the host thread meanwhile.
@@ -189,42 +160,22 @@ class ZJSApiService : public IZJSApiService, public RunState, public BrowserOwne
   // Step of the nested loop when a message was sent to the host thread.
   void ServeSentMessages();
   void DrainQueuedScripts();
-  // Forgets every page's member tables (the script engine has stopped).
-  void DropAllMemberTables();
-  CefRefPtr<ZJSCefV8Handler>& FindOrCreateTable(CefRefPtr<ZJSCefV8Handler>& out, std::string_view class_name,
-                                                const std::function<ZJSCefV8Handler*()>& make);
+  // The current browser id of the browser registry; -1 before Init.
+  int CurrentBrowserId() const;
 
   IZJSApiHost* host_ = nullptr;
   // Given once, before the first Init; kept for the life of the process.
   std::unique_ptr<ServiceParts> parts_;
-  // The words of the hand-over (hand_over_spin.h), each on a cache line with
-  // what the same thread writes. The renderer thread writes the pending
-  // task and the host thread's wake-up, and whether it spins.
-  alignas(64) std::atomic<ScriptCallTask*> pending_task_{nullptr};
-  std::atomic<bool> host_wake_{false};
-  alignas(64) std::atomic<bool> renderer_spinning_{false};
-  // The host thread writes whether it spins and the render script's
-  // arrival.
-  alignas(64) std::atomic<bool> host_spinning_{false};
-  std::atomic<bool> render_script_due_{false};
+  HandOver hand_over_;
   // Read by the renderer thread at every request.
   alignas(64) std::atomic<int> depth_{0};
-  alignas(64) CefString render_script_;
   int end_flag_ = 0;
+  // Tasks the host thread is running now, one per level at most.
   int running_tasks_ = 0;
-  HANDLE render_script_event_ = nullptr;
-  std::deque<HANDLE> level_events_;
-  std::mutex level_events_lock_;
-  HANDLE task_ready_event_ = nullptr;
   CefRefPtr<ZJSBrowsersSession> browsers_session_;
-  std::map<int, MemberTables> member_tables_;
-  base::Lock member_tables_lock_;
-  // A new generation starts whenever tables are dropped (member_table_cache.h).
-  std::atomic<std::uint64_t> member_tables_generation_{1};
+  MemberTableRegistry member_tables_;
   int closing_ = 0;
   base::Lock closing_lock_;
-  int render_script_browser_id_ = 0;
-  std::shared_ptr<RunStart> render_script_start_;
   std::deque<QueuedScript> queued_scripts_;
   CefRefPtr<ZJSRenderSession> render_session_;
 

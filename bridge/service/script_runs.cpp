@@ -1,14 +1,11 @@
-// Script runs and the hand-over between the host thread and the renderer
-// thread.
+// Script runs.
 //
 // A run that the host starts raises the script depth and parks the host
 // thread in a nested loop; the page's object-model requests come to that loop
-// as ScriptCallTasks and its finally part's EndJsExec ends it. Both threads
-// wait for each other by spinning briefly before they sleep on their events
-// (hand_over_spin.h), so that a request costs about a thread round trip. Before a run
-// enters a level, the renderer thread compiles its text in the page's current
-// context without running any of it: a text that does not compile would never
-// reach its finally part. A run whose text still ends without EndJsExec, or
+// through the hand-over (hand_over.h) and its finally part's EndJsExec ends
+// it. Before a run enters a level, the renderer thread compiles its text in
+// the page's current context without running any of it: a text that does
+// not compile would never reach its finally part. A run whose text still ends without EndJsExec, or
 // whose page is gone before the text starts, is abandoned by the renderer
 // thread, and the host thread leaves its level.
 //
@@ -28,7 +25,6 @@
 #include "bridge/browsers/browser_registry.h"
 #include "bridge/browsers/current_browser_scope.h"
 #include "bridge/browsers/render_registry.h"
-#include "bridge/service/hand_over_spin.h"
 #include "bridge/service/js_api_service.h"
 #include "bridge/service/message_boxes.h"
 #include "bridge/service/run_script_event.h"
@@ -45,42 +41,6 @@
 #include "platform/win32/synchronization/events.h"
 #include "platform/win32/synchronization/waits.h"
 #include "platform/win32/wide_text.h"
-
-// What the host thread and the renderer thread share while a run starts.
-struct ZJSApiService::RunStart {
-  enum class Outcome { kPending, kReady, kNoPage, kCompileError };
-
-  RunStart(int id, CefString text)
-      : browser_id(id),
-        frame_text(std::move(text)),
-        checked_event(CreateEventW(nullptr, FALSE, FALSE, nullptr)),
-        decided_event(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}
-  ~RunStart() {
-    CloseHandle(checked_event);
-    CloseHandle(decided_event);
-  }
-
-  // Renderer thread.
-  void Report(Outcome result) {
-    outcome.store(result, std::memory_order_release);
-    SetEvent(checked_event);
-  }
-  // Host thread: the run goes ahead (with its serial) or not.
-  void Decide(bool run, std::uint64_t run_serial) {
-    serial = run_serial;
-    go.store(run, std::memory_order_release);
-    SetEvent(decided_event);
-  }
-
-  const int browser_id;
-  const CefString frame_text;
-  const HANDLE checked_event;
-  const HANDLE decided_event;
-  std::atomic<Outcome> outcome{Outcome::kPending};
-  CefString compile_error;  // written before the outcome is reported
-  std::uint64_t serial = 0;  // written before the decision
-  std::atomic<bool> go{false};
-};
 
 namespace {
 
@@ -113,8 +73,8 @@ bool IsInputMethodMessage(UINT message) {
 // Renderer thread: checks the run's text in the page's current context,
 // waits for the host thread to enter the level, runs the text, and abandons
 // the level when the text returned without ending it.
-void StartRunOnRenderer(ZJSApiService& service, ZJSApiService::RunStart& start) {
-  using Outcome = ZJSApiService::RunStart::Outcome;
+void StartRunOnRenderer(ZJSApiService& service, RunStart& start) {
+  using Outcome = RunStart::Outcome;
   CefRefPtr<CefBrowser> browser = service.GetRenderSession()->GetBrowser(start.browser_id);
   CefRefPtr<CefFrame> frame = browser ? browser->GetMainFrame() : nullptr;
   CefRefPtr<CefV8Context> context = frame ? frame->GetV8Context() : nullptr;
@@ -141,29 +101,29 @@ void StartRunOnRenderer(ZJSApiService& service, ZJSApiService::RunStart& start) 
 
 class StartRunTask : public CefTask {
  public:
-  StartRunTask(ZJSApiService& service, std::shared_ptr<ZJSApiService::RunStart> start)
+  StartRunTask(ZJSApiService& service, std::shared_ptr<RunStart> start)
       : service_(service), start_(std::move(start)) {}
   void Execute() override { StartRunOnRenderer(service_, *start_); }
 
  private:
   ZJSApiService& service_;
-  std::shared_ptr<ZJSApiService::RunStart> start_;
+  std::shared_ptr<RunStart> start_;
 
   IMPLEMENT_REFCOUNTING(StartRunTask);
 };
 
-// Counts a task as running for its length and, at its end, marks it done and
-// signals the level that was current when it began.
-class TaskScope {
+}  // namespace
+
+class ZJSApiService::TaskScope {
  public:
   TaskScope(ZJSApiService& service, ScriptCallTask& task)
       : service_(service), task_(task), level_(service.GetDepth()) {
-    service_.IncrementRunningTasks();
+    ++service_.running_tasks_;
   }
   ~TaskScope() {
-    service_.DecrementRunningTasks();
+    --service_.running_tasks_;
     task_.MarkDone();  // the renderer thread may drop the task from here on
-    service_.WakeRendererThread(level_);
+    service_.hand_over_.WakeRendererThread(level_);
   }
   TaskScope(const TaskScope&) = delete;
   TaskScope& operator=(const TaskScope&) = delete;
@@ -173,8 +133,6 @@ class TaskScope {
   ScriptCallTask& task_;
   const int level_;
 };
-
-}  // namespace
 
 int ZJSApiService::ExecuteScript(int browser_id, LPCWSTR script, int queue_if_busy, int force) {
   const QString text = QStringFromWide(script);
@@ -221,7 +179,7 @@ int ZJSApiService::RunScript(int browser_id, const QString& text) {
   } else {
     // Every level waits on the host: the renderer thread is parked in
     // PostTaskAndWait and takes the run from there.
-    PostRenderScript(browser_id, start->frame_text, start);
+    hand_over_.PostRunStart(start);
   }
   WaitForRunCheck(start);
   run_starting_ = was_starting;
@@ -273,9 +231,9 @@ void ZJSApiService::RunNestedLoop() {
   // first look comes at once: this run may be abandoned already).
   std::uint64_t abandons_seen = ~std::uint64_t{0};
   for (;;) {
-    const DWORD woken = WaitForHostWake(deadline, task_ran);
+    const DWORD woken = hand_over_.WaitForHostWake(deadline, task_ran, unresponsive_run_limit_);
     if (woken == WAIT_OBJECT_0) {
-      if (ScriptCallTask* task = TakeTask()) {
+      if (ScriptCallTask* task = hand_over_.TakeTask()) {
         RunTask(task, 0);
         task_ran = true;
       }
@@ -332,10 +290,7 @@ void ZJSApiService::ServeSentMessages() {
 void ZJSApiService::EnterScriptLevel() {
   const int depth = depth_.fetch_add(1, std::memory_order_acq_rel) + 1;
   end_flag_ = 0;
-  std::lock_guard guard(level_events_lock_);
-  while (static_cast<int>(level_events_.size()) < depth) {
-    level_events_.push_back(CreateEventW(nullptr, FALSE, FALSE, nullptr));
-  }
+  hand_over_.AddLevels(depth);
 }
 
 void ZJSApiService::LeaveScriptLevel() {
@@ -362,7 +317,7 @@ void ZJSApiService::AbandonRun(std::uint64_t serial, bool out_of_memory) {
     run->out_of_memory = out_of_memory;
   }
   abandons_.fetch_add(1, std::memory_order_acq_rel);
-  WakeHostThread();
+  hand_over_.WakeHostThread();
 }
 
 std::optional<ZJSApiService::RunLevel> ZJSApiService::InnermostRun() {
@@ -412,81 +367,6 @@ int ZJSApiService::RunTask(ScriptCallTask* task, int) {
 void ZJSApiService::PostTaskAndWait(ScriptCallTask* task) {
   const int level = GetDepth();
   if (level < 1) return;
-  PostTask(task);
-  const auto woken = [&] { return task->IsDone() || render_script_due_.load(std::memory_order_seq_cst); };
-  for (;;) {
-    // The level's task done comes first, as its event does in a wait on
-    // both.
-    if (task->IsDone()) return;
-    if (render_script_due_.exchange(false, std::memory_order_seq_cst)) {
-      RenderScript script = TakeRenderScript();
-      if (script.start && !script.text.empty()) StartRunOnRenderer(*this, *script.start);
-      continue;
-    }
-    if (hand_over::SpinUntil(renderer_spinning_, woken)) continue;
-    // Either event may be left set by a signal that was also seen spinning:
-    // the loop then finds nothing to do and waits again.
-    HANDLE handles[2] = {LevelEvent(level), render_script_event_};
-    WaitForMultipleObjects(2, handles, FALSE, INFINITE);
-  }
-}
-
-void ZJSApiService::PostTask(ScriptCallTask* task) {
-  pending_task_.store(task, std::memory_order_release);
-  WakeHostThread();
-}
-
-void ZJSApiService::WakeHostThread() {
-  host_wake_.store(true, std::memory_order_seq_cst);
-  hand_over::WakeUnlessSpinning(host_spinning_, task_ready_event_);
-}
-
-void ZJSApiService::WakeRendererThread(int level) {
-  if (!renderer_spinning_.load(std::memory_order_seq_cst)) SignalLevelEvent(level);
-}
-
-DWORD ZJSApiService::WaitForHostWake(Clock::time_point& deadline, bool& restart_deadline) {
-  const auto woken = [this] {
-    return host_wake_.load(std::memory_order_seq_cst) && host_wake_.exchange(false, std::memory_order_seq_cst);
-  };
-  if (hand_over::SpinUntil(host_spinning_, woken)) return WAIT_OBJECT_0;
-  if (std::exchange(restart_deadline, false)) deadline = Clock::now() + unresponsive_run_limit_;
-  HANDLE task_ready = task_ready_event_;
-  const DWORD result =
-      MsgWaitForMultipleObjects(1, &task_ready, FALSE, MillisecondsUntil(deadline), QS_SENDMESSAGE);
-  // The loop looks for whatever woke it; the word has nothing more to say.
-  if (result == WAIT_OBJECT_0) host_wake_.store(false, std::memory_order_seq_cst);
-  return result;
-}
-
-ScriptCallTask* ZJSApiService::TakeTask() { return pending_task_.exchange(nullptr, std::memory_order_acq_rel); }
-
-void ZJSApiService::PostRenderScript(int browser_id, const CefString& text, std::shared_ptr<RunStart> start) {
-  render_script_ = text;
-  render_script_browser_id_ = browser_id;
-  render_script_start_ = std::move(start);
-  render_script_due_.store(true, std::memory_order_seq_cst);
-  hand_over::WakeUnlessSpinning(renderer_spinning_, render_script_event_);
-}
-
-ZJSApiService::RenderScript ZJSApiService::TakeRenderScript() {
-  RenderScript script{render_script_browser_id_, std::move(render_script_), std::move(render_script_start_)};
-  render_script_.clear();
-  render_script_browser_id_ = 0;
-  render_script_start_.reset();
-  return script;
-}
-
-HANDLE ZJSApiService::LevelEvent(int level) {
-  std::lock_guard guard(level_events_lock_);
-  return level >= 1 && level <= static_cast<int>(level_events_.size()) ? level_events_[level - 1] : nullptr;
-}
-
-void ZJSApiService::SignalLevelEvent(int level) {
-  if (HANDLE event = LevelEvent(level)) SetEvent(event);
-}
-
-int ZJSApiService::LevelEventCount() {
-  std::lock_guard guard(level_events_lock_);
-  return static_cast<int>(level_events_.size());
+  hand_over_.PostTask(task);
+  while (std::shared_ptr<RunStart> start = hand_over_.WaitForTask(task, level)) StartRunOnRenderer(*this, *start);
 }

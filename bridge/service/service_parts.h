@@ -44,8 +44,6 @@ class ServiceParts {
   // function is |function_name|.
   virtual CefRefPtr<CefApp> CreateWindowObject(const std::string& function_name, IDispatch* application,
                                                IZJSApiHost* host) = 0;
-  // A new member table for the window object's class.
-  virtual ZJSCefV8Handler* CreateWindowMemberTable() = 0;
   // A new add-in ribbon holding one reference; null when none can be made.
   virtual AddinRibbon* CreateRibbon() = 0;
   // The office-automation add-in's object, or null (renderer thread).

@@ -1,6 +1,7 @@
 // Where window.PluginStorage finds its add-in's store. Each add-in's store
-// belongs to its ribbon (the ribbon bridge), which names itself the source
-// when it makes its first ribbon; a group without a living ribbon has none.
+// belongs to its ribbon (the ribbon bridge); the library names the ribbons
+// the source when it makes the runtime's parts. A group without a living
+// ribbon has none.
 #pragma once
 
 #include <memory>

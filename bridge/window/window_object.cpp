@@ -108,7 +108,9 @@ void ZJSCommonGlobal::OnContextReleased(CefRefPtr<CefBrowser> browser, CefRefPtr
 }
 
 CefRefPtr<ZJSCefV8Handler>& ZJSCommonGlobal::GetMemberTable(CefRefPtr<ZJSCefV8Handler>& out) {
-  if (ZJSApiService* service = GetService()) service->FindOrCreateGlobalMemberTable(out, kClassName);
+  if (ZJSApiService* service = GetService()) {
+    service->FindOrCreateMemberTable(out, kClassName, []() -> ZJSCefV8Handler* { return new ZJSCommonGlobalHandler(); });
+  }
   return out;
 }
 
