@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include "bridge/http/download_file.h"
+#include "bridge/http/http_access_manager.h"
 #include "bridge/http/loading_dialog.h"
 #include "bridge/http/reply_json.h"
 #include "bridge/http/shm_block.h"
@@ -66,7 +67,7 @@ bool ZHttpRequest::UploadFromShm(const QString& file_name, const QString& block_
   request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("multipart/form-data; boundary=" + boundary));
   request.setHeader(QNetworkRequest::ContentLengthHeader, QVariant::fromValue<qint64>(upload_body_.size()));
 
-  auto* manager = new QNetworkAccessManager(this);
+  auto* manager = new ZHttpAccessManager(this);
   connect(manager, &QNetworkAccessManager::finished, this, &ZHttpRequest::UploadFromShmFinished);
   manager->post(request, upload_body_);
   return true;
@@ -86,7 +87,7 @@ QString ZHttpRequest::DownloadToShm(const QString& url, int browser_id, const QS
   error_callback_ = on_error;
   LoadingDialog dialog;
 
-  auto* manager = new QNetworkAccessManager(this);
+  auto* manager = new ZHttpAccessManager(this);
   connect(manager, &QNetworkAccessManager::finished, this, &ZHttpRequest::DownloadToShmFinished);
   QNetworkRequest request{QUrl(url)};
   request.setRawHeader("User-Agent", kUserAgent);

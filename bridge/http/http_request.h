@@ -6,6 +6,9 @@
 // calls one of the page's two functions (success, error) to the service's
 // ExecuteScript, queued behind the script run in progress.
 //
+// HTTP and HTTPS go through ZHttpReply (bridge/http/http_reply.h), which
+// tells a body that arrived whole from one that did not.
+//
 // Host thread only; the requests are served by the host thread's Qt event
 // loop. The reply handlers are plain member functions connected by pointer,
 // so the class needs no generated meta-object code.

@@ -88,6 +88,22 @@ class HttpTransferTest : public bridge_test::BridgeTest {
     return block;
   }
 
+  // An upload of |bytes| inside a run; whether it started.
+  bool Upload(const QByteArray& bytes, const QString& url) {
+    const QString block = CreateShmBlock(bytes);
+    bool started = false;
+    DuringRun([&] {
+      started = ZHttpRequest::StartUploadFromShm("deck.pptx", block, url, "file", CurrentPage(), "uploaded", "failed");
+    });
+    return started;
+  }
+
+  // The reply text that the page's callback |record| got after |prefix|.
+  static QJsonObject ReplyOf(const QString& record, const QString& prefix) {
+    EXPECT_TRUE(record.startsWith(prefix)) << record.toStdString();
+    return ParseObject(record.mid(prefix.size()));
+  }
+
   std::vector<QString> Records() const { return object_->records(); }
   void WaitForRecords(std::size_t count) {
     bridge_test::PumpUntil([&] { return Records().size() >= count; }, "the page's callbacks");
@@ -113,6 +129,7 @@ TEST_F(HttpTransferTest, ADownloadFillsANewBlockAndCallsTheSuccessFunctionAfterT
   EXPECT_EQ(requests[0].method, "GET");
   EXPECT_EQ(requests[0].target, "/files/get?id=7");
   EXPECT_EQ(requests[0].Header("User-Agent"), ZHttpRequest::kUserAgent);
+  EXPECT_EQ(requests[0].Header("Accept-Encoding"), "identity");
 
   const std::vector<QString> records = Records();
   ASSERT_EQ(records.size(), 2u);
@@ -176,6 +193,114 @@ TEST_F(HttpTransferTest, AServerErrorCallsTheErrorFunctionWithTheReply) {
   const QJsonObject reply = ParseObject(records[1].mid(7));
   EXPECT_EQ(QByteArray::fromBase64(reply.value("Body").toString().toLatin1()), "missing");
   EXPECT_EQ(DecodedHeaders(reply)["X-Why"], "gone");
+}
+
+CannedReply RawReply(const QByteArray& bytes) {
+  CannedReply reply;
+  reply.raw = bytes;
+  return reply;
+}
+
+TEST_F(HttpTransferTest, AChunkedBodyThatEndsWithItsLastChunkFillsABlock) {
+  LocalHttpServer server([](const ReceivedRequest&) {
+    return RawReply(
+        "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nX-Deck: whole\r\n\r\n"
+        "5\r\nPK\3\4a\r\n3;part=2\r\nbcd\r\n0\r\nX-Trailer: t\r\n\r\n");
+  });
+  QString file_name;
+  const QString block = Download(server.Url("/deck.pptx"), file_name);
+  EXPECT_EQ(ReadShmBlock(block), QByteArray("PK\3\4abcd"));
+  const std::vector<QString> records = Records();
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(DecodedHeaders(ReplyOf(records[1], "done|" + block + "|"))["X-Deck"], "whole");
+}
+
+// Replies whose body cannot be the document: framing that breaks off, an
+// end before the last chunk or the declared length, or an encoding that the
+// request did not ask for.
+struct IncompleteCase {
+  const char* name;
+  QByteArray body_and_framing;  // after the status line and an X-Deck header
+};
+
+void PrintTo(const IncompleteCase& c, std::ostream* out) { *out << c.name; }
+
+class IncompleteBodyTest : public HttpTransferTest, public ::testing::WithParamInterface<IncompleteCase> {};
+
+TEST_P(IncompleteBodyTest, MakesNoBlockAndCallsTheErrorFunctionWithTheReply) {
+  LocalHttpServer server([](const ReceivedRequest&) {
+    return RawReply("HTTP/1.1 200 OK\r\nX-Deck: cut\r\n" + GetParam().body_and_framing);
+  });
+  QString file_name;
+  EXPECT_EQ(Download(server.Url("/deck.pptx"), file_name), "");
+  EXPECT_EQ(file_name, "deck.pptx");
+  const std::vector<QString> records = Records();
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(DecodedHeaders(ReplyOf(records[1], "failed|"))["X-Deck"], "cut");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bodies, IncompleteBodyTest,
+    ::testing::Values(
+        IncompleteCase{"ChunkSizeNotANumber", "Transfer-Encoding: chunked\r\n\r\n5\r\nPKabc\r\nZZ\r\nrest\r\n"},
+        IncompleteCase{"ChunkSizeNotANumberThenAnEmptyLine",
+                       "Transfer-Encoding: chunked\r\n\r\n5\r\nPKabc\r\nZZ\r\n\r\n"},
+        IncompleteCase{"ChunkLongerThanItsSize",
+                       "Transfer-Encoding: chunked\r\n\r\n5\r\nPKabcXY3\r\nabc\r\n0\r\n\r\n"},
+        IncompleteCase{"EndBeforeTheLastChunk", "Transfer-Encoding: chunked\r\n\r\n5\r\nPKabc\r\n"},
+        IncompleteCase{"EndInsideAChunk", "Transfer-Encoding: chunked\r\n\r\n10\r\nPKabc"},
+        IncompleteCase{"EndBeforeTheDeclaredLength", "Content-Length: 10\r\n\r\nPKabc"},
+        IncompleteCase{"Encoded", "Content-Encoding: gzip\r\nContent-Length: 5\r\n\r\nPKabc"}),
+    [](const ::testing::TestParamInfo<IncompleteCase>& info) { return std::string(info.param.name); });
+
+TEST_F(HttpTransferTest, ARedirectedDownloadFillsABlockFromTheReplyAtTheEnd) {
+  LocalHttpServer server([](const ReceivedRequest& request) {
+    if (request.target == "/start") return Reply(302, "Found", {{"Location", "files/deck.pptx"}}, "moved");
+    return Reply(200, "OK", {{"X-Hop", "last"}}, "deck");
+  });
+  QString file_name;
+  const QString block = Download(server.Url("/start"), file_name);
+  EXPECT_EQ(ReadShmBlock(block), QByteArray("deck"));
+  EXPECT_EQ(file_name, "deck.pptx");
+  const std::vector<ReceivedRequest> requests = server.Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[1].target, "/files/deck.pptx");
+  EXPECT_EQ(requests[1].Header("User-Agent"), ZHttpRequest::kUserAgent);
+  const std::vector<QString> records = Records();
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(DecodedHeaders(ReplyOf(records[1], "done|" + block + "|"))["X-Hop"], "last");
+}
+
+// Redirects that are not followed end with the redirect's reply.
+class RefusedRedirectTest : public HttpTransferTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RefusedRedirectTest, CallsTheErrorFunctionWithTheRedirectsHeaders) {
+  LocalHttpServer server(
+      [](const ReceivedRequest&) { return Reply(302, "Found", {{"Location", GetParam()}, {"X-Hop", "1"}}, ""); });
+  QString file_name;
+  EXPECT_EQ(Download(server.Url("/deck.pptx"), file_name), "");
+  const std::vector<QString> records = Records();
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(DecodedHeaders(ReplyOf(records[1], "failed|"))["X-Hop"], "1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, RefusedRedirectTest,
+                         ::testing::Values("/deck.pptx", "file:///etc/hostname", "data:,deck"));
+
+TEST_F(HttpTransferTest, AnUploadRedirectedToAnotherPlaceIsPostedThereAgain) {
+  LocalHttpServer server([](const ReceivedRequest& request) {
+    if (request.target == "/upload") return Reply(307, "Temporary Redirect", {{"Location", "/elsewhere"}}, "");
+    return Reply(200, "OK", {}, "stored");
+  });
+  ASSERT_TRUE(Upload("deck", server.Url("/upload")));
+  WaitForRecords(2);
+  EXPECT_TRUE(Records()[1].startsWith("uploaded|")) << Records()[1].toStdString();
+  const std::vector<ReceivedRequest> requests = server.Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[1].method, "POST");
+  EXPECT_EQ(requests[1].target, "/elsewhere");
+  EXPECT_EQ(requests[1].body, requests[0].body);
+  EXPECT_EQ(requests[1].Header("Content-Type"), requests[0].Header("Content-Type"));
 }
 
 TEST_F(HttpTransferTest, AServerThatCannotBeReachedCallsTheErrorFunctionWithAnEmptyReply) {
@@ -354,6 +479,34 @@ TEST_P(UploadTest, PostsTheBlockAsFormDataAndCallsBackAfterTheRun) {
 
 INSTANTIATE_TEST_SUITE_P(Statuses, UploadTest,
                          ::testing::Values(UploadCase{200, "uploaded"}, UploadCase{500, "failed"}));
+
+// A server that answers an upload before it has read all of it, and closes:
+// its system resets the connection while the upload is still going out.
+struct EarlyAnswerCase {
+  qsizetype upload_bytes;
+  qsizetype read_before_answering;
+};
+
+void PrintTo(const EarlyAnswerCase& c, std::ostream* out) {
+  *out << c.upload_bytes << " " << c.read_before_answering;
+}
+
+class EarlyAnswerTest : public HttpTransferTest, public ::testing::WithParamInterface<EarlyAnswerCase> {};
+
+TEST_P(EarlyAnswerTest, GivesTheErrorFunctionTheReplyThatArrived) {
+  LocalHttpServer server(
+      [](const ReceivedRequest&) { return Reply(413, "Payload Too Large", {{"X-Limit", "1 KiB"}}, "too large"); });
+  server.AnswerAfterBodyBytes(GetParam().read_before_answering);
+  ASSERT_TRUE(Upload(QByteArray(GetParam().upload_bytes, 'd'), server.Url("/upload")));
+  WaitForRecords(2);
+  const QJsonObject reply = ReplyOf(Records()[1], "failed|");
+  EXPECT_EQ(DecodedHeaders(reply)["X-Limit"], "1 KiB");
+  EXPECT_EQ(QByteArray::fromBase64(reply.value("Body").toString().toLatin1()), "too large");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, EarlyAnswerTest,
+                         ::testing::Values(EarlyAnswerCase{16 * 1024, 0}, EarlyAnswerCase{16 * 1024 * 1024, 0},
+                                           EarlyAnswerCase{16 * 1024 * 1024, 4 * 1024 * 1024}));
 
 TEST_F(HttpTransferTest, AnUploadOfABlockThatCannotBeReadIsNotStarted) {
   const QString bad_count = QString::number(getpid() % 100000) + "77";
