@@ -15,6 +15,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "bridge/browsers/browser_registry.h"
+#include "bridge/http/http_reply.h"
 #include "bridge/http/http_request.h"
 #include "bridge/http/loading_dialog.h"
 #include "bridge/http/shm_block.h"
@@ -360,6 +362,72 @@ INSTANTIATE_TEST_SUITE_P(Limits, TooLargeDownloadTest,
                          ::testing::Values(TooLargeCase{kLargestShmBlockBytes, "4294967292", 4},
                                            TooLargeCase{100, "101", 4}, TooLargeCase{100, "", 101},
                                            TooLargeCase{100, "", 64 * 1024}));
+
+// Replies with more header bytes than the reply text keeps: the headers
+// that fit are kept, and the file name comes from Content-Disposition all
+// the same.
+struct HeadersCase {
+  const char* name;
+  HeaderList headers;
+  std::vector<QByteArray> left_out;
+};
+
+void PrintTo(const HeadersCase& c, std::ostream* out) { *out << c.name; }
+
+class LargeHeadersTest : public HttpTransferTest, public ::testing::WithParamInterface<HeadersCase> {};
+
+TEST_P(LargeHeadersTest, KeepsWhatFitsTheReplyText) {
+  LocalHttpServer server([](const ReceivedRequest&) { return Reply(200, "OK", GetParam().headers, "deck"); });
+  QString file_name;
+  const QString block = Download(server.Url("/d"), file_name);
+  EXPECT_EQ(ReadShmBlock(block), QByteArray("deck"));
+  EXPECT_EQ(file_name, "x.pptx");
+
+  const std::vector<QString> records = Records();
+  ASSERT_EQ(records.size(), 2u);
+  const std::map<QByteArray, QByteArray> headers = DecodedHeaders(ReplyOf(records[1], "done|" + block + "|"));
+  for (const auto& [name, value] : GetParam().headers) {
+    const bool left_out = std::find(GetParam().left_out.begin(), GetParam().left_out.end(), name) !=
+                          GetParam().left_out.end();
+    const auto kept = headers.find(name);
+    if (left_out) {
+      EXPECT_EQ(kept, headers.end()) << name.toStdString();
+    } else {
+      EXPECT_TRUE(kept != headers.end() && kept->second == value) << name.toStdString();
+    }
+  }
+}
+
+HeaderList ManyHeaders(int count) {
+  HeaderList headers;
+  for (int i = 0; i < count; ++i) headers.append(qMakePair("X-Header-" + QByteArray::number(i), QByteArray::number(i)));
+  headers.append(qMakePair(QByteArray("Content-Disposition"), QByteArray("attachment; filename=x.pptx")));
+  return headers;
+}
+
+// More names than a reply publishes, the file name's last.
+HeadersCase MoreNamesThanArePublished() {
+  constexpr int kPublished = ZHttpReply::kMostPublishedFields;
+  HeadersCase c{"MoreNamesThanArePublished", ManyHeaders(kPublished + 10), {}};
+  for (int i = kPublished; i < kPublished + 10; ++i) c.left_out.push_back("X-Header-" + QByteArray::number(i));
+  return c;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Headers, LargeHeadersTest,
+    ::testing::Values(HeadersCase{"OneHugeLine",
+                                  {{"X-Before", "1"},
+                                   {"X-Huge", QByteArray(1000 * 1000, 'h')},
+                                   {"Content-Disposition", "attachment; filename=x.pptx"},
+                                   {"X-After", "2"}},
+                                  {"X-Huge"}},
+                      HeadersCase{"AHugeContentDisposition",
+                                  {{"X-Before", "1"},
+                                   {"Content-Disposition", "attachment; filename=x.pptx; pad=" + QByteArray(1000 * 1000, 'p')},
+                                   {"X-After", "2"}},
+                                  {"Content-Disposition"}},
+                      HeadersCase{"FiveThousandLines", ManyHeaders(5000), {}}, MoreNamesThanArePublished()),
+    [](const ::testing::TestParamInfo<HeadersCase>& info) { return std::string(info.param.name); });
 
 TEST_F(HttpTransferTest, ADownloadOfTheLargestSizeFillsABlock) {
   ZHttpRequest::SetLargestDownload(100);
