@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -575,6 +576,63 @@ TEST_P(EarlyAnswerTest, GivesTheErrorFunctionTheReplyThatArrived) {
 INSTANTIATE_TEST_SUITE_P(Sizes, EarlyAnswerTest,
                          ::testing::Values(EarlyAnswerCase{16 * 1024, 0}, EarlyAnswerCase{16 * 1024 * 1024, 0},
                                            EarlyAnswerCase{16 * 1024 * 1024, 4 * 1024 * 1024}));
+
+// Transfers under an idle limit far below the default.
+class IdleLimitTest : public HttpTransferTest {
+ protected:
+  void SetUp() override {
+    HttpTransferTest::SetUp();
+    ZHttpRequest::SetIdleLimit(std::chrono::milliseconds(200));
+  }
+  void TearDown() override {
+    ZHttpRequest::SetIdleLimit(ZHttpRequest::kDefaultIdleLimit);
+    HttpTransferTest::TearDown();
+  }
+};
+
+TEST_F(IdleLimitTest, ADownloadFromAServerThatNeverAnswersEndsWithTheErrorFunction) {
+  LocalHttpServer server([](const ReceivedRequest&) { return Reply(200, "OK", {}, "deck"); });
+  server.HoldReplies();
+  QString file_name;
+  const QString block = Download(server.Url("/deck.pptx"), file_name, "done", "failed", [] {
+    // Should the limit not end the download, Escape does, much later.
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (dialog == nullptr) return;
+    QTimer::singleShot(30000, dialog, [dialog] {
+      QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+      QApplication::sendEvent(dialog, &escape);
+    });
+  });
+  EXPECT_EQ(block, "");
+  EXPECT_EQ(Records(), (std::vector<QString>{"run end", "failed|{\"Headers\": {}}"}));
+}
+
+// An upload to a server that reads it and never answers, and one too large
+// for the system's buffers to a server that never reads it.
+class IdleUploadTest : public IdleLimitTest, public ::testing::WithParamInterface<qsizetype> {};
+
+TEST_P(IdleUploadTest, EndsWithTheErrorFunction) {
+  LocalHttpServer server([](const ReceivedRequest&) { return Reply(200, "OK", {}, "stored"); });
+  server.HoldReplies();
+  if (GetParam() > 1024 * 1024) server.AnswerAfterBodyBytes(0);
+  ASSERT_TRUE(Upload(QByteArray(GetParam(), 'd'), server.Url("/upload")));
+  WaitForRecords(2);
+  EXPECT_EQ(Records(), (std::vector<QString>{"run end", "failed|{\"Headers\": {}}"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, IdleUploadTest, ::testing::Values(16 * 1024, 16 * 1024 * 1024));
+
+TEST_F(IdleLimitTest, ASlowServerThatKeepsSendingIsNotCut) {
+  ZHttpRequest::SetIdleLimit(std::chrono::milliseconds(1000));
+  const QByteArray document(30, 'd');
+  LocalHttpServer server([&](const ReceivedRequest&) {
+    CannedReply reply = Reply(200, "OK", {}, document);
+    reply.pause_before_each_body_byte_ms = 50;
+    return reply;
+  });
+  QString file_name;
+  EXPECT_EQ(ReadShmBlock(Download(server.Url("/deck.pptx"), file_name)), document);
+}
 
 TEST_F(HttpTransferTest, AnUploadOfABlockThatCannotBeReadIsNotStarted) {
   const QString bad_count = QString::number(getpid() % 100000) + "77";
