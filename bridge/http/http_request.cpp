@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include "bridge/http/download_file.h"
+#include "bridge/http/http_access_manager.h"
 #include "bridge/http/loading_dialog.h"
 #include "bridge/http/reply_json.h"
 #include "bridge/http/shm_block.h"
@@ -23,10 +24,20 @@ const char ZHttpRequest::kUserAgent[] =
 namespace {
 
 qint64 largest_download = kLargestShmBlockBytes;
+std::chrono::milliseconds idle_limit = ZHttpRequest::kDefaultIdleLimit;
 
 }  // namespace
 
 void ZHttpRequest::SetLargestDownload(qint64 bytes) { largest_download = bytes; }
+
+void ZHttpRequest::SetIdleLimit(std::chrono::milliseconds limit) { idle_limit = limit; }
+
+QNetworkRequest ZHttpRequest::Request(const QUrl& url) {
+  QNetworkRequest request(url);
+  request.setRawHeader("User-Agent", kUserAgent);
+  request.setTransferTimeout(static_cast<int>(idle_limit.count()));
+  return request;
+}
 
 bool ZHttpRequest::StartUploadFromShm(const QString& file_name, const QString& block_name, const QString& url,
                                       const QString& field_name, int browser_id, const QString& on_success,
@@ -61,12 +72,11 @@ bool ZHttpRequest::UploadFromShm(const QString& file_name, const QString& block_
   const QByteArray boundary = UploadBoundary(QDateTime::currentDateTime().toSecsSinceEpoch());
   upload_body_ = MultipartBody(boundary, field_name, file_name, *bytes);
 
-  QNetworkRequest request{QUrl(url)};
-  request.setRawHeader("User-Agent", kUserAgent);
+  QNetworkRequest request = Request(QUrl(url));
   request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("multipart/form-data; boundary=" + boundary));
   request.setHeader(QNetworkRequest::ContentLengthHeader, QVariant::fromValue<qint64>(upload_body_.size()));
 
-  auto* manager = new QNetworkAccessManager(this);
+  auto* manager = new ZHttpAccessManager(this);
   connect(manager, &QNetworkAccessManager::finished, this, &ZHttpRequest::UploadFromShmFinished);
   manager->post(request, upload_body_);
   return true;
@@ -86,11 +96,9 @@ QString ZHttpRequest::DownloadToShm(const QString& url, int browser_id, const QS
   error_callback_ = on_error;
   LoadingDialog dialog;
 
-  auto* manager = new QNetworkAccessManager(this);
+  auto* manager = new ZHttpAccessManager(this);
   connect(manager, &QNetworkAccessManager::finished, this, &ZHttpRequest::DownloadToShmFinished);
-  QNetworkRequest request{QUrl(url)};
-  request.setRawHeader("User-Agent", kUserAgent);
-  QNetworkReply* reply = manager->get(request);
+  QNetworkReply* reply = manager->get(Request(QUrl(url)));
   connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] { CheckDeclaredLength(reply); });
   connect(reply, &QIODevice::readyRead, this, [this, reply] { ReceiveBody(reply); });
 

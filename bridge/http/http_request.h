@@ -6,6 +6,12 @@
 // calls one of the page's two functions (success, error) to the service's
 // ExecuteScript, queued behind the script run in progress.
 //
+// Either transfer ends when no byte has gone either way for the idle limit
+// (the error function gets the reply text); a server that keeps sending,
+// however slowly, is never cut. HTTP and HTTPS go through ZHttpReply
+// (bridge/http/http_reply.h), which tells a body that arrived whole from
+// one that did not.
+//
 // Host thread only; the requests are served by the host thread's Qt event
 // loop. The reply handlers are plain member functions connected by pointer,
 // so the class needs no generated meta-object code.
@@ -15,9 +21,12 @@
 #include <QObject>
 #include <QString>
 
+#include <chrono>
 #include <optional>
 
 class QNetworkReply;
+class QNetworkRequest;
+class QUrl;
 
 class ZHttpRequest : public QObject {
  public:
@@ -50,6 +59,12 @@ class ZHttpRequest : public QObject {
   // function. kLargestShmBlockBytes unless a test lowers it.
   static void SetLargestDownload(qint64 bytes);
 
+  // How long a transfer may go without a byte either way before it is
+  // stopped and reported to the error function. kDefaultIdleLimit unless a
+  // test changes it.
+  static constexpr std::chrono::milliseconds kDefaultIdleLimit{60000};
+  static void SetIdleLimit(std::chrono::milliseconds limit);
+
  private:
   ZHttpRequest() = default;
 
@@ -67,6 +82,8 @@ class ZHttpRequest : public QObject {
   void ReceiveBody(QNetworkReply* reply);
   void StopTooLargeDownload(QNetworkReply* reply);
   void WriteReplyToShm();
+  // A request of |url| with the fixed User-Agent and the idle limit.
+  static QNetworkRequest Request(const QUrl& url);
   // Hands |script| to the page, queued behind the run in progress; nothing
   // when there is no script.
   void RunInPage(const std::optional<QString>& script) const;

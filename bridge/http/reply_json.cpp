@@ -3,12 +3,15 @@
 QByteArray Base64Utf8(const QByteArray& bytes) { return QString::fromLatin1(bytes).toUtf8().toBase64(); }
 
 QString ReplyToJson(const RawHeaderList& headers, const QByteArray& body) {
-  QByteArray text = "{\"Headers\": {";
-  for (qsizetype i = 0; i < headers.size(); ++i) {
-    if (i > 0) text += ',';
-    text += '"' + Base64Utf8(headers[i].first) + "\":\"" + Base64Utf8(headers[i].second) + '"';
+  QByteArray pairs;
+  for (const auto& [name, value] : headers) {
+    const QByteArray pair = '"' + Base64Utf8(name) + "\":\"" + Base64Utf8(value) + '"';
+    const qsizetype comma = pairs.isEmpty() ? 0 : 1;
+    if (pairs.size() + comma + pair.size() > kLargestReplyHeadersText) continue;
+    if (comma) pairs += ',';
+    pairs += pair;
   }
-  text += '}';
+  QByteArray text = "{\"Headers\": {" + pairs + '}';
   if (!body.isEmpty()) text += ", \"Body\":\"" + Base64Utf8(body) + '"';
   text += '}';
   return QString::fromLatin1(text);

@@ -4,9 +4,11 @@
 #include <QtNetwork/QTcpServer>
 #include <QtNetwork/QTcpSocket>
 
+#include <chrono>
 #include <future>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <utility>
 
 namespace http_test {
@@ -20,7 +22,9 @@ constexpr int kStallMilliseconds = 30000;
 // How often the accepting loop looks at the stop request.
 constexpr int kAcceptPollMilliseconds = 20;
 
-std::optional<ReceivedRequest> ReadRequest(QTcpSocket& socket) {
+// Reads a request's head and, of its body, all of it or at most
+// |most_body_bytes| when that is not negative.
+std::optional<ReceivedRequest> ReadRequest(QTcpSocket& socket, qsizetype most_body_bytes) {
   QByteArray data;
   qsizetype header_end = -1;
   while ((header_end = data.indexOf("\r\n\r\n")) < 0) {
@@ -39,7 +43,11 @@ std::optional<ReceivedRequest> ReadRequest(QTcpSocket& socket) {
     if (colon > 0) request.headers.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
   }
   bool has_length = false;
-  const qsizetype length = request.Header("Content-Length").toLongLong(&has_length);
+  qsizetype length = request.Header("Content-Length").toLongLong(&has_length);
+  if (most_body_bytes >= 0) {
+    length = has_length ? qMin(length, most_body_bytes) : 0;
+    has_length = true;
+  }
   if (has_length && (length < 0 || length > kMaxBodyBytes)) return std::nullopt;
   request.body = data.mid(header_end + 4);
   while (has_length && request.body.size() < length) {
@@ -50,13 +58,29 @@ std::optional<ReceivedRequest> ReadRequest(QTcpSocket& socket) {
   return request;
 }
 
-void WriteReply(QTcpSocket& socket, const CannedReply& reply) {
-  QByteArray data = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reply.reason + "\r\n";
-  for (const auto& [name, value] : reply.headers) data += name + ": " + value + "\r\n";
-  if (reply.send_length) data += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
-  data += "Connection: close\r\n\r\n" + reply.body;
+bool Send(QTcpSocket& socket, const QByteArray& data) {
   socket.write(data);
-  while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(kStallMilliseconds)) {
+  while (socket.bytesToWrite() > 0) {
+    if (!socket.waitForBytesWritten(kStallMilliseconds)) return false;
+  }
+  return true;
+}
+
+void WriteReply(QTcpSocket& socket, const CannedReply& reply) {
+  QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reply.reason + "\r\n";
+  for (const auto& [name, value] : reply.headers) head += name + ": " + value + "\r\n";
+  if (reply.send_length) head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+  head += "Connection: close\r\n\r\n";
+  if (!reply.raw.isEmpty()) {
+    Send(socket, reply.raw);
+  } else if (reply.pause_before_each_body_byte_ms > 0) {
+    bool sent = Send(socket, head);
+    for (qsizetype i = 0; sent && i < reply.body.size(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(reply.pause_before_each_body_byte_ms));
+      sent = Send(socket, reply.body.mid(i, 1));
+    }
+  } else {
+    Send(socket, head + reply.body);
   }
   if (reply.hold_open) socket.waitForDisconnected(kStallMilliseconds);
   socket.disconnectFromHost();
@@ -95,7 +119,7 @@ LocalHttpServer::LocalHttpServer(Handler handler) : handler_(std::move(handler))
       if (!server.waitForNewConnection(kAcceptPollMilliseconds)) continue;
       while (QTcpSocket* connection = server.nextPendingConnection()) {
         std::unique_ptr<QTcpSocket> socket(connection);
-        std::optional<ReceivedRequest> request = ReadRequest(*socket);
+        std::optional<ReceivedRequest> request = ReadRequest(*socket, answer_after_body_bytes_);
         if (!request) continue;
         {
           std::lock_guard guard(requests_lock_);
@@ -136,6 +160,8 @@ void LocalHttpServer::ReleaseReplies() {
   }
   hold_changed_.notify_all();
 }
+
+void LocalHttpServer::AnswerAfterBodyBytes(qsizetype bytes) { answer_after_body_bytes_ = bytes; }
 
 void LocalHttpServer::WaitWhileHeld() {
   std::unique_lock lock(hold_lock_);

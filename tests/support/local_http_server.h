@@ -3,7 +3,9 @@
 // connection at a time, answers each request with what the test's handler
 // returns and closes the connection after it, and records every request it
 // read. Requests are bounded (headers and body sizes); nothing listens
-// beyond the loopback address.
+// beyond the loopback address. A test may make it misbehave: send bytes of
+// its own making, send a body slowly, answer before reading a request's
+// body, or not answer at all.
 #pragma once
 
 #include <QByteArray>
@@ -41,6 +43,12 @@ struct CannedReply {
   bool send_length = true;
   // After the reply the connection stays open until the client closes it.
   bool hold_open = false;
+  // When not empty, sent as they are in place of the reply the fields above
+  // make.
+  QByteArray raw;
+  // When not zero, the body goes out one byte at a time, each after this
+  // pause.
+  int pause_before_each_body_byte_ms = 0;
 };
 
 // A reply of |status| and |reason| with |headers| and |body|.
@@ -66,11 +74,18 @@ class LocalHttpServer {
   void HoldReplies();
   void ReleaseReplies();
 
+  // From now on a request is answered once its headers and |bytes| bytes of
+  // its body have been read: the rest is left unread (the request records
+  // what was read), and closing the connection with bytes unread resets it.
+  void AnswerAfterBodyBytes(qsizetype bytes);
+
  private:
   void WaitWhileHeld();
 
   Handler handler_;
   std::atomic<bool> stop_{false};
+  // Negative: the whole body is read.
+  std::atomic<qsizetype> answer_after_body_bytes_{-1};
   quint16 port_ = 0;
   mutable std::mutex requests_lock_;
   std::vector<ReceivedRequest> requests_;

@@ -15,6 +15,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -22,6 +24,7 @@
 #include <vector>
 
 #include "bridge/browsers/browser_registry.h"
+#include "bridge/http/http_reply.h"
 #include "bridge/http/http_request.h"
 #include "bridge/http/loading_dialog.h"
 #include "bridge/http/shm_block.h"
@@ -88,6 +91,22 @@ class HttpTransferTest : public bridge_test::BridgeTest {
     return block;
   }
 
+  // An upload of |bytes| inside a run; whether it started.
+  bool Upload(const QByteArray& bytes, const QString& url) {
+    const QString block = CreateShmBlock(bytes);
+    bool started = false;
+    DuringRun([&] {
+      started = ZHttpRequest::StartUploadFromShm("deck.pptx", block, url, "file", CurrentPage(), "uploaded", "failed");
+    });
+    return started;
+  }
+
+  // The reply text that the page's callback |record| got after |prefix|.
+  static QJsonObject ReplyOf(const QString& record, const QString& prefix) {
+    EXPECT_TRUE(record.startsWith(prefix)) << record.toStdString();
+    return ParseObject(record.mid(prefix.size()));
+  }
+
   std::vector<QString> Records() const { return object_->records(); }
   void WaitForRecords(std::size_t count) {
     bridge_test::PumpUntil([&] { return Records().size() >= count; }, "the page's callbacks");
@@ -113,6 +132,7 @@ TEST_F(HttpTransferTest, ADownloadFillsANewBlockAndCallsTheSuccessFunctionAfterT
   EXPECT_EQ(requests[0].method, "GET");
   EXPECT_EQ(requests[0].target, "/files/get?id=7");
   EXPECT_EQ(requests[0].Header("User-Agent"), ZHttpRequest::kUserAgent);
+  EXPECT_EQ(requests[0].Header("Accept-Encoding"), "identity");
 
   const std::vector<QString> records = Records();
   ASSERT_EQ(records.size(), 2u);
@@ -178,6 +198,114 @@ TEST_F(HttpTransferTest, AServerErrorCallsTheErrorFunctionWithTheReply) {
   EXPECT_EQ(DecodedHeaders(reply)["X-Why"], "gone");
 }
 
+CannedReply RawReply(const QByteArray& bytes) {
+  CannedReply reply;
+  reply.raw = bytes;
+  return reply;
+}
+
+TEST_F(HttpTransferTest, AChunkedBodyThatEndsWithItsLastChunkFillsABlock) {
+  LocalHttpServer server([](const ReceivedRequest&) {
+    return RawReply(
+        "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nX-Deck: whole\r\n\r\n"
+        "5\r\nPK\3\4a\r\n3;part=2\r\nbcd\r\n0\r\nX-Trailer: t\r\n\r\n");
+  });
+  QString file_name;
+  const QString block = Download(server.Url("/deck.pptx"), file_name);
+  EXPECT_EQ(ReadShmBlock(block), QByteArray("PK\3\4abcd"));
+  const std::vector<QString> records = Records();
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(DecodedHeaders(ReplyOf(records[1], "done|" + block + "|"))["X-Deck"], "whole");
+}
+
+// Replies whose body cannot be the document: framing that breaks off, an
+// end before the last chunk or the declared length, or an encoding that the
+// request did not ask for.
+struct IncompleteCase {
+  const char* name;
+  QByteArray body_and_framing;  // after the status line and an X-Deck header
+};
+
+void PrintTo(const IncompleteCase& c, std::ostream* out) { *out << c.name; }
+
+class IncompleteBodyTest : public HttpTransferTest, public ::testing::WithParamInterface<IncompleteCase> {};
+
+TEST_P(IncompleteBodyTest, MakesNoBlockAndCallsTheErrorFunctionWithTheReply) {
+  LocalHttpServer server([](const ReceivedRequest&) {
+    return RawReply("HTTP/1.1 200 OK\r\nX-Deck: cut\r\n" + GetParam().body_and_framing);
+  });
+  QString file_name;
+  EXPECT_EQ(Download(server.Url("/deck.pptx"), file_name), "");
+  EXPECT_EQ(file_name, "deck.pptx");
+  const std::vector<QString> records = Records();
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(DecodedHeaders(ReplyOf(records[1], "failed|"))["X-Deck"], "cut");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bodies, IncompleteBodyTest,
+    ::testing::Values(
+        IncompleteCase{"ChunkSizeNotANumber", "Transfer-Encoding: chunked\r\n\r\n5\r\nPKabc\r\nZZ\r\nrest\r\n"},
+        IncompleteCase{"ChunkSizeNotANumberThenAnEmptyLine",
+                       "Transfer-Encoding: chunked\r\n\r\n5\r\nPKabc\r\nZZ\r\n\r\n"},
+        IncompleteCase{"ChunkLongerThanItsSize",
+                       "Transfer-Encoding: chunked\r\n\r\n5\r\nPKabcXY3\r\nabc\r\n0\r\n\r\n"},
+        IncompleteCase{"EndBeforeTheLastChunk", "Transfer-Encoding: chunked\r\n\r\n5\r\nPKabc\r\n"},
+        IncompleteCase{"EndInsideAChunk", "Transfer-Encoding: chunked\r\n\r\n10\r\nPKabc"},
+        IncompleteCase{"EndBeforeTheDeclaredLength", "Content-Length: 10\r\n\r\nPKabc"},
+        IncompleteCase{"Encoded", "Content-Encoding: gzip\r\nContent-Length: 5\r\n\r\nPKabc"}),
+    [](const ::testing::TestParamInfo<IncompleteCase>& info) { return std::string(info.param.name); });
+
+TEST_F(HttpTransferTest, ARedirectedDownloadFillsABlockFromTheReplyAtTheEnd) {
+  LocalHttpServer server([](const ReceivedRequest& request) {
+    if (request.target == "/start") return Reply(302, "Found", {{"Location", "files/deck.pptx"}}, "moved");
+    return Reply(200, "OK", {{"X-Hop", "last"}}, "deck");
+  });
+  QString file_name;
+  const QString block = Download(server.Url("/start"), file_name);
+  EXPECT_EQ(ReadShmBlock(block), QByteArray("deck"));
+  EXPECT_EQ(file_name, "deck.pptx");
+  const std::vector<ReceivedRequest> requests = server.Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[1].target, "/files/deck.pptx");
+  EXPECT_EQ(requests[1].Header("User-Agent"), ZHttpRequest::kUserAgent);
+  const std::vector<QString> records = Records();
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(DecodedHeaders(ReplyOf(records[1], "done|" + block + "|"))["X-Hop"], "last");
+}
+
+// Redirects that are not followed end with the redirect's reply.
+class RefusedRedirectTest : public HttpTransferTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RefusedRedirectTest, CallsTheErrorFunctionWithTheRedirectsHeaders) {
+  LocalHttpServer server(
+      [](const ReceivedRequest&) { return Reply(302, "Found", {{"Location", GetParam()}, {"X-Hop", "1"}}, ""); });
+  QString file_name;
+  EXPECT_EQ(Download(server.Url("/deck.pptx"), file_name), "");
+  const std::vector<QString> records = Records();
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(DecodedHeaders(ReplyOf(records[1], "failed|"))["X-Hop"], "1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, RefusedRedirectTest,
+                         ::testing::Values("/deck.pptx", "file:///etc/hostname", "data:,deck"));
+
+TEST_F(HttpTransferTest, AnUploadRedirectedToAnotherPlaceIsPostedThereAgain) {
+  LocalHttpServer server([](const ReceivedRequest& request) {
+    if (request.target == "/upload") return Reply(307, "Temporary Redirect", {{"Location", "/elsewhere"}}, "");
+    return Reply(200, "OK", {}, "stored");
+  });
+  ASSERT_TRUE(Upload("deck", server.Url("/upload")));
+  WaitForRecords(2);
+  EXPECT_TRUE(Records()[1].startsWith("uploaded|")) << Records()[1].toStdString();
+  const std::vector<ReceivedRequest> requests = server.Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[1].method, "POST");
+  EXPECT_EQ(requests[1].target, "/elsewhere");
+  EXPECT_EQ(requests[1].body, requests[0].body);
+  EXPECT_EQ(requests[1].Header("Content-Type"), requests[0].Header("Content-Type"));
+}
+
 TEST_F(HttpTransferTest, AServerThatCannotBeReachedCallsTheErrorFunctionWithAnEmptyReply) {
   QString url;
   {
@@ -235,6 +363,72 @@ INSTANTIATE_TEST_SUITE_P(Limits, TooLargeDownloadTest,
                          ::testing::Values(TooLargeCase{kLargestShmBlockBytes, "4294967292", 4},
                                            TooLargeCase{100, "101", 4}, TooLargeCase{100, "", 101},
                                            TooLargeCase{100, "", 64 * 1024}));
+
+// Replies with more header bytes than the reply text keeps: the headers
+// that fit are kept, and the file name comes from Content-Disposition all
+// the same.
+struct HeadersCase {
+  const char* name;
+  HeaderList headers;
+  std::vector<QByteArray> left_out;
+};
+
+void PrintTo(const HeadersCase& c, std::ostream* out) { *out << c.name; }
+
+class LargeHeadersTest : public HttpTransferTest, public ::testing::WithParamInterface<HeadersCase> {};
+
+TEST_P(LargeHeadersTest, KeepsWhatFitsTheReplyText) {
+  LocalHttpServer server([](const ReceivedRequest&) { return Reply(200, "OK", GetParam().headers, "deck"); });
+  QString file_name;
+  const QString block = Download(server.Url("/d"), file_name);
+  EXPECT_EQ(ReadShmBlock(block), QByteArray("deck"));
+  EXPECT_EQ(file_name, "x.pptx");
+
+  const std::vector<QString> records = Records();
+  ASSERT_EQ(records.size(), 2u);
+  const std::map<QByteArray, QByteArray> headers = DecodedHeaders(ReplyOf(records[1], "done|" + block + "|"));
+  for (const auto& [name, value] : GetParam().headers) {
+    const bool left_out = std::find(GetParam().left_out.begin(), GetParam().left_out.end(), name) !=
+                          GetParam().left_out.end();
+    const auto kept = headers.find(name);
+    if (left_out) {
+      EXPECT_EQ(kept, headers.end()) << name.toStdString();
+    } else {
+      EXPECT_TRUE(kept != headers.end() && kept->second == value) << name.toStdString();
+    }
+  }
+}
+
+HeaderList ManyHeaders(int count) {
+  HeaderList headers;
+  for (int i = 0; i < count; ++i) headers.append(qMakePair("X-Header-" + QByteArray::number(i), QByteArray::number(i)));
+  headers.append(qMakePair(QByteArray("Content-Disposition"), QByteArray("attachment; filename=x.pptx")));
+  return headers;
+}
+
+// More names than a reply publishes, the file name's last.
+HeadersCase MoreNamesThanArePublished() {
+  constexpr int kPublished = ZHttpReply::kMostPublishedFields;
+  HeadersCase c{"MoreNamesThanArePublished", ManyHeaders(kPublished + 10), {}};
+  for (int i = kPublished; i < kPublished + 10; ++i) c.left_out.push_back("X-Header-" + QByteArray::number(i));
+  return c;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Headers, LargeHeadersTest,
+    ::testing::Values(HeadersCase{"OneHugeLine",
+                                  {{"X-Before", "1"},
+                                   {"X-Huge", QByteArray(1000 * 1000, 'h')},
+                                   {"Content-Disposition", "attachment; filename=x.pptx"},
+                                   {"X-After", "2"}},
+                                  {"X-Huge"}},
+                      HeadersCase{"AHugeContentDisposition",
+                                  {{"X-Before", "1"},
+                                   {"Content-Disposition", "attachment; filename=x.pptx; pad=" + QByteArray(1000 * 1000, 'p')},
+                                   {"X-After", "2"}},
+                                  {"Content-Disposition"}},
+                      HeadersCase{"FiveThousandLines", ManyHeaders(5000), {}}, MoreNamesThanArePublished()),
+    [](const ::testing::TestParamInfo<HeadersCase>& info) { return std::string(info.param.name); });
 
 TEST_F(HttpTransferTest, ADownloadOfTheLargestSizeFillsABlock) {
   ZHttpRequest::SetLargestDownload(100);
@@ -354,6 +548,91 @@ TEST_P(UploadTest, PostsTheBlockAsFormDataAndCallsBackAfterTheRun) {
 
 INSTANTIATE_TEST_SUITE_P(Statuses, UploadTest,
                          ::testing::Values(UploadCase{200, "uploaded"}, UploadCase{500, "failed"}));
+
+// A server that answers an upload before it has read all of it, and closes:
+// its system resets the connection while the upload is still going out.
+struct EarlyAnswerCase {
+  qsizetype upload_bytes;
+  qsizetype read_before_answering;
+};
+
+void PrintTo(const EarlyAnswerCase& c, std::ostream* out) {
+  *out << c.upload_bytes << " " << c.read_before_answering;
+}
+
+class EarlyAnswerTest : public HttpTransferTest, public ::testing::WithParamInterface<EarlyAnswerCase> {};
+
+TEST_P(EarlyAnswerTest, GivesTheErrorFunctionTheReplyThatArrived) {
+  LocalHttpServer server(
+      [](const ReceivedRequest&) { return Reply(413, "Payload Too Large", {{"X-Limit", "1 KiB"}}, "too large"); });
+  server.AnswerAfterBodyBytes(GetParam().read_before_answering);
+  ASSERT_TRUE(Upload(QByteArray(GetParam().upload_bytes, 'd'), server.Url("/upload")));
+  WaitForRecords(2);
+  const QJsonObject reply = ReplyOf(Records()[1], "failed|");
+  EXPECT_EQ(DecodedHeaders(reply)["X-Limit"], "1 KiB");
+  EXPECT_EQ(QByteArray::fromBase64(reply.value("Body").toString().toLatin1()), "too large");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, EarlyAnswerTest,
+                         ::testing::Values(EarlyAnswerCase{16 * 1024, 0}, EarlyAnswerCase{16 * 1024 * 1024, 0},
+                                           EarlyAnswerCase{16 * 1024 * 1024, 4 * 1024 * 1024}));
+
+// Transfers under an idle limit far below the default.
+class IdleLimitTest : public HttpTransferTest {
+ protected:
+  void SetUp() override {
+    HttpTransferTest::SetUp();
+    ZHttpRequest::SetIdleLimit(std::chrono::milliseconds(200));
+  }
+  void TearDown() override {
+    ZHttpRequest::SetIdleLimit(ZHttpRequest::kDefaultIdleLimit);
+    HttpTransferTest::TearDown();
+  }
+};
+
+TEST_F(IdleLimitTest, ADownloadFromAServerThatNeverAnswersEndsWithTheErrorFunction) {
+  LocalHttpServer server([](const ReceivedRequest&) { return Reply(200, "OK", {}, "deck"); });
+  server.HoldReplies();
+  QString file_name;
+  const QString block = Download(server.Url("/deck.pptx"), file_name, "done", "failed", [] {
+    // Should the limit not end the download, Escape does, much later.
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (dialog == nullptr) return;
+    QTimer::singleShot(30000, dialog, [dialog] {
+      QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+      QApplication::sendEvent(dialog, &escape);
+    });
+  });
+  EXPECT_EQ(block, "");
+  EXPECT_EQ(Records(), (std::vector<QString>{"run end", "failed|{\"Headers\": {}}"}));
+}
+
+// An upload to a server that reads it and never answers, and one too large
+// for the system's buffers to a server that never reads it.
+class IdleUploadTest : public IdleLimitTest, public ::testing::WithParamInterface<qsizetype> {};
+
+TEST_P(IdleUploadTest, EndsWithTheErrorFunction) {
+  LocalHttpServer server([](const ReceivedRequest&) { return Reply(200, "OK", {}, "stored"); });
+  server.HoldReplies();
+  if (GetParam() > 1024 * 1024) server.AnswerAfterBodyBytes(0);
+  ASSERT_TRUE(Upload(QByteArray(GetParam(), 'd'), server.Url("/upload")));
+  WaitForRecords(2);
+  EXPECT_EQ(Records(), (std::vector<QString>{"run end", "failed|{\"Headers\": {}}"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, IdleUploadTest, ::testing::Values(16 * 1024, 16 * 1024 * 1024));
+
+TEST_F(IdleLimitTest, ASlowServerThatKeepsSendingIsNotCut) {
+  ZHttpRequest::SetIdleLimit(std::chrono::milliseconds(1000));
+  const QByteArray document(30, 'd');
+  LocalHttpServer server([&](const ReceivedRequest&) {
+    CannedReply reply = Reply(200, "OK", {}, document);
+    reply.pause_before_each_body_byte_ms = 50;
+    return reply;
+  });
+  QString file_name;
+  EXPECT_EQ(ReadShmBlock(Download(server.Url("/deck.pptx"), file_name)), document);
+}
 
 TEST_F(HttpTransferTest, AnUploadOfABlockThatCannotBeReadIsNotStarted) {
   const QString bad_count = QString::number(getpid() % 100000) + "77";

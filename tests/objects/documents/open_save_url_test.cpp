@@ -166,6 +166,8 @@ struct FailedDownloadCase {
   int status;
   const char* path;
   const char* error_prefix;
+  // When given, the server sends these bytes in place of its reply.
+  const char* raw = nullptr;
 };
 
 void PrintTo(const FailedDownloadCase& c, std::ostream* out) { *out << c.name; }
@@ -175,7 +177,11 @@ class FailedDownloadTest : public OpenSaveUrlTest, public ::testing::WithParamIn
 TEST_P(FailedDownloadTest, GivesNoPresentationAndCallsTheErrorFunctionAfterTheRun) {
   const FailedDownloadCase& c = GetParam();
   zrt::setAppName(c.app);
-  LocalHttpServer server([&](const ReceivedRequest&) { return Reply(c.status, "Status", {}, "body"); });
+  LocalHttpServer server([&](const ReceivedRequest&) {
+    CannedReply reply = Reply(c.status, "Status", {}, "body");
+    if (c.raw) reply.raw = c.raw;
+    return reply;
+  });
   const std::vector<QString> records =
       Run("t.Record('opened|' + show(presentations.OpenFromUrl(" + Literal(server.Url(c.path)) +
               ", 'done', 'failed')));",
@@ -194,7 +200,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FailedDownloadCase{"TextInThePresentationHost", "pres", 200, "/notes.txt", "failed|txt文件暂不支持"},
                       FailedDownloadCase{"DeckInTheSpreadsheetHost", "tav", 200, "/deck.pptx", "failed|pptx文件暂不支持"},
                       FailedDownloadCase{"ServerError", "pres", 500, "/deck.pptx", "failed|{\"Headers\": {"},
-                      FailedDownloadCase{"NotFound", "pres", 404, "/deck.ppt", "failed|{\"Headers\": {"}),
+                      FailedDownloadCase{"NotFound", "pres", 404, "/deck.ppt", "failed|{\"Headers\": {"},
+                      // The body's framing breaks off after five bytes.
+                      FailedDownloadCase{"BodyCutShort", "pres", 200, "/deck.pptx", "failed|{\"Headers\": {",
+                                         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+                                         "5\r\nPKabc\r\nZZ\r\nrest\r\n"}),
     [](const ::testing::TestParamInfo<FailedDownloadCase>& info) { return std::string(info.param.name); });
 
 struct HostOpenCase {
