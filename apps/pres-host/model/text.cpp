@@ -60,7 +60,7 @@ int ModelTextRange::Length() const {
   return whole_ ? size : std::min(length_, size - Offset());
 }
 
-void ModelTextRange::Replace(const QString& text) {
+void ModelTextRange::ReplaceText(const QString& text) {
   QString all = frame_->text();
   all.replace(Offset(), Length(), text);
   if (!whole_) length_ = static_cast<int>(text.size());
@@ -74,7 +74,7 @@ STDMETHODIMP ModelTextRange::get_Text(BSTR* text) {
 }
 
 STDMETHODIMP ModelTextRange::put_Text(BSTR text) {
-  Replace(QStringFromBstr(text));
+  ReplaceText(QStringFromBstr(text));
   return S_OK;
 }
 
@@ -145,7 +145,7 @@ STDMETHODIMP ModelTextRange::Paragraphs(INT start, INT length, hostom::pres::Tex
 }
 
 STDMETHODIMP ModelTextRange::Delete() {
-  Replace(QString());
+  ReplaceText(QString());
   return S_OK;
 }
 

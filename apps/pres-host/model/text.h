@@ -49,7 +49,7 @@ class ModelTextRange : public ModelObject<hostom::pres::model_bases::TextRangeBa
   int Offset() const;
   int Length() const;
   // Replaces this range's text; the range then covers |text|.
-  void Replace(const QString& text);
+  void ReplaceText(const QString& text);
 
   ModelTextFrame* frame_;  // one reference held
   bool whole_;
