@@ -12,6 +12,11 @@ bool IsParagraphEnd(QChar c) { return c == u'\r' || c == u'\n'; }
 
 }  // namespace
 
+void ModelTextFrame::set_text(const QString& text) {
+  text_ = text;
+  saved_->Changed();
+}
+
 STDMETHODIMP ModelTextFrame::get_HasText(LONG* has_text) {
   if (has_text == nullptr) return E_POINTER;
   *has_text = text_.isEmpty() ? 0 : -1;
@@ -25,7 +30,7 @@ STDMETHODIMP ModelTextFrame::get_TextRange(hostom::pres::TextRange** range) {
 }
 
 STDMETHODIMP ModelTextFrame::DeleteText() {
-  text_.clear();
+  set_text(QString());
   return S_OK;
 }
 
@@ -37,6 +42,7 @@ STDMETHODIMP ModelTextFrame::get_WordWrap(LONG* wrap) {
 
 STDMETHODIMP ModelTextFrame::put_WordWrap(LONG wrap) {
   word_wrap_ = wrap;
+  saved_->Changed();
   return S_OK;
 }
 

@@ -106,6 +106,15 @@ INSTANTIATE_TEST_SUITE_P(
                                "[host] saving \"Presentation1\" was vetoed",
                                "Presentation \"Presentation1\": 1 slide(s), not saved"}));
 
+// A script's change after the save leaves the presentation changed again.
+TEST(SampleHostEndToEndTest, AChangeAfterASaveLeavesThePresentationNotSaved) {
+  const HostRun run = RunHost({SAMPLE_ADDINS_DIR "/agenda", "--save", "--script",
+                               "agenda:PresApplication().ActivePresentation.Slides.Item(1).Shapes"
+                               ".AddTextbox(1, 10, 10, 100, 50);"});
+  ASSERT_EQ(run.exit_code, 0) << run.output.toStdString();
+  EXPECT_TRUE(run.output.contains("Presentation \"Presentation1\": 1 slide(s), not saved\n")) << run.output.toStdString();
+}
+
 TEST(SampleHostEndToEndTest, ListenersHearOfANewPresentationAndItsWindow) {
   const HostRun run = RunHost({"--new"});
   ASSERT_EQ(run.exit_code, 0) << run.output.toStdString();
