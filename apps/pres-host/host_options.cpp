@@ -130,11 +130,12 @@ QString HostUsage() {
       "usage: pres-host [ADDIN_FOLDER...] [ACTION...] [--answer ok|cancel]\n"
       "Loads each add-in folder (index.html and ribbon.xml; without any, every add-in of the\n"
       "sample add-ins folder), then carries out the actions in order and prints the presentation.\n"
+      "Presentations are kept in memory: opening one reads no file and saving writes none.\n"
       "  --list                  show the add-ins' ribbons\n"
       "  --press ADDIN:CONTROL   press a ribbon control\n"
       "  --script ADDIN:TEXT     run a script in the add-in's page\n"
-      "  --new, --open FILE      create or open a presentation\n"
-      "  --save, --close         save or close the active presentation\n"
+      "  --new, --open FILE      create a presentation, or one named after FILE (not read)\n"
+      "  --save, --close         save (no file is written) or close the active presentation\n"
       "  --prompt                read these commands from standard input (press, script, ...; quit)\n"
       "  --answer ok|cancel      how message boxes are answered without a display (ok)\n");
 }

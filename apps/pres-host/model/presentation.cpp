@@ -163,7 +163,7 @@ bool ModelPresentation::SaveAsHost() {
     return false;
   }
   saved_->set_saved(true);
-  events.Note(QStringLiteral("saved \"%1\"").arg(full_name_));
+  events.Note(QStringLiteral("saved \"%1\" in memory; no file is written").arg(full_name_));
   events.PresentationSave(this);
   return true;
 }

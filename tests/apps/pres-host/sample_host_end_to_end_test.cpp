@@ -115,6 +115,22 @@ TEST(SampleHostEndToEndTest, AChangeAfterASaveLeavesThePresentationNotSaved) {
   EXPECT_TRUE(run.output.contains("Presentation \"Presentation1\": 1 slide(s), not saved\n")) << run.output.toStdString();
 }
 
+// The host keeps its presentations in memory and says so where it opens or
+// saves one; no file is read or written.
+TEST(SampleHostEndToEndTest, OpeningAndSavingSayThatNoFileIsReadOrWritten) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString file = folder.filePath("nothere.pptx");
+  const HostRun run = RunHost({SAMPLE_ADDINS_DIR "/agenda", "--open", file, "--save"});
+  ASSERT_EQ(run.exit_code, 0) << run.output.toStdString();
+  EXPECT_TRUE(run.output.contains("[host] opened \"nothere.pptx\" as a new presentation in memory; no file is read\n"))
+      << run.output.toStdString();
+  EXPECT_TRUE(run.output.contains("[host] saved \"" + file + "\" in memory; no file is written\n"))
+      << run.output.toStdString();
+  EXPECT_FALSE(QFile::exists(file));
+  EXPECT_TRUE(RunHost({"--help"}).output.contains("Presentations are kept in memory"));
+}
+
 TEST(SampleHostEndToEndTest, ListenersHearOfANewPresentationAndItsWindow) {
   const HostRun run = RunHost({"--new"});
   ASSERT_EQ(run.exit_code, 0) << run.output.toStdString();
