@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 
+#include "engine/internal/browser_events.h"
 #include "engine/internal/console_log.h"
 #include "engine/internal/document.h"
 #include "engine/internal/engine_core.h"
@@ -60,6 +61,17 @@ void EndBrowserLoad(BrowserImpl* browser) {
   if (CefRefPtr<CefLoadHandler> handler = browser->LoadHandler()) {
     handler->OnLoadingStateChange(browser, false, false, false);
   }
+}
+
+// UI: tells the host's listener how a load of a browser's main frame ended.
+void ReportMainFrameLoad(FrameImpl* frame, const std::string& url, const char* error) {
+  if (!frame->IsMain()) return;
+  CefBrowserEvent event;
+  event.kind = error ? CefBrowserEvent::Kind::kLoadFailed : CefBrowserEvent::Kind::kLoaded;
+  event.browser_id = frame->browser()->GetIdentifier();
+  event.url = url;
+  if (error) event.error = error;
+  ReportBrowserEvent(event);
 }
 
 // UI: the last step of every load, whatever happened to it.
@@ -150,6 +162,7 @@ void FinishDocument(const LoadPtr& load) {
       if (CefRefPtr<CefLoadHandler> handler = load->browser()->LoadHandler()) {
         handler->OnLoadEnd(load->browser(), load->frame.get(), 200);
       }
+      ReportMainFrameLoad(load->frame.get(), load->location.url, nullptr);
     }
     EndLoad(load);
   });
@@ -204,6 +217,7 @@ void StartLoad(CefRefPtr<FrameImpl> frame, const std::string& url, std::function
   CefRefPtr<CefLoadHandler> handler = browser->LoadHandler();
   if (!html) {
     if (handler) handler->OnLoadError(browser, frame.get(), error.code, CefString(error.text), shown_url);
+    ReportMainFrameLoad(frame.get(), shown_url.ToString(), error.text.c_str());
     // The frame's old document is gone, as with any load that reached it.
     RendererThread().Post([load] {
       if (load->current()) ReleaseFrameDocuments(load->frame.get());
