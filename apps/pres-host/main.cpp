@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <optional>
 
@@ -23,6 +25,7 @@
 #include "apps/pres-host/model/application.h"
 #include "apps/pres-host/page_settling.h"
 #include "apps/pres-host/presentation_text.h"
+#include "apps/pres-host/prompt_input.h"
 #include "apps/pres-host/sample_host.h"
 #include "bridge/service/izjs_api_service.h"
 #include "engine/engine_console.h"
@@ -56,18 +59,24 @@ bool NobodyCanSeeWindows() {
   return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
 }
 
+void UsageError(const QString& text) { std::fprintf(stderr, "pres-host: %s\n", text.toUtf8().constData()); }
+
 int Run(ZxApplication& framework) {
   QStringList arguments = framework.arguments();
   arguments.removeFirst();
   const HostOptions options = ParseHostOptions(arguments);
   if (options.help || !options.error.isEmpty()) {
-    if (!options.error.isEmpty()) std::fprintf(stderr, "pres-host: %s\n", options.error.toUtf8().constData());
+    if (!options.error.isEmpty()) UsageError(options.error);
     std::fputs(HostUsage().toUtf8().constData(), options.help ? stdout : stderr);
     return options.help ? 0 : 2;
   }
   const QStringList folders = options.addin_folders.isEmpty() ? SampleAddinFolders() : options.addin_folders;
 
-  ConsoleDialogs dialogs(options.answer_ok, NobodyCanSeeWindows());
+  // Until the command line says how, the person at the terminal answers the
+  // boxes nobody can see, when there is one.
+  PromptInput terminal;
+  const BoxAnswer first_answer = isatty(STDIN_FILENO) ? BoxAnswer::kAskAtTerminal : BoxAnswer::kOk;
+  ConsoleDialogs dialogs(NobodyCanSeeWindows(), first_answer, terminal);
   CefEngineSetConsoleListener([](const CefConsoleMessage& message) {
     Log(QStringLiteral("page %1 console").arg(message.browser_id), QString::fromStdString(message.message));
   });
@@ -87,10 +96,8 @@ int Run(ZxApplication& framework) {
     AddinRibbons ribbons(*service);
     for (const QString& folder : folders) ribbons.Load(folder);
     LetPagesSettle(host);
-    HostActions actions(host, ribbons, *service, *model.application);
-    for (const HostAction& action : options.actions) {
-      if (!actions.Carry(action)) break;
-    }
+    HostActions actions({host, ribbons, *service, *model.application, dialogs, terminal});
+    for (const HostAction& action : options.actions) actions.Carry(action);
     std::printf("\n%s\n", PresentationText(*model.application).toUtf8().constData());
     std::fflush(stdout);
   }
