@@ -17,12 +17,18 @@ void NewPresentation(presmodel::ModelApplication& application) {
   if (presentation) presentation->Release();
 }
 
+QString HostActions::Refusal(const HostAction& action) const {
+  if (action.kind == HostAction::kPress) return parts_.ribbons.MissingTarget(action.addin, action.argument);
+  if (action.kind == HostAction::kScript) return parts_.ribbons.MissingTarget(action.addin);
+  return QString();
+}
+
 // A script of the command line runs as a page's request would: queued
 // behind a run in progress, never forced into one.
 void HostActions::RunScript(const QString& addin_name, const QString& text) {
   const LoadedAddin* addin = parts_.ribbons.Find(addin_name);
   if (addin == nullptr) {
-    Log(QStringLiteral("host"), QStringLiteral("no add-in named %1").arg(addin_name));
+    Log(QStringLiteral("host"), parts_.ribbons.MissingTarget(addin_name));
     return;
   }
   Log(QStringLiteral("host"), QStringLiteral("running a script in %1").arg(addin_name));

@@ -35,6 +35,9 @@ class HostActions {
  public:
   explicit HostActions(const HostParts& parts) : parts_(parts) {}
 
+  // Why |action| cannot be carried out: it names an add-in or a control
+  // that is not loaded. Empty when it can.
+  QString Refusal(const HostAction& action) const;
   // Carries out |action|, then lets the pages settle. The prompt ends with
   // "quit" or the end of its input.
   void Carry(const HostAction& action);

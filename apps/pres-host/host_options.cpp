@@ -153,7 +153,9 @@ QString HostUsage() {
       "  --answer ok|cancel      from here on, answer message boxes so when nobody can see them\n"
       "                          (until then: ask at the terminal when standard input is one, else ok)\n"
       "  --prompt                read these actions from standard input (press, script, ...; quit),\n"
-      "                          then go on with the actions after it\n");
+      "                          then go on with the actions after it\n"
+      "Exit status: 0, 1 when a script error happened, 2 for a command line that does not fit\n"
+      "(an unknown option, add-in or control, a folder without index.html).\n");
 }
 
 }  // namespace preshost

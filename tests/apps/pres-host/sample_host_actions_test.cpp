@@ -1,6 +1,8 @@
-// The sample host's actions end to end: answers that take effect where they
-// stand (and the person at a terminal who answers), the prompt followed by
-// more actions, and letting time pass.
+// The sample host's actions and reports end to end: answers that take
+// effect where they stand (and the person at a terminal who answers), the
+// prompt followed by more actions, letting time pass, the dialogs pages
+// open, and the exit status of command lines that do not fit and of errors
+// while a page loads.
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -78,6 +80,74 @@ TEST(SampleHostActionsTest, ActionsAfterThePromptRunOnceItEnds) {
   }
 }
 
+// A command line that names what is not there is a usage error: nothing is
+// carried out, and the host exits with 2 rather than a script error's 1.
+struct UsageCase {
+  const char* name;
+  QStringList arguments;  // "EMPTY" stands for a folder without index.html
+  const char* error;
+};
+
+void PrintTo(const UsageCase& c, std::ostream* out) { *out << c.name; }
+
+class UsageError : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(UsageError, EndsWithStatusTwoAndCarriesOutNothing) {
+  const UsageCase& c = GetParam();
+  QTemporaryDir root;
+  ASSERT_TRUE(root.isValid());
+  QStringList arguments = c.arguments;
+  arguments.replaceInStrings("EMPTY", root.path());
+  const HostRun run = RunHost(arguments);
+  EXPECT_EQ(run.exit_code, 2) << run.output.toStdString();
+  EXPECT_TRUE(run.errors.startsWith("pres-host: ") && run.errors.contains(c.error)) << run.errors.toStdString();
+  EXPECT_FALSE(run.output.contains("[host] saved")) << run.output.toStdString();
+  EXPECT_FALSE(run.output.contains("[ribbon] pressed")) << run.output.toStdString();
+  EXPECT_FALSE(run.output.contains("running a script")) << run.output.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SampleHostActionsTest, UsageError,
+    ::testing::Values(
+        UsageCase{"folder_without_page", {"EMPTY", "--save"}, "holds no add-in page (index.html)"},
+        UsageCase{"unknown_addin", {"--save", "--press", "nobody:buildAgenda"}, "no add-in named nobody"},
+        UsageCase{"unknown_control", {"--save", "--press", "agenda:nothing"}, "agenda has no control nothing to press"},
+        UsageCase{"control_without_action",
+                  {"--save", "--press", "agenda:agendaStatus"},
+                  "agenda has no control agendaStatus to press"},
+        UsageCase{"script_of_unknown_addin", {"--save", "--script", "nobody:1"}, "no add-in named nobody"}),
+    [](const ::testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.name); });
+
+// An error a page's script does not catch while the page loads is a script
+// error; the refusal of a call outside a run counts once, by its box.
+struct LoadErrorCase {
+  const char* name;
+  const char* script;
+};
+
+void PrintTo(const LoadErrorCase& c, std::ostream* out) { *out << c.name; }
+
+class LoadError : public ::testing::TestWithParam<LoadErrorCase> {};
+
+TEST_P(LoadError, CountsAsOneScriptError) {
+  QTemporaryDir root;
+  ASSERT_TRUE(root.isValid());
+  const QString folder =
+      WriteAddin(root, "broken", QByteArray("<!DOCTYPE html><html><body><script>") + GetParam().script +
+                                     "</script></body></html>");
+  const HostRun run = RunHost({folder, "--list"});
+  EXPECT_EQ(run.exit_code, 1) << run.output.toStdString();
+  EXPECT_TRUE(run.output.endsWith("[host] 1 script error(s)\n")) << run.output.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SampleHostActionsTest, LoadError,
+    ::testing::Values(LoadErrorCase{"in_its_script", "noSuchFunction();"},
+                      LoadErrorCase{"in_a_load_listener",
+                                    "window.addEventListener('load', function () { null.x; });"},
+                      LoadErrorCase{"refused_outside_a_run", "PresApplication().ActivePresentation;"}),
+    [](const ::testing::TestParamInfo<LoadErrorCase>& info) { return std::string(info.param.name); });
+
 // A page whose timers ask for runs and update the ribbon: --wait lets them
 // come due; a timer due after the last action is dropped at exit.
 constexpr char kTimedPage[] =
@@ -99,6 +169,34 @@ TEST(SampleHostActionsTest, WaitLetsThePagesTimersComeDue) {
                                    "[page 1 console] next action\n"}))
       << run.output.toStdString();
   EXPECT_FALSE(run.output.contains("due in ten minutes")) << run.output.toStdString();
+}
+
+// The dialogs pages open are printed when they open (with their URL), when
+// their URL opens nothing and when they close.
+TEST(SampleHostActionsTest, DialogsArePrintedWhenTheyOpenAndClose) {
+  const HostRun run = RunHost({"--press", "reviewer:showSummary"});
+  EXPECT_EQ(run.exit_code, 0) << run.output.toStdString();
+  EXPECT_TRUE(InOrder(run.output,
+                      {"[dialog] \"Summary\" (page 3) opened " SAMPLE_ADDINS_DIR "/reviewer/summary.html\n",
+                       "[page 3 console] summary: Presentation1 has 1 slide(s); saves: 0\n",
+                       "Presentation \"Presentation1\"", "[dialog] \"Summary\" (page 3) closed\n"}))
+      << run.output.toStdString();
+}
+
+TEST(SampleHostActionsTest, ADialogWhoseUrlOpensNothingSaysSo) {
+  QTemporaryDir root;
+  ASSERT_TRUE(root.isValid());
+  const QString missing = root.filePath("missing.html");
+  const HostRun run = RunHost({kAgenda, "--script",
+                               "agenda:window.ShowDialog('" + missing +
+                                   "', 'Gone'); window.ShowDialog('page.html', 'Relative');"});
+  EXPECT_EQ(run.exit_code, 0) << run.output.toStdString();
+  EXPECT_TRUE(run.output.contains("[dialog] \"Gone\" (page 2) opened " + missing + "\n")) << run.output.toStdString();
+  EXPECT_TRUE(
+      run.output.contains("[dialog] \"Gone\" (page 2): file://" + missing + " opens nothing (ERR_FILE_NOT_FOUND)\n"))
+      << run.output.toStdString();
+  EXPECT_TRUE(run.output.contains("[dialog] \"Relative\" (page 3): page.html opens nothing ("))
+      << run.output.toStdString();
 }
 
 // A terminal's master side, whose other side becomes the host's standard
