@@ -29,6 +29,7 @@
 #include "apps/pres-host/page_settling.h"
 #include "apps/pres-host/presentation_text.h"
 #include "apps/pres-host/prompt_input.h"
+#include "apps/pres-host/qt_messages.h"
 #include "apps/pres-host/sample_host.h"
 #include "bridge/service/izjs_api_service.h"
 #include "host/interfaces/vel/zx_application.h"
@@ -155,6 +156,7 @@ int main(int argc, char** argv) {
     runtime_folder.emplace(QDir::tempPath() + QStringLiteral("/pres-host-runtime-XXXXXX"));
     if (runtime_folder->isValid()) qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_folder->path()));
   }
+  preshost::DropHarmlessQtMessages();
   ZxApplication framework(argc, argv);
   return preshost::Run(framework);
 }

@@ -199,6 +199,14 @@ TEST(SampleHostActionsTest, ADialogWhoseUrlOpensNothingSaysSo) {
       << run.output.toStdString();
 }
 
+// Qt's one known-harmless message, which every message box would print on
+// the offscreen platform, is dropped.
+TEST(SampleHostActionsTest, MessageBoxesLeaveStandardErrorQuiet) {
+  const HostRun run = RunHost({"--press", "agenda:countShapes", "--save"});
+  EXPECT_TRUE(run.output.contains("[message box] answered OK")) << run.output.toStdString();
+  EXPECT_FALSE(run.errors.contains("propagateSizeHints")) << run.errors.toStdString();
+}
+
 // A terminal's master side, whose other side becomes the host's standard
 // input: what the test writes is what a person types.
 class Terminal {

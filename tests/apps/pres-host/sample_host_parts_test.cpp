@@ -1,11 +1,12 @@
 // The sample host's parts on their own: its command line, the reading of
-// custom UI and the printed presentation.
+// custom UI, the printed presentation and the Qt messages it drops.
 #include <gtest/gtest.h>
 
 #include "apps/pres-host/host_options.h"
 #include "apps/pres-host/model/application.h"
 #include "platform/com/bstr_qstring.h"
 #include "apps/pres-host/presentation_text.h"
+#include "apps/pres-host/qt_messages.h"
 #include "apps/pres-host/ribbon_layout.h"
 
 namespace preshost {
@@ -128,6 +129,16 @@ TEST(SampleHostPresentationTextTest, SlidesShapesAndParagraphsAreListed) {
             "                 two");
   application->Clear();
   application->Release();
+}
+
+// Only the one known-harmless message is dropped; every other still shows.
+TEST(SampleHostQtMessagesTest, OnlyTheKnownHarmlessMessageIsDropped) {
+  EXPECT_TRUE(IsHarmlessQtMessage("This plugin does not support propagateSizeHints()"));
+  for (const char* shown : {"This plugin does not support propagateSizeHints() for this window",
+                            "This plugin does not support raise()", "QWidget::setLayout: Attempting to set a layout",
+                            ""}) {
+    EXPECT_FALSE(IsHarmlessQtMessage(shown)) << shown;
+  }
 }
 
 }  // namespace
