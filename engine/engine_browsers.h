@@ -1,7 +1,7 @@
 // What the engine offers beyond the engine API to hosts that watch the
 // browsers their pages open (the sample host prints the dialogs): each
-// browser's opening, the end of each load of its main frame and its
-// closing, reported on the engine's UI thread in that order.
+// browser's opening, each page of its main frame that opened nothing, and
+// its closing, reported on the engine's UI thread in that order.
 #pragma once
 
 #include <functional>
@@ -12,7 +12,6 @@
 struct CefBrowserEvent {
   enum class Kind {
     kOpened,      // the browser and its window exist; its page is about to load
-    kLoaded,      // a page has loaded in its main frame (its load listeners ran)
     kLoadFailed,  // a page of its main frame opened nothing
     kClosed,      // the browser is gone
   };
@@ -20,9 +19,9 @@ struct CefBrowserEvent {
   int browser_id = 0;
   // kOpened: the browser's window.
   CefWindowHandle window = nullptr;
-  // kOpened: the URL the browser was asked to show; kLoaded, kLoadFailed:
-  // the URL as the engine resolved it (a file: URL), or as given when it
-  // could not be resolved.
+  // kOpened: the URL the browser was asked to show; kLoadFailed: the URL as
+  // the engine resolved it (a file: URL), or as given when it could not be
+  // resolved.
   std::string url;
   // kLoadFailed: the error's name ("ERR_FILE_NOT_FOUND").
   std::string error;

@@ -63,14 +63,15 @@ void EndBrowserLoad(BrowserImpl* browser) {
   }
 }
 
-// UI: tells the host's listener how a load of a browser's main frame ended.
-void ReportMainFrameLoad(FrameImpl* frame, const std::string& url, const char* error) {
+// UI: tells the host's listener that a page of a browser's main frame
+// opened nothing.
+void ReportFailedMainFrameLoad(FrameImpl* frame, const std::string& url, const std::string& error) {
   if (!frame->IsMain()) return;
   CefBrowserEvent event;
-  event.kind = error ? CefBrowserEvent::Kind::kLoadFailed : CefBrowserEvent::Kind::kLoaded;
+  event.kind = CefBrowserEvent::Kind::kLoadFailed;
   event.browser_id = frame->browser()->GetIdentifier();
   event.url = url;
-  if (error) event.error = error;
+  event.error = error;
   ReportBrowserEvent(event);
 }
 
@@ -162,7 +163,6 @@ void FinishDocument(const LoadPtr& load) {
       if (CefRefPtr<CefLoadHandler> handler = load->browser()->LoadHandler()) {
         handler->OnLoadEnd(load->browser(), load->frame.get(), 200);
       }
-      ReportMainFrameLoad(load->frame.get(), load->location.url, nullptr);
     }
     EndLoad(load);
   });
@@ -217,7 +217,7 @@ void StartLoad(CefRefPtr<FrameImpl> frame, const std::string& url, std::function
   CefRefPtr<CefLoadHandler> handler = browser->LoadHandler();
   if (!html) {
     if (handler) handler->OnLoadError(browser, frame.get(), error.code, CefString(error.text), shown_url);
-    ReportMainFrameLoad(frame.get(), shown_url.ToString(), error.text.c_str());
+    ReportFailedMainFrameLoad(frame.get(), shown_url.ToString(), error.text);
     // The frame's old document is gone, as with any load that reached it.
     RendererThread().Post([load] {
       if (load->current()) ReleaseFrameDocuments(load->frame.get());

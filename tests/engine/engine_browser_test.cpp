@@ -138,20 +138,16 @@ TEST_F(BrowserTest, AMissingPageGivesALoadErrorAndEndsLoading) {
               ElementsAre("after-created", "created", "loading", "load-error main ERR_FILE_NOT_FOUND", "not-loading"));
 }
 
-// The host's listener hears each browser's opening, the end of every load
-// of its main frame (not its inner frames') and its closing, in order with
-// the client's notifications.
-TEST_F(BrowserTest, TheBrowserListenerHearsOpeningMainFrameLoadsAndClosing) {
-  WritePage("inner.html", ScriptPage(""));
-  const std::string path = WritePage("index.html", ScriptPage("<iframe name=\"inner\" src=\"inner.html\"></iframe>"));
+// The host's listener hears each browser's opening, each page of its main
+// frame that opens nothing (not its inner frames') and its closing, in order
+// with the client's notifications.
+TEST_F(BrowserTest, TheBrowserListenerHearsOpeningFailedLoadsAndClosing) {
+  const std::string path = WritePage("index.html", ScriptPage("<iframe name=\"inner\" src=\"gone.html\"></iframe>"));
   const std::string missing = (folder() / "missing.html").string();
   CefEngineSetBrowserListener([this](const CefBrowserEvent& event) {
     switch (event.kind) {
       case CefBrowserEvent::Kind::kOpened:
         log_.Add("browser opened " + event.url + (event.window ? " with a window" : ""));
-        break;
-      case CefBrowserEvent::Kind::kLoaded:
-        log_.Add("browser loaded " + event.url);
         break;
       case CefBrowserEvent::Kind::kLoadFailed:
         log_.Add("browser load-failed " + event.url + " " + event.error);
@@ -169,11 +165,10 @@ TEST_F(BrowserTest, TheBrowserListenerHearsOpeningMainFrameLoadsAndClosing) {
   CefEngineSetBrowserListener(nullptr);
   EXPECT_THAT(log_.Events(),
               ElementsAre("after-created", "browser opened " + path + " with a window", "created", "loading",
-                          "load-start main", "context main", "load-start inner", "context inner",
-                          "load-end inner 200", "load-end main 200", "browser loaded file://" + path, "not-loading",
-                          "loading", "load-error main ERR_FILE_NOT_FOUND",
-                          "browser load-failed file://" + missing + " ERR_FILE_NOT_FOUND", "released inner",
-                          "released main", "not-loading", "do-close", "destroyed", "before-close",
+                          "load-start main", "context main", "load-error inner ERR_FILE_NOT_FOUND",
+                          "load-end main 200", "not-loading", "loading", "load-error main ERR_FILE_NOT_FOUND",
+                          "browser load-failed file://" + missing + " ERR_FILE_NOT_FOUND", "released main",
+                          "not-loading", "do-close", "destroyed", "before-close",
                           "browser closed"));
 }
 
