@@ -23,20 +23,7 @@ BrowserWatch::BrowserWatch(HWND main_window) : main_window_(main_window) {
 
 BrowserWatch::~BrowserWatch() { CefEngineSetBrowserListener(nullptr); }
 
-bool BrowserWatch::IsLoading(int browser_id) const {
-  std::lock_guard lock(mutex_);
-  return loading_.count(browser_id) > 0;
-}
-
 void BrowserWatch::OnEvent(const CefBrowserEvent& event) {
-  {
-    std::lock_guard lock(mutex_);
-    if (event.kind == CefBrowserEvent::Kind::kOpened) {
-      loading_.insert(event.browser_id);
-    } else {
-      loading_.erase(event.browser_id);
-    }
-  }
   const QString url = QString::fromStdString(event.url);
   if (event.kind == CefBrowserEvent::Kind::kOpened) {
     if (main_window_ == nullptr || GetWindow(event.window, GW_OWNER) != main_window_) return;

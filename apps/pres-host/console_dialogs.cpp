@@ -12,6 +12,17 @@
 #include "bridge/service/message_boxes.h"
 
 namespace preshost {
+namespace {
+
+constexpr char kOutOfMemoryBoxStart[] = "Error: Out of memory.";
+
+// Whether |box| shows a script's error that only the box reports.
+bool IsScriptErrorBox(const QMessageBox& box) {
+  return box.icon() == QMessageBox::Warning && box.objectName() != QLatin1String(kAlertBoxName) &&
+         !box.text().startsWith(QLatin1String(kOutOfMemoryBoxStart));
+}
+
+}  // namespace
 
 ConsoleDialogs::ConsoleDialogs(bool answer_for_user, BoxAnswer answer, PromptInput& terminal)
     : answer_for_user_(answer_for_user), answer_(answer), terminal_(terminal) {
@@ -51,8 +62,7 @@ void ConsoleDialogs::Watch() {
   if (auto* box = qobject_cast<QMessageBox*>(modal)) {
     if (modal != last_seen_) {
       last_seen_ = modal;
-      const bool is_alert = box->objectName() == QLatin1String(kAlertBoxName);
-      if (box->icon() == QMessageBox::Warning && !is_alert) ++script_errors_;
+      if (IsScriptErrorBox(*box)) ++script_errors_;
       Log(QStringLiteral("message box"), QStringLiteral("%1: %2").arg(box->windowTitle(), box->text()));
     }
     if (!answer_for_user_) return;

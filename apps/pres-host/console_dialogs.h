@@ -6,7 +6,9 @@
 //
 // Every warning box but a page's alert carries a script's error (what
 // ShowExceptionError shows, a text that does not compile) and is counted, so
-// that the host can end with a failure status.
+// that the host can end with a failure status; but for the one of a run that
+// used up the script memory, whose stop the page's console reports as well
+// and which counts there.
 #pragma once
 
 #include <QObject>

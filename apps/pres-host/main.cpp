@@ -5,9 +5,9 @@
 // closing) and prints what happened and the presentation it ends with.
 //
 // Its last line tells how many script errors there were (those that reached
-// an error box, and those uncaught while a page loaded); it exits with 1 when
-// there were any, 2 for a command line that does not fit (an unknown option,
-// add-in or control, a folder without a page), 0 otherwise.
+// an error box, and those no script caught); it exits with 1 when there were
+// any, 2 for a command line that does not fit (an unknown option, add-in or
+// control, a folder without a page), 0 otherwise.
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -113,8 +113,8 @@ int Run(ZxApplication& framework) {
   IZJSApiService* service = CreateJSApiService(&host);
   host.set_service(service);
   // Both watch the pages from their first load to the engine's end.
-  BrowserWatch browsers(host.GetMainWindowObject()->GetWindowHandle());
-  PageConsole console(browsers);
+  BrowserWatch dialog_watch(host.GetMainWindowObject()->GetWindowHandle());
+  PageConsole console;
   bool refused = false;
   {
     AddinRibbons ribbons(*service);
@@ -132,7 +132,7 @@ int Run(ZxApplication& framework) {
   }
   service->Shutdown();
   host.Close();
-  const int script_errors = dialogs.script_errors() + console.load_errors();
+  const int script_errors = dialogs.script_errors() + console.script_errors();
   Log(QStringLiteral("host"), QStringLiteral("%1 script error(s)").arg(script_errors));
   if (refused) return 2;
   return script_errors > 0 ? 1 : 0;

@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-#include "apps/pres-host/browser_watch.h"
 #include "apps/pres-host/host_log.h"
 #include "bridge/wrappers/message_texts.h"
 
@@ -15,7 +14,7 @@ bool IsUncaughtErrorWithoutBox(const CefConsoleMessage& message) {
          text.find(kCallOutsideRunText) == std::string_view::npos;
 }
 
-PageConsole::PageConsole(const BrowserWatch& browsers) : browsers_(browsers) {
+PageConsole::PageConsole() {
   CefEngineSetConsoleListener([this](const CefConsoleMessage& message) { OnMessage(message); });
 }
 
@@ -23,7 +22,7 @@ PageConsole::~PageConsole() { CefEngineSetConsoleListener(nullptr); }
 
 void PageConsole::OnMessage(const CefConsoleMessage& message) {
   Log(QStringLiteral("page %1 console").arg(message.browser_id), QString::fromStdString(message.message));
-  if (browsers_.IsLoading(message.browser_id) && IsUncaughtErrorWithoutBox(message)) ++load_errors_;
+  if (IsUncaughtErrorWithoutBox(message)) ++script_errors_;
 }
 
 }  // namespace preshost

@@ -1,8 +1,8 @@
 // What the pages write to their console, as the sample host prints it
-// ("[page 1 console] ..."), and the script errors among it that reach no
-// error box: an error a page's script does not catch while the page loads.
-// (An error box counts by itself; so does the refusal of a call outside a
-// script run, which comes back as one.)
+// ("[page 1 console] ..."), and the script errors among it: every error a
+// script does not catch (while its page loads, in a timer, in a text that
+// ExecFunc runs inside a run), but for the refusal of a call outside a
+// script run, which comes back as an error box and counts there.
 #pragma once
 
 #include <atomic>
@@ -11,27 +11,24 @@
 
 namespace preshost {
 
-class BrowserWatch;
-
 class PageConsole {
  public:
-  // Prints from now on; |browsers| tells which pages are loading.
-  explicit PageConsole(const BrowserWatch& browsers);
+  // Prints from now on.
+  PageConsole();
   ~PageConsole();
   PageConsole(const PageConsole&) = delete;
   PageConsole& operator=(const PageConsole&) = delete;
 
-  int load_errors() const { return load_errors_; }
+  int script_errors() const { return script_errors_; }
 
  private:
   // Renderer thread.
   void OnMessage(const CefConsoleMessage& message);
 
-  const BrowserWatch& browsers_;
-  std::atomic<int> load_errors_{0};
+  std::atomic<int> script_errors_{0};
 };
 
-// Whether |message| is a script's uncaught error that no box will show.
+// Whether |message| is a script's uncaught error that no error box shows.
 bool IsUncaughtErrorWithoutBox(const CefConsoleMessage& message);
 
 }  // namespace preshost

@@ -118,35 +118,41 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"script_of_unknown_addin", {"--save", "--script", "nobody:1"}, "no add-in named nobody"}),
     [](const ::testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.name); });
 
-// An error a page's script does not catch while the page loads is a script
-// error; the refusal of a call outside a run counts once, by its box.
-struct LoadErrorCase {
+// An error no script catches is a script error wherever it happens: while
+// the page loads, in a timer, in a text that ExecFunc runs inside a run.
+// The refusal of a call outside a run counts once, by its box.
+struct UncaughtErrorCase {
   const char* name;
-  const char* script;
+  const char* page_script;
+  const char* run_script;  // a --script for the page, or none
 };
 
-void PrintTo(const LoadErrorCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const UncaughtErrorCase& c, std::ostream* out) { *out << c.name; }
 
-class LoadError : public ::testing::TestWithParam<LoadErrorCase> {};
+class UncaughtError : public ::testing::TestWithParam<UncaughtErrorCase> {};
 
-TEST_P(LoadError, CountsAsOneScriptError) {
+TEST_P(UncaughtError, CountsAsOneScriptError) {
+  const UncaughtErrorCase& c = GetParam();
   QTemporaryDir root;
   ASSERT_TRUE(root.isValid());
-  const QString folder =
-      WriteAddin(root, "broken", QByteArray("<!DOCTYPE html><html><body><script>") + GetParam().script +
-                                     "</script></body></html>");
-  const HostRun run = RunHost({folder, "--list"});
+  const QString folder = WriteAddin(
+      root, "broken", QByteArray("<!DOCTYPE html><html><body><script>") + c.page_script + "</script></body></html>");
+  QStringList arguments = {folder, "--list"};
+  if (*c.run_script) arguments << "--script" << QString("broken:") + c.run_script;
+  const HostRun run = RunHost(arguments);
   EXPECT_EQ(run.exit_code, 1) << run.output.toStdString();
   EXPECT_TRUE(run.output.endsWith("[host] 1 script error(s)\n")) << run.output.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    SampleHostActionsTest, LoadError,
-    ::testing::Values(LoadErrorCase{"in_its_script", "noSuchFunction();"},
-                      LoadErrorCase{"in_a_load_listener",
-                                    "window.addEventListener('load', function () { null.x; });"},
-                      LoadErrorCase{"refused_outside_a_run", "PresApplication().ActivePresentation;"}),
-    [](const ::testing::TestParamInfo<LoadErrorCase>& info) { return std::string(info.param.name); });
+    SampleHostActionsTest, UncaughtError,
+    ::testing::Values(
+        UncaughtErrorCase{"while_loading", "noSuchFunction();", ""},
+        UncaughtErrorCase{"in_a_load_listener", "window.addEventListener('load', function () { null.x; });", ""},
+        UncaughtErrorCase{"refused_while_loading", "PresApplication().ActivePresentation;", ""},
+        UncaughtErrorCase{"in_a_timer", "setTimeout(function () { null.x; }, 0);", ""},
+        UncaughtErrorCase{"in_an_execfunc_text_of_a_run", "", "window.ExecFunc('null.x');"}),
+    [](const ::testing::TestParamInfo<UncaughtErrorCase>& info) { return std::string(info.param.name); });
 
 // A page whose timers ask for runs and update the ribbon: --wait lets them
 // come due; a timer due after the last action is dropped at exit.

@@ -135,6 +135,10 @@ TEST_P(SampleHostSurvival, TheHostSurvivesThePagesScript) {
   EXPECT_EQ(run.exit_code, c.exit_code) << run.output.toStdString();
   EXPECT_TRUE(run.output.contains(c.reported)) << run.output.toStdString();
   EXPECT_TRUE(run.output.contains("Presentation \"Presentation1\"")) << run.output.toStdString();
+  // A run stopped for using up the memory is one error: its console line
+  // and its box report the same stop.
+  EXPECT_TRUE(run.output.endsWith(QString("[host] %1 script error(s)\n").arg(c.exit_code)))
+      << run.output.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
