@@ -54,6 +54,10 @@ bool ConsoleDialogs::AskAtTerminal(const QString& who, bool can_cancel) {
   return ok;
 }
 
+bool ConsoleDialogs::Answer(const QString& who, bool can_cancel) {
+  return answer_ == BoxAnswer::kAskAtTerminal ? AskAtTerminal(who, can_cancel) : answer_ == BoxAnswer::kOk;
+}
+
 void ConsoleDialogs::Watch() {
   if (asking_) return;
   QWidget* modal = QApplication::activeModalWidget();
@@ -67,8 +71,7 @@ void ConsoleDialogs::Watch() {
     }
     if (!answer_for_user_) return;
     const bool can_cancel = box->button(QMessageBox::Cancel) != nullptr;
-    const bool ok = answer_ == BoxAnswer::kAskAtTerminal ? AskAtTerminal(QStringLiteral("message box"), can_cancel)
-                                                          : answer_ == BoxAnswer::kOk;
+    const bool ok = Answer(QStringLiteral("message box"), can_cancel);
     if (!open) return;
     QAbstractButton* button = box->button(ok ? QMessageBox::Ok : QMessageBox::Cancel);
     if (button == nullptr) button = box->button(QMessageBox::Ok);
@@ -86,8 +89,7 @@ void ConsoleDialogs::Watch() {
       Log(QStringLiteral("dialog"), dialog->windowTitle());
     }
     if (!answer_for_user_) return;
-    const bool ok = answer_ == BoxAnswer::kAskAtTerminal ? AskAtTerminal(QStringLiteral("dialog"), true)
-                                                          : answer_ == BoxAnswer::kOk;
+    const bool ok = Answer(QStringLiteral("dialog"), true);
     if (!open) return;
     Log(QStringLiteral("dialog"), ok ? QStringLiteral("accepted") : QStringLiteral("rejected"));
     ok ? dialog->accept() : dialog->reject();

@@ -34,8 +34,10 @@ class ConsoleDialogs : public QObject {
 
  private:
   void Watch();
-  // OK (true) or Cancel (false), as the person types it; at the end of the
-  // input the box is answered as if closed.
+  // OK (true) or Cancel (false), as the host was told to answer.
+  bool Answer(const QString& who, bool can_cancel);
+  // OK or Cancel as the person types it; at the end of the input the box is
+  // answered as if closed.
   bool AskAtTerminal(const QString& who, bool can_cancel);
 
   bool answer_for_user_;
