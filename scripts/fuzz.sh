@@ -6,7 +6,8 @@
 #   scripts/fuzz.sh [SECONDS]   each target's time, 30 s unless given
 # An input that breaks a target's property, crashes it or hangs it fails the
 # run; the input is kept in build-fuzz/findings/ and the target's log in
-# build-fuzz/fuzz-logs/.
+# build-fuzz/fuzz-logs/. With JSP_WARNINGS_AS_ERRORS=ON in the environment
+# (CI) a compiler warning fails the build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,7 +16,8 @@ build_dir=build-fuzz
 
 scripts/setup-deps.sh "$PWD/$build_dir" --fuzz
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$build_dir" -G Ninja \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJSP_FUZZ=ON -DJSP_BUILD_BENCHMARKS=OFF >/dev/null
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJSP_FUZZ=ON -DJSP_BUILD_BENCHMARKS=OFF \
+  -DJSP_WARNINGS_AS_ERRORS="${JSP_WARNINGS_AS_ERRORS:-OFF}" >/dev/null
 cmake --build "$build_dir" -j "$(nproc)" --target fuzz_targets
 # Every target the build made (tests/fuzz/CMakeLists.txt lists them).
 targets=()

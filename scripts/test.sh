@@ -11,6 +11,8 @@
 # A sanitizer's finding fails the run: AddressSanitizer's and
 # UndefinedBehaviorSanitizer's stop the test that meets them;
 # ThreadSanitizer's are judged at the end against tests/sanitizers/tsan.supp.
+# With JSP_WARNINGS_AS_ERRORS=ON in the environment (CI) a compiler warning
+# fails the build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -51,7 +53,8 @@ case "${1:-}" in
 esac
 
 scripts/setup-deps.sh "$PWD/$build_dir"
-cmake -S . -B "$build_dir" -G Ninja "${cmake_args[@]}" >/dev/null
+cmake -S . -B "$build_dir" -G Ninja "${cmake_args[@]}" \
+  -DJSP_WARNINGS_AS_ERRORS="${JSP_WARNINGS_AS_ERRORS:-OFF}" >/dev/null
 cmake --build "$build_dir" -j "$(nproc)" "${targets[@]}"
 status=0
 ctest --test-dir "$build_dir" -j "$(nproc)" --output-on-failure "${ctest_args[@]}" || status=$?

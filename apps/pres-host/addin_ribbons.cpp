@@ -126,24 +126,39 @@ const LoadedAddin* AddinRibbons::Find(const QString& addin) const {
   return nullptr;
 }
 
-bool AddinRibbons::Press(const QString& addin_name, const QString& control_id) {
+namespace {
+
+// The control |id| of |addin| with an action, or null.
+const RibbonControl* PressableControl(const LoadedAddin& addin, const QString& id) {
+  for (const RibbonControl& control : addin.layout.controls) {
+    if (control.id == id) return control.callbacks.value(QStringLiteral("onAction")).isEmpty() ? nullptr : &control;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+QString AddinRibbons::MissingTarget(const QString& addin_name, const QString& control_id) const {
   const LoadedAddin* addin = Find(addin_name);
-  if (addin == nullptr) {
-    Log(QStringLiteral("host"), QStringLiteral("no add-in named %1").arg(addin_name));
+  if (addin == nullptr) return QStringLiteral("no add-in named %1").arg(addin_name);
+  if (!control_id.isEmpty() && PressableControl(*addin, control_id) == nullptr) {
+    return QStringLiteral("%1 has no control %2 to press").arg(addin_name, control_id);
+  }
+  return QString();
+}
+
+bool AddinRibbons::Press(const QString& addin_name, const QString& control_id) {
+  if (const QString missing = MissingTarget(addin_name, control_id); !missing.isEmpty()) {
+    Log(QStringLiteral("host"), missing);
     return false;
   }
-  for (const RibbonControl& control : addin->layout.controls) {
-    if (control.id != control_id) continue;
-    const QString action = control.callbacks.value(QStringLiteral("onAction"));
-    if (action.isEmpty()) break;
-    Log(QStringLiteral("ribbon"), QStringLiteral("pressed %1:%2").arg(addin_name, control_id));
-    auto* argument = new HostRibbonControl(control.id);
-    Call(*addin, action, argument);
-    argument->Release();
-    return true;
-  }
-  Log(QStringLiteral("host"), QStringLiteral("%1 has no control %2 to press").arg(addin_name, control_id));
-  return false;
+  const LoadedAddin& addin = *Find(addin_name);
+  const RibbonControl& control = *PressableControl(addin, control_id);
+  Log(QStringLiteral("ribbon"), QStringLiteral("pressed %1:%2").arg(addin_name, control_id));
+  auto* argument = new HostRibbonControl(control.id);
+  Call(addin, control.callbacks.value(QStringLiteral("onAction")), argument);
+  argument->Release();
+  return true;
 }
 
 }  // namespace preshost

@@ -41,6 +41,10 @@ class AddinRibbons {
   // control is unknown or the control has no action.
   bool Press(const QString& addin, const QString& control_id);
   const LoadedAddin* Find(const QString& addin) const;
+  // Why |addin| (with |control_id|, unless empty: a control to press) names
+  // nothing loaded; empty when it names a loaded add-in (and a control of
+  // it with an action).
+  QString MissingTarget(const QString& addin, const QString& control_id = QString()) const;
   const std::vector<LoadedAddin>& addins() const { return addins_; }
   // Releases every ribbon object.
   void Clear();

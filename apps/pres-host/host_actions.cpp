@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "apps/pres-host/console_dialogs.h"
 #include "apps/pres-host/host_log.h"
 #include "apps/pres-host/page_settling.h"
 #include "apps/pres-host/prompt_input.h"
@@ -16,47 +17,54 @@ void NewPresentation(presmodel::ModelApplication& application) {
   if (presentation) presentation->Release();
 }
 
+QString HostActions::Refusal(const HostAction& action) const {
+  if (action.kind == HostAction::kPress) return parts_.ribbons.MissingTarget(action.addin, action.argument);
+  if (action.kind == HostAction::kScript) return parts_.ribbons.MissingTarget(action.addin);
+  return QString();
+}
+
 // A script of the command line runs as a page's request would: queued
 // behind a run in progress, never forced into one.
 void HostActions::RunScript(const QString& addin_name, const QString& text) {
-  const LoadedAddin* addin = ribbons_.Find(addin_name);
+  const LoadedAddin* addin = parts_.ribbons.Find(addin_name);
   if (addin == nullptr) {
-    Log(QStringLiteral("host"), QStringLiteral("no add-in named %1").arg(addin_name));
+    Log(QStringLiteral("host"), parts_.ribbons.MissingTarget(addin_name));
     return;
   }
   Log(QStringLiteral("host"), QStringLiteral("running a script in %1").arg(addin_name));
   constexpr int kQueueIfBusy = 1;
   constexpr int kForce = 0;
   const int result =
-      service_.ExecuteScript(addin->browser_id, WideFromQString(text), kQueueIfBusy, kForce);
+      parts_.service.ExecuteScript(addin->browser_id, WideFromQString(text), kQueueIfBusy, kForce);
   if (result != 0) Log(QStringLiteral("host"), QStringLiteral("the script did not run now"));
 }
 
-bool HostActions::Carry(const HostAction& action) {
+void HostActions::Carry(const HostAction& action) {
+  presmodel::ModelApplication& application = parts_.application;
   switch (action.kind) {
     case HostAction::kList:
-      ribbons_.PrintRibbons();
+      parts_.ribbons.PrintRibbons();
       break;
     case HostAction::kPress:
-      ribbons_.Press(action.addin, action.argument);
+      parts_.ribbons.Press(action.addin, action.argument);
       break;
     case HostAction::kScript:
       RunScript(action.addin, action.argument);
       break;
     case HostAction::kNew:
-      NewPresentation(application_);
+      NewPresentation(application);
       break;
     case HostAction::kOpen: {
       hostom::pres::Presentation* presentation = nullptr;
       BSTR file = BstrFromQString(action.argument);
-      application_.presentations()->Open(file, 0, 0, -1, &presentation);
+      application.presentations()->Open(file, 0, 0, -1, &presentation);
       SysFreeString(file);
       if (presentation) presentation->Release();
       break;
     }
     case HostAction::kSave:
     case HostAction::kClose: {
-      presmodel::ModelPresentation* active = application_.active_presentation();
+      presmodel::ModelPresentation* active = application.active_presentation();
       if (active == nullptr) {
         const char* verb = action.kind == HostAction::kSave ? "save" : "close";
         Log(QStringLiteral("host"), QStringLiteral("no presentation to %1").arg(verb));
@@ -67,20 +75,25 @@ bool HostActions::Carry(const HostAction& action) {
       active->Release();
       break;
     }
+    case HostAction::kAnswer:
+      parts_.dialogs.set_answer(action.argument == QLatin1String("ok") ? BoxAnswer::kOk : BoxAnswer::kCancel);
+      break;
+    case HostAction::kWait:
+      Log(QStringLiteral("host"), QStringLiteral("waiting %1 ms").arg(action.milliseconds));
+      LetTimePass(action.milliseconds);
+      break;
     case HostAction::kPrompt:
       Prompt();
-      return false;
+      break;
   }
-  LetPagesSettle(host_);
-  return true;
+  LetPagesSettle(parts_.host);
 }
 
 void HostActions::Prompt() {
-  PromptInput input;
   for (;;) {
     std::printf("pres-host> ");
     std::fflush(stdout);
-    const std::optional<QString> line = input.NextLine();
+    const std::optional<QString> line = parts_.terminal.NextLine();
     if (!line) return;
     if (line->trimmed().isEmpty()) continue;
     HostAction action;

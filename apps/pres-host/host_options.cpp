@@ -27,6 +27,8 @@ constexpr Command kCommands[] = {
     {"save", HostAction::kSave, Command::kNone},
     {"close", HostAction::kClose, Command::kNone},
     {"prompt", HostAction::kPrompt, Command::kNone},
+    {"answer", HostAction::kAnswer, Command::kPlainArgument},
+    {"wait", HostAction::kWait, Command::kPlainArgument},
 };
 
 const Command* FindCommand(const QString& name) {
@@ -36,12 +38,32 @@ const Command* FindCommand(const QString& name) {
   return nullptr;
 }
 
+// Checks the value of an answer or a wait; false with |error| set when it
+// does not fit.
+bool ReadActionValue(HostAction* action, QString* error) {
+  if (action->kind == HostAction::kAnswer && action->argument != QLatin1String("ok") &&
+      action->argument != QLatin1String("cancel")) {
+    *error = QStringLiteral("answer is ok or cancel");
+    return false;
+  }
+  if (action->kind == HostAction::kWait) {
+    bool whole = false;
+    action->milliseconds = action->argument.toInt(&whole);
+    if (!whole || action->milliseconds < 0) {
+      *error = QStringLiteral("wait wants milliseconds (a whole number, 0 or more)");
+      return false;
+    }
+  }
+  return true;
+}
+
 // Builds the action of |command| from |value|; false with |error| set when
 // the value does not fit.
 bool MakeAction(const Command& command, const QString& value, HostAction* action, QString* error) {
   action->kind = command.kind;
   action->addin.clear();
   action->argument.clear();
+  action->milliseconds = 0;
   if (command.takes == Command::kAddinArgument && !SplitAddinArgument(value, action)) {
     *error = QStringLiteral("%1 wants ADDIN:%2").arg(command.name, command.kind == HostAction::kPress ? "CONTROL" : "TEXT");
     return false;
@@ -53,7 +75,7 @@ bool MakeAction(const Command& command, const QString& value, HostAction* action
     }
     action->argument = value;
   }
-  return true;
+  return ReadActionValue(action, error);
 }
 
 }  // namespace
@@ -78,29 +100,17 @@ HostOptions ParseHostOptions(const QStringList& arguments) {
       options.help = true;
       continue;
     }
-    const bool is_answer = name == QLatin1String("answer");
     const Command* command = FindCommand(name);
-    if (command == nullptr && !is_answer) {
+    if (command == nullptr) {
       options.error = QStringLiteral("unknown option --%1").arg(name);
       break;
     }
-    const bool takes_value = is_answer || command->takes != Command::kNone;
-    if (takes_value && !has_value) {
+    if (command->takes != Command::kNone && !has_value) {
       if (i + 1 >= arguments.size()) {
         options.error = QStringLiteral("--%1 wants a value").arg(name);
         break;
       }
       value = arguments[++i];
-    }
-    if (is_answer) {
-      if (value == QLatin1String("ok")) {
-        options.answer_ok = true;
-      } else if (value == QLatin1String("cancel")) {
-        options.answer_ok = false;
-      } else {
-        options.error = QStringLiteral("--answer is ok or cancel");
-      }
-      continue;
     }
     HostAction action;
     if (MakeAction(*command, value, &action, &options.error)) options.actions.push_back(action);
@@ -119,7 +129,10 @@ bool ParsePromptCommand(const QString& line, HostAction* action, QString* error)
   }
   const Command* command = FindCommand(name);
   if (command == nullptr || command->kind == HostAction::kPrompt) {
-    *error = QStringLiteral("commands: list, press ADDIN:CONTROL, script ADDIN:TEXT, new, open FILE, save, close, quit");
+    *error = QStringLiteral(
+                 "unknown command \"%1\"; the commands are list, press ADDIN:CONTROL, script ADDIN:TEXT, new, "
+                 "open FILE, save, close, answer ok|cancel, wait MS and quit")
+                 .arg(name);
     return false;
   }
   return MakeAction(*command, value, action, error);
@@ -127,16 +140,22 @@ bool ParsePromptCommand(const QString& line, HostAction* action, QString* error)
 
 QString HostUsage() {
   return QStringLiteral(
-      "usage: pres-host [ADDIN_FOLDER...] [ACTION...] [--answer ok|cancel]\n"
+      "usage: pres-host [ADDIN_FOLDER...] [ACTION...]\n"
       "Loads each add-in folder (index.html and ribbon.xml; without any, every add-in of the\n"
       "sample add-ins folder), then carries out the actions in order and prints the presentation.\n"
+      "Presentations are kept in memory: opening one reads no file and saving writes none.\n"
       "  --list                  show the add-ins' ribbons\n"
       "  --press ADDIN:CONTROL   press a ribbon control\n"
       "  --script ADDIN:TEXT     run a script in the add-in's page\n"
-      "  --new, --open FILE      create or open a presentation\n"
-      "  --save, --close         save or close the active presentation\n"
-      "  --prompt                read these commands from standard input (press, script, ...; quit)\n"
-      "  --answer ok|cancel      how message boxes are answered without a display (ok)\n");
+      "  --new, --open FILE      create a presentation, or one named after FILE (not read)\n"
+      "  --save, --close         save (no file is written) or close the active presentation\n"
+      "  --wait MS               let MS milliseconds pass with the pages running (their timers)\n"
+      "  --answer ok|cancel      from here on, answer message boxes so when nobody can see them\n"
+      "                          (until then: ask at the terminal when standard input is one, else ok)\n"
+      "  --prompt                read these actions from standard input (press, script, ...; quit),\n"
+      "                          then go on with the actions after it\n"
+      "Exit status: 0, 1 when a script error happened, 2 for a command line that does not fit\n"
+      "(an unknown option, add-in or control, a folder without index.html).\n");
 }
 
 }  // namespace preshost

@@ -4,28 +4,34 @@
 // command line (pressing ribbon controls, running page scripts, saving,
 // closing) and prints what happened and the presentation it ends with.
 //
-// Its last line tells how many script errors reached an error box; it exits
-// with 1 when there were any, 2 for a command line it does not understand, 0
-// otherwise.
+// Its last line tells how many script errors there were (those that reached
+// an error box, and those no script caught); it exits with 1 when there were
+// any, 2 for a command line that does not fit (an unknown option, add-in or
+// control, a folder without a page), 0 otherwise.
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <optional>
 
 #include "apps/pres-host/addin_ribbons.h"
+#include "apps/pres-host/browser_watch.h"
 #include "apps/pres-host/console_dialogs.h"
 #include "apps/pres-host/host_actions.h"
 #include "apps/pres-host/host_events.h"
 #include "apps/pres-host/host_log.h"
 #include "apps/pres-host/host_options.h"
 #include "apps/pres-host/model/application.h"
+#include "apps/pres-host/page_console.h"
 #include "apps/pres-host/page_settling.h"
 #include "apps/pres-host/presentation_text.h"
+#include "apps/pres-host/prompt_input.h"
+#include "apps/pres-host/qt_messages.h"
 #include "apps/pres-host/sample_host.h"
 #include "bridge/service/izjs_api_service.h"
-#include "engine/engine_console.h"
 #include "host/interfaces/vel/zx_application.h"
 
 namespace preshost {
@@ -56,21 +62,44 @@ bool NobodyCanSeeWindows() {
   return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
 }
 
+void UsageError(const QString& text) { std::fprintf(stderr, "pres-host: %s\n", text.toUtf8().constData()); }
+
+// The first folder that holds no add-in page, or nothing.
+std::optional<QString> FolderWithoutPage(const QStringList& folders) {
+  for (const QString& folder : folders) {
+    if (!QFileInfo::exists(QDir(folder).filePath(QStringLiteral("index.html")))) return folder;
+  }
+  return std::nullopt;
+}
+
+// Why the command line's actions cannot be carried out, or nothing.
+std::optional<QString> RefusedAction(const HostActions& actions, const std::vector<HostAction>& list) {
+  for (const HostAction& action : list) {
+    if (const QString refusal = actions.Refusal(action); !refusal.isEmpty()) return refusal;
+  }
+  return std::nullopt;
+}
+
 int Run(ZxApplication& framework) {
   QStringList arguments = framework.arguments();
   arguments.removeFirst();
   const HostOptions options = ParseHostOptions(arguments);
   if (options.help || !options.error.isEmpty()) {
-    if (!options.error.isEmpty()) std::fprintf(stderr, "pres-host: %s\n", options.error.toUtf8().constData());
+    if (!options.error.isEmpty()) UsageError(options.error);
     std::fputs(HostUsage().toUtf8().constData(), options.help ? stdout : stderr);
     return options.help ? 0 : 2;
   }
   const QStringList folders = options.addin_folders.isEmpty() ? SampleAddinFolders() : options.addin_folders;
+  if (const std::optional<QString> folder = FolderWithoutPage(folders)) {
+    UsageError(QStringLiteral("%1 holds no add-in page (index.html)").arg(*folder));
+    return 2;
+  }
 
-  ConsoleDialogs dialogs(options.answer_ok, NobodyCanSeeWindows());
-  CefEngineSetConsoleListener([](const CefConsoleMessage& message) {
-    Log(QStringLiteral("page %1 console").arg(message.browser_id), QString::fromStdString(message.message));
-  });
+  // Until the command line says how, the person at the terminal answers the
+  // boxes nobody can see, when there is one.
+  PromptInput terminal;
+  const BoxAnswer first_answer = isatty(STDIN_FILENO) ? BoxAnswer::kAskAtTerminal : BoxAnswer::kOk;
+  ConsoleDialogs dialogs(NobodyCanSeeWindows(), first_answer, terminal);
 
   // The bridge keeps the application object and the host object, without
   // references, until the library's own objects are destroyed at exit, and
@@ -83,22 +112,29 @@ int Run(ZxApplication& framework) {
   NewPresentation(*model.application);
   IZJSApiService* service = CreateJSApiService(&host);
   host.set_service(service);
+  // Both watch the pages from their first load to the engine's end.
+  BrowserWatch dialog_watch(host.GetMainWindowObject()->GetWindowHandle());
+  PageConsole console;
+  bool refused = false;
   {
     AddinRibbons ribbons(*service);
     for (const QString& folder : folders) ribbons.Load(folder);
     LetPagesSettle(host);
-    HostActions actions(host, ribbons, *service, *model.application);
-    for (const HostAction& action : options.actions) {
-      if (!actions.Carry(action)) break;
+    HostActions actions({host, ribbons, *service, *model.application, dialogs, terminal});
+    if (const std::optional<QString> refusal = RefusedAction(actions, options.actions)) {
+      UsageError(*refusal);
+      refused = true;
+    } else {
+      for (const HostAction& action : options.actions) actions.Carry(action);
+      std::printf("\n%s\n", PresentationText(*model.application).toUtf8().constData());
+      std::fflush(stdout);
     }
-    std::printf("\n%s\n", PresentationText(*model.application).toUtf8().constData());
-    std::fflush(stdout);
   }
   service->Shutdown();
   host.Close();
-  CefEngineSetConsoleListener(nullptr);
-  const int script_errors = dialogs.script_errors();
+  const int script_errors = dialogs.script_errors() + console.script_errors();
   Log(QStringLiteral("host"), QStringLiteral("%1 script error(s)").arg(script_errors));
+  if (refused) return 2;
   return script_errors > 0 ? 1 : 0;
 }
 
@@ -120,6 +156,7 @@ int main(int argc, char** argv) {
     runtime_folder.emplace(QDir::tempPath() + QStringLiteral("/pres-host-runtime-XXXXXX"));
     if (runtime_folder->isValid()) qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_folder->path()));
   }
+  preshost::DropHarmlessQtMessages();
   ZxApplication framework(argc, argv);
   return preshost::Run(framework);
 }

@@ -1,7 +1,9 @@
 #include "apps/pres-host/page_settling.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QTimer>
 
 #include "apps/pres-host/sample_host.h"
 #include "engine/engine_idle.h"
@@ -20,6 +22,15 @@ void LetPagesSettle(const SampleHost& host) {
     const int handled = host.run_script_events_handled();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     if (host.run_script_events_handled() == handled) return;
+  }
+}
+
+void LetTimePass(int milliseconds) {
+  const QDeadlineTimer deadline(milliseconds, Qt::PreciseTimer);
+  while (!deadline.hasExpired()) {
+    QEventLoop loop;
+    QTimer::singleShot(deadline.remainingTime(), Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
   }
 }
 

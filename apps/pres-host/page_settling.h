@@ -1,7 +1,7 @@
-// The sample host's wait between its actions: until the pages have nothing
-// left to do now. Their posted requests (ExecFunc from load listeners or
-// timers, script errors) reach the host as run-script events; those run,
-// and what they start runs, before the next action.
+// The sample host's waits: between its actions, until the pages have nothing
+// left to do now, and for a time it is told to let pass. Their posted
+// requests (ExecFunc from load listeners or timers, script errors) reach the
+// host as run-script events; those run, and what they start runs, meanwhile.
 #pragma once
 
 namespace preshost {
@@ -13,5 +13,9 @@ class SampleHost;
 // A page that never settles (a timer that always fires at once) is waited
 // for a few seconds at most.
 void LetPagesSettle(const SampleHost& host);
+
+// Runs the host's event loop, with the pages running, until |milliseconds|
+// have passed, never less.
+void LetTimePass(int milliseconds);
 
 }  // namespace preshost

@@ -29,7 +29,7 @@ HWND CreateMainWindowRecord(const QString& caption) {
 }  // namespace
 
 // Gives the handle of the main window's record.
-class SampleHost::MainWindowObject : public IZMainWindowObject {
+class SampleHost::MainWindowObject final : public IZMainWindowObject {
  public:
   explicit MainWindowObject(HWND window) : window_(window) {}
   ~MainWindowObject() { DestroyWindow(window_); }

@@ -99,8 +99,9 @@ STDMETHODIMP ZJSRibbon::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params
   const QString control_id = ControlIdOrKeepRibbonUI(argument->pdispVal);
 
   PendingRibbonResults& results = PendingRibbonResults::Instance();
-  const RibbonResultToken token = results.Issue(result, browser_id_);
-  const std::optional<QString> text = RibbonCallbackScript(RibbonNameOfDispId(id), control_id, token);
+  const QString callback = RibbonNameOfDispId(id);
+  const RibbonResultToken token = results.Issue(result, browser_id_, callback);
+  const std::optional<QString> text = RibbonCallbackScript(callback, control_id, token);
   // The run ends before ExecuteScript returns; a page that is busy drops
   // the text and the result stays as the host passed it.
   if (ZJSApiService* service = GetService(); service && text) {

@@ -9,8 +9,11 @@
 // of its own.
 #pragma once
 
+#include <QString>
+
 #include <map>
 #include <mutex>
+#include <optional>
 
 #include "platform/com/variant.h"
 
@@ -21,18 +24,23 @@ class PendingRibbonResults {
   static PendingRibbonResults& Instance();
 
   // A new token for |result| (may be null: the value is then dropped),
-  // to be redeemed by the page of |browser_id|. Tokens are issued in
-  // increasing order and are never 0.
-  RibbonResultToken Issue(VARIANT* result, int browser_id);
+  // to be redeemed by the page of |browser_id| with the value of its
+  // function |callback|. Tokens are issued in increasing order and are
+  // never 0.
+  RibbonResultToken Issue(VARIANT* result, int browser_id, const QString& callback = QString());
   void Withdraw(RibbonResultToken token);
   // Copies |value| into the result of |token| when the token is pending,
   // was issued to |browser_id| and has a result VARIANT; true when it did.
   bool Deliver(RibbonResultToken token, int browser_id, const VARIANT& value);
+  // The callback whose result |token| stands for, when the token is pending
+  // and was issued to |browser_id|.
+  std::optional<QString> CallbackOf(RibbonResultToken token, int browser_id);
 
  private:
   struct Pending {
     VARIANT* result;
     int browser_id;
+    QString callback;
   };
 
   std::mutex lock_;

@@ -20,7 +20,7 @@
 class ZTPCefHandler;
 class ZxMainWindow;
 
-class ZJSTPService : public IZJSCustomTaskPaneConsumer {
+class ZJSTPService final : public IZJSCustomTaskPaneConsumer {
  public:
   ZJSTPService();
   ~ZJSTPService();

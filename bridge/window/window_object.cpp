@@ -4,6 +4,7 @@
 #include "bridge/browsers/current_browser_scope.h"
 #include "bridge/browsers/render_registry.h"
 #include "bridge/events/api_event_object.h"
+#include "bridge/ribbon/refused_value_note.h"
 #include "bridge/service/js_api_service.h"
 #include "bridge/service/run_script_event.h"
 #include "bridge/storage/cloud_service.h"
@@ -133,5 +134,10 @@ bool ZJSCommonGlobalHandler::Execute(const CefString& name, CefRefPtr<CefV8Value
     return true;
   }
   if (name == CefString("prompt")) return true;
+  if (name == CefString("JS2Variant") && arguments.size() == 2) {
+    CefRefPtr<CefV8Context> context = CefV8Context::GetCurrentContext();
+    CefRefPtr<CefBrowser> browser = context ? context->GetBrowser() : nullptr;
+    if (browser) NoteRefusedCallbackValue(browser->GetIdentifier(), arguments[0], arguments[1]);
+  }
   return ZJSCefV8Handler::Execute(name, object, arguments, retval, exception);
 }

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "engine/cef_browser.h"
+#include "engine/internal/browser_events.h"
 #include "engine/internal/browser_window.h"
 #include "engine/internal/engine_core.h"
 #include "engine/internal/engine_threads.h"
@@ -25,6 +26,12 @@ void CreateOnUi(const CefWindowInfo& window_info, CefRefPtr<CefClient> client, c
   browser->SetMainFrame(new FrameImpl(browser, nullptr, CefString()));
   RegisterBrowser(browser);
   if (CefRefPtr<CefLifeSpanHandler> handler = browser->LifeSpanHandler()) handler->OnAfterCreated(browser.get());
+  CefBrowserEvent opened;
+  opened.kind = CefBrowserEvent::Kind::kOpened;
+  opened.browser_id = id;
+  opened.window = window;
+  opened.url = url;
+  ReportBrowserEvent(opened);
   RendererThread().Post([browser, url] {
     if (CefRefPtr<CefRenderProcessHandler> handler = RenderProcessHandler()) {
       handler->OnBrowserCreated(browser.get());
@@ -69,6 +76,11 @@ void DestroyBrowser(CefRefPtr<BrowserImpl> browser, bool window_gone) {
     }
     UiThread().Post([browser] {
       if (CefRefPtr<CefLifeSpanHandler> handler = browser->LifeSpanHandler()) handler->OnBeforeClose(browser.get());
+      // Before the browser is unregistered, which lets a shutdown go on.
+      CefBrowserEvent closed;
+      closed.kind = CefBrowserEvent::Kind::kClosed;
+      closed.browser_id = browser->GetIdentifier();
+      ReportBrowserEvent(closed);
       browser->SetState(BrowserImpl::State::kClosed);
       browser->SetLoading(false);
       ForgetBrowserLoads(browser->GetIdentifier());

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 
+#include "engine/internal/browser_events.h"
 #include "engine/internal/console_log.h"
 #include "engine/internal/document.h"
 #include "engine/internal/engine_core.h"
@@ -60,6 +61,18 @@ void EndBrowserLoad(BrowserImpl* browser) {
   if (CefRefPtr<CefLoadHandler> handler = browser->LoadHandler()) {
     handler->OnLoadingStateChange(browser, false, false, false);
   }
+}
+
+// UI: tells the host's listener that a page of a browser's main frame
+// opened nothing.
+void ReportFailedMainFrameLoad(FrameImpl* frame, const std::string& url, const std::string& error) {
+  if (!frame->IsMain()) return;
+  CefBrowserEvent event;
+  event.kind = CefBrowserEvent::Kind::kLoadFailed;
+  event.browser_id = frame->browser()->GetIdentifier();
+  event.url = url;
+  event.error = error;
+  ReportBrowserEvent(event);
 }
 
 // UI: the last step of every load, whatever happened to it.
@@ -204,6 +217,7 @@ void StartLoad(CefRefPtr<FrameImpl> frame, const std::string& url, std::function
   CefRefPtr<CefLoadHandler> handler = browser->LoadHandler();
   if (!html) {
     if (handler) handler->OnLoadError(browser, frame.get(), error.code, CefString(error.text), shown_url);
+    ReportFailedMainFrameLoad(frame.get(), shown_url.ToString(), error.text);
     // The frame's old document is gone, as with any load that reached it.
     RendererThread().Post([load] {
       if (load->current()) ReleaseFrameDocuments(load->frame.get());

@@ -4,6 +4,7 @@
 // and shutdown with browsers still open.
 #include <gmock/gmock.h>
 
+#include "engine/engine_browsers.h"
 #include "engine/engine_console.h"
 #include "tests/support/engine_test_support.h"
 
@@ -135,6 +136,40 @@ TEST_F(BrowserTest, AMissingPageGivesALoadErrorAndEndsLoading) {
   CefRefPtr<TestClient> client = OpenAndLoad((folder() / "missing.html").string());
   EXPECT_THAT(log_.Events(),
               ElementsAre("after-created", "created", "loading", "load-error main ERR_FILE_NOT_FOUND", "not-loading"));
+}
+
+// The host's listener hears each browser's opening, each page of its main
+// frame that opens nothing (not its inner frames') and its closing, in order
+// with the client's notifications.
+TEST_F(BrowserTest, TheBrowserListenerHearsOpeningFailedLoadsAndClosing) {
+  const std::string path = WritePage("index.html", ScriptPage("<iframe name=\"inner\" src=\"gone.html\"></iframe>"));
+  const std::string missing = (folder() / "missing.html").string();
+  CefEngineSetBrowserListener([this](const CefBrowserEvent& event) {
+    switch (event.kind) {
+      case CefBrowserEvent::Kind::kOpened:
+        log_.Add("browser opened " + event.url + (event.window ? " with a window" : ""));
+        break;
+      case CefBrowserEvent::Kind::kLoadFailed:
+        log_.Add("browser load-failed " + event.url + " " + event.error);
+        break;
+      case CefBrowserEvent::Kind::kClosed:
+        log_.Add("browser closed");
+        break;
+    }
+  });
+  CefRefPtr<TestClient> client = OpenAndLoad(path);
+  client->browser()->GetMainFrame()->LoadURL(missing);
+  log_.WaitFor("not-loading", 2);
+  CloseAndWait(client);
+  log_.WaitFor("browser closed");
+  CefEngineSetBrowserListener(nullptr);
+  EXPECT_THAT(log_.Events(),
+              ElementsAre("after-created", "browser opened " + path + " with a window", "created", "loading",
+                          "load-start main", "context main", "load-error inner ERR_FILE_NOT_FOUND",
+                          "load-end main 200", "not-loading", "loading", "load-error main ERR_FILE_NOT_FOUND",
+                          "browser load-failed file://" + missing + " ERR_FILE_NOT_FOUND", "released main",
+                          "not-loading", "do-close", "destroyed", "before-close",
+                          "browser closed"));
 }
 
 TEST_F(BrowserTest, PagesLoadFromFileUrlsAndPathsOnly) {

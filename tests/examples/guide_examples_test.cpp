@@ -3,10 +3,11 @@
 //
 // - an excerpt (js, html, xml, cpp, ...): its text appears verbatim in a file
 //   of the folders the guide draws on (for the add-in guide the sample
-//   add-ins and the tests, which run them; for the hosting guide the sample
-//   host and the library);
+//   add-ins, the tests, which run them, and the object-model descriptions;
+//   for the hosting guide the sample host and the library);
 // - a command (sh) followed by its output (text): bash runs the command in
-//   the repository's root with `pres-host` standing for the sample host, and
+//   the repository's root with `build/apps/pres-host/pres-host` standing for
+//   the sample host of the build under test, and
 //   every line of the output block appears, in that order, as a line of what
 //   the command printed (the sample host's prompt "pres-host> " before a line
 //   is not counted).
@@ -68,7 +69,7 @@ struct Guide {
 
 void PrintTo(const Guide& guide, std::ostream* out) { *out << guide.path; }
 
-const Guide kAddinGuide{"examples/addins/README.md", {"examples/addins", "tests"}};
+const Guide kAddinGuide{"examples/addins/README.md", {"examples/addins", "tests", "objects"}};
 const Guide kHostingGuide{"docs/hosting.md", {"apps/pres-host", "bridge", "host"}};
 
 class GuideTest : public ::testing::TestWithParam<Guide> {
@@ -130,7 +131,8 @@ QString RunCommand(const QString& command) {
   environment.insert("PRES_HOST", PRES_HOST_PATH);
   process.setProcessEnvironment(environment);
   process.setWorkingDirectory(kSourceDir);
-  process.start("bash", {"-c", "pres-host() { \"$PRES_HOST\" \"$@\"; }\n" + command});
+  // A function of that name comes before the file of that path.
+  process.start("bash", {"-c", "build/apps/pres-host/pres-host() { \"$PRES_HOST\" \"$@\"; }\n" + command});
   process.closeWriteChannel();
   // A safety net against a command that never ends, not a measure.
   if (!process.waitForFinished(60000)) {

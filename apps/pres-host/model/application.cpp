@@ -20,7 +20,9 @@ ModelPresentation* ModelPresentations::Create(const QString& full_name, bool ope
   presentation->slides()->Insert(1, opened ? kLayoutText : kLayoutTitle);
   presentations_.push_back(presentation);
   ModelEvents& events = application_->events();
-  events.Note(QStringLiteral("%1 \"%2\"").arg(opened ? "opened" : "created", presentation->name()));
+  events.Note(opened ? QStringLiteral("opened \"%1\" as a new presentation in memory; no file is read")
+                         .arg(presentation->name())
+                   : QStringLiteral("created \"%1\"").arg(presentation->name()));
   if (opened) {
     events.PresentationOpen(presentation);
   } else {

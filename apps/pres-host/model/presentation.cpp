@@ -27,8 +27,13 @@ void LayOut(ModelShapes& shapes, LONG layout) {
 
 }  // namespace
 
-ModelSlide::ModelSlide(ModelSlides* owner, LONG id, LONG layout)
-    : owner_(owner), id_(id), layout_(layout), name_(QStringLiteral("Slide%1").arg(id)), shapes_(new ModelShapes) {
+ModelSlide::ModelSlide(ModelSlides* owner, SharedSavedState saved, LONG id, LONG layout)
+    : owner_(owner),
+      saved_(saved),
+      id_(id),
+      layout_(layout),
+      name_(QStringLiteral("Slide%1").arg(id)),
+      shapes_(new ModelShapes(std::move(saved))) {
   LayOut(*shapes_, layout);
 }
 
@@ -44,6 +49,7 @@ STDMETHODIMP ModelSlide::get_Name(BSTR* name) {
 
 STDMETHODIMP ModelSlide::put_Name(BSTR name) {
   name_ = QStringFromBstr(name);
+  saved_->Changed();
   return S_OK;
 }
 
@@ -70,6 +76,7 @@ STDMETHODIMP ModelSlide::get_Layout(LONG* layout) {
 
 STDMETHODIMP ModelSlide::put_Layout(LONG layout) {
   layout_ = layout;
+  saved_->Changed();
   return S_OK;
 }
 
@@ -92,7 +99,7 @@ int ModelSlides::IndexOf(const ModelSlide* slide) const {
 }
 
 ModelSlide* ModelSlides::Insert(int index, LONG layout) {
-  auto* slide = new ModelSlide(this, next_id_++, layout);
+  auto* slide = new ModelSlide(this, saved_, next_id_++, layout);
   const int at = std::clamp(index - 1, 0, count());
   slides_.insert(slides_.begin() + at, slide);
   return slide;
@@ -104,6 +111,7 @@ void ModelSlides::Remove(ModelSlide* slide) {
   slides_.erase(found);
   slide->Detach();
   slide->Release();
+  saved_->Changed();
 }
 
 STDMETHODIMP ModelSlides::Item(VARIANT index, hostom::pres::Slide** slide) {
@@ -134,6 +142,7 @@ STDMETHODIMP ModelSlides::Add(INT index, LONG layout, hostom::pres::Slide** slid
   if (slide == nullptr) return E_POINTER;
   *slide = nullptr;
   if (index < 1 || index > count() + 1) return E_INVALIDARG;
+  saved_->Changed();
   return HandOut(Insert(index, layout), slide);
 }
 
@@ -141,8 +150,8 @@ ModelPresentation::ModelPresentation(ModelApplication* application, const QStrin
     : application_(application),
       full_name_(full_name),
       name_(QFileInfo(full_name).fileName()),
-      saved_(saved),
-      slides_(new ModelSlides) {}
+      saved_(std::make_shared<SavedState>(saved)),
+      slides_(new ModelSlides(saved_)) {}
 
 ModelPresentation::~ModelPresentation() { slides_->Release(); }
 
@@ -153,8 +162,8 @@ bool ModelPresentation::SaveAsHost() {
     events.Note(QStringLiteral("saving \"%1\" was vetoed").arg(name_));
     return false;
   }
-  saved_ = true;
-  events.Note(QStringLiteral("saved \"%1\"").arg(full_name_));
+  saved_->set_saved(true);
+  events.Note(QStringLiteral("saved \"%1\" in memory; no file is written").arg(full_name_));
   events.PresentationSave(this);
   return true;
 }
@@ -202,12 +211,12 @@ STDMETHODIMP ModelPresentation::get_ReadOnly(LONG* read_only) {
 
 STDMETHODIMP ModelPresentation::get_Saved(LONG* saved) {
   if (saved == nullptr) return E_POINTER;
-  *saved = saved_ ? -1 : 0;
+  *saved = saved_->saved() ? -1 : 0;
   return S_OK;
 }
 
 STDMETHODIMP ModelPresentation::put_Saved(LONG saved) {
-  saved_ = saved != 0;
+  saved_->set_saved(saved != 0);
   return S_OK;
 }
 

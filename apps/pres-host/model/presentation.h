@@ -10,6 +10,7 @@
 
 #include "apps/pres-host/model/model_bases.h"
 #include "apps/pres-host/model/model_object.h"
+#include "apps/pres-host/model/saved_state.h"
 #include "apps/pres-host/model/shapes.h"
 
 namespace presmodel {
@@ -27,7 +28,8 @@ inline constexpr LONG kLayoutBlank = 12;
 
 class ModelSlide : public ModelObject<hostom::pres::model_bases::SlideBase> {
  public:
-  ModelSlide(ModelSlides* owner, LONG id, LONG layout);
+  // |saved|: the state of the slide's presentation, which a change clears.
+  ModelSlide(ModelSlides* owner, SharedSavedState saved, LONG id, LONG layout);
 
   ModelShapes* shapes() const { return shapes_; }
   LONG layout() const { return layout_; }
@@ -48,6 +50,7 @@ class ModelSlide : public ModelObject<hostom::pres::model_bases::SlideBase> {
   ~ModelSlide() override;
 
   ModelSlides* owner_;
+  SharedSavedState saved_;
   LONG id_;
   LONG layout_;
   QString name_;
@@ -56,12 +59,16 @@ class ModelSlide : public ModelObject<hostom::pres::model_bases::SlideBase> {
 
 class ModelSlides : public ModelObject<hostom::pres::model_bases::SlidesBase> {
  public:
+  // |saved|: the state of the presentation, which a change clears.
+  explicit ModelSlides(SharedSavedState saved) : saved_(std::move(saved)) {}
+
   int count() const { return static_cast<int>(slides_.size()); }
   ModelSlide* at(int index) const { return slides_[index]; }
   // 1-based index of |slide|, 0 when it is not in the presentation.
   int IndexOf(const ModelSlide* slide) const;
   // A new slide at 1-based |index| (the end when index is past it).
   ModelSlide* Insert(int index, LONG layout);
+  // Takes |slide| out (it was deleted): a change of the presentation.
   void Remove(ModelSlide* slide);
 
   STDMETHOD(Item)(VARIANT index, hostom::pres::Slide** slide) override;
@@ -71,6 +78,7 @@ class ModelSlides : public ModelObject<hostom::pres::model_bases::SlidesBase> {
  private:
   ~ModelSlides() override;
 
+  SharedSavedState saved_;
   std::vector<ModelSlide*> slides_;  // one reference each
   LONG next_id_ = 256;
 };
@@ -84,7 +92,7 @@ class ModelPresentation : public ModelObject<hostom::pres::model_bases::Presenta
   const QString& name() const { return name_; }
   const QString& full_name() const { return full_name_; }
   ModelSlides* slides() const { return slides_; }
-  bool saved() const { return saved_; }
+  bool saved() const { return saved_->saved(); }
   bool closed() const { return application_ == nullptr; }
   // Save and Close as the host does them: the before-event may veto.
   // False when vetoed (or the presentation is closed).
@@ -110,7 +118,7 @@ class ModelPresentation : public ModelObject<hostom::pres::model_bases::Presenta
   ModelApplication* application_;  // null once closed
   QString full_name_;
   QString name_;
-  bool saved_;
+  SharedSavedState saved_;
   ModelSlides* slides_;  // one reference held
 };
 

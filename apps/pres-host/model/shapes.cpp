@@ -7,9 +7,10 @@
 
 namespace presmodel {
 
-ModelShape::ModelShape(ModelShapes* owner, LONG id, LONG type, const QString& name, float left, float top,
-                       float width, float height)
+ModelShape::ModelShape(ModelShapes* owner, SharedSavedState saved, LONG id, LONG type, const QString& name,
+                       float left, float top, float width, float height)
     : owner_(owner),
+      saved_(saved),
       id_(id),
       type_(type),
       name_(name),
@@ -17,7 +18,7 @@ ModelShape::ModelShape(ModelShapes* owner, LONG id, LONG type, const QString& na
       top_(top),
       width_(width),
       height_(height),
-      frame_(new ModelTextFrame) {}
+      frame_(new ModelTextFrame(std::move(saved))) {}
 
 ModelShape::~ModelShape() { frame_->Release(); }
 
@@ -29,6 +30,7 @@ STDMETHODIMP ModelShape::get_Name(BSTR* name) {
 
 STDMETHODIMP ModelShape::put_Name(BSTR name) {
   name_ = QStringFromBstr(name);
+  saved_->Changed();
   return S_OK;
 }
 
@@ -52,6 +54,7 @@ STDMETHODIMP ModelShape::get_Type(LONG* type) {
   }                                                   \
   STDMETHODIMP ModelShape::put_##Name(float value) {  \
     field = value;                                    \
+    saved_->Changed();                                \
     return S_OK;                                      \
   }
 PRESMODEL_FLOAT_PROPERTY(Left, left_)
@@ -83,7 +86,8 @@ ModelShapes::~ModelShapes() {
 
 ModelShape* ModelShapes::Add(LONG type, const QString& kind, float left, float top, float width, float height) {
   const LONG id = next_id_++;
-  auto* shape = new ModelShape(this, id, type, QStringLiteral("%1 %2").arg(kind).arg(id), left, top, width, height);
+  auto* shape =
+      new ModelShape(this, saved_, id, type, QStringLiteral("%1 %2").arg(kind).arg(id), left, top, width, height);
   shapes_.push_back(shape);
   return shape;
 }
@@ -94,6 +98,7 @@ void ModelShapes::Remove(ModelShape* shape) {
   shapes_.erase(found);
   shape->Detach();
   shape->Release();
+  saved_->Changed();
 }
 
 ModelShape* ModelShapes::Title() const {
@@ -121,14 +126,21 @@ STDMETHODIMP ModelShapes::Item(VARIANT index, hostom::pres::Shape** shape) {
   return DISP_E_BADINDEX;
 }
 
+HRESULT ModelShapes::AddForScript(LONG type, const QString& kind, float left, float top, float width, float height,
+                                 hostom::pres::Shape** shape) {
+  if (shape == nullptr) return E_POINTER;
+  saved_->Changed();
+  return HandOut(Add(type, kind, left, top, width, height), shape);
+}
+
 STDMETHODIMP ModelShapes::AddTextbox(LONG, float left, float top, float width, float height,
                                      hostom::pres::Shape** shape) {
-  return HandOut(Add(kShapeTextBox, QStringLiteral("TextBox"), left, top, width, height), shape);
+  return AddForScript(kShapeTextBox, QStringLiteral("TextBox"), left, top, width, height, shape);
 }
 
 STDMETHODIMP ModelShapes::AddShape(LONG, float left, float top, float width, float height,
                                    hostom::pres::Shape** shape) {
-  return HandOut(Add(kShapeAutoShape, QStringLiteral("Shape"), left, top, width, height), shape);
+  return AddForScript(kShapeAutoShape, QStringLiteral("Shape"), left, top, width, height, shape);
 }
 
 STDMETHODIMP ModelShapes::get_HasTitle(LONG* has_title) {
@@ -144,6 +156,7 @@ STDMETHODIMP ModelShapes::AddTitle(hostom::pres::Shape** shape) {
   if (Title()) return E_FAIL;
   ModelShape* title = Add(kShapePlaceholder, QStringLiteral("Title"), 36, 20, 648, 90);
   title->set_is_title(true);
+  saved_->Changed();
   return HandOut(title, shape);
 }
 

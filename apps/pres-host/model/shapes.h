@@ -21,8 +21,9 @@ inline constexpr LONG kShapeTextBox = 17;
 
 class ModelShape : public ModelObject<hostom::pres::model_bases::ShapeBase> {
  public:
-  ModelShape(ModelShapes* owner, LONG id, LONG type, const QString& name, float left, float top, float width,
-             float height);
+  // |saved|: the state of the shape's presentation, which a change clears.
+  ModelShape(ModelShapes* owner, SharedSavedState saved, LONG id, LONG type, const QString& name, float left,
+             float top, float width, float height);
 
   const QString& name() const { return name_; }
   LONG type() const { return type_; }
@@ -53,6 +54,7 @@ class ModelShape : public ModelObject<hostom::pres::model_bases::ShapeBase> {
   ~ModelShape() override;
 
   ModelShapes* owner_;
+  SharedSavedState saved_;
   LONG id_;
   LONG type_;
   QString name_;
@@ -63,6 +65,9 @@ class ModelShape : public ModelObject<hostom::pres::model_bases::ShapeBase> {
 
 class ModelShapes : public ModelObject<hostom::pres::model_bases::ShapesBase> {
  public:
+  // |saved|: the state of the slide's presentation, which a change clears.
+  explicit ModelShapes(SharedSavedState saved) : saved_(std::move(saved)) {}
+
   int count() const { return static_cast<int>(shapes_.size()); }
   ModelShape* at(int index) const { return shapes_[index]; }
   // Adds a shape of |type| named "<kind> <n>", n counting every shape the
@@ -83,7 +88,11 @@ class ModelShapes : public ModelObject<hostom::pres::model_bases::ShapesBase> {
  private:
   ~ModelShapes() override;
   ModelShape* Title() const;
+  // Adds a shape that a script asked for: a change of the slide.
+  HRESULT AddForScript(LONG type, const QString& kind, float left, float top, float width, float height,
+                      hostom::pres::Shape** shape);
 
+  SharedSavedState saved_;
   std::vector<ModelShape*> shapes_;  // one reference each
   LONG next_id_ = 1;
 };

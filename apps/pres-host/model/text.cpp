@@ -12,6 +12,11 @@ bool IsParagraphEnd(QChar c) { return c == u'\r' || c == u'\n'; }
 
 }  // namespace
 
+void ModelTextFrame::set_text(const QString& text) {
+  text_ = text;
+  saved_->Changed();
+}
+
 STDMETHODIMP ModelTextFrame::get_HasText(LONG* has_text) {
   if (has_text == nullptr) return E_POINTER;
   *has_text = text_.isEmpty() ? 0 : -1;
@@ -25,7 +30,7 @@ STDMETHODIMP ModelTextFrame::get_TextRange(hostom::pres::TextRange** range) {
 }
 
 STDMETHODIMP ModelTextFrame::DeleteText() {
-  text_.clear();
+  set_text(QString());
   return S_OK;
 }
 
@@ -37,6 +42,7 @@ STDMETHODIMP ModelTextFrame::get_WordWrap(LONG* wrap) {
 
 STDMETHODIMP ModelTextFrame::put_WordWrap(LONG wrap) {
   word_wrap_ = wrap;
+  saved_->Changed();
   return S_OK;
 }
 
@@ -60,7 +66,7 @@ int ModelTextRange::Length() const {
   return whole_ ? size : std::min(length_, size - Offset());
 }
 
-void ModelTextRange::Replace(const QString& text) {
+void ModelTextRange::ReplaceText(const QString& text) {
   QString all = frame_->text();
   all.replace(Offset(), Length(), text);
   if (!whole_) length_ = static_cast<int>(text.size());
@@ -74,7 +80,7 @@ STDMETHODIMP ModelTextRange::get_Text(BSTR* text) {
 }
 
 STDMETHODIMP ModelTextRange::put_Text(BSTR text) {
-  Replace(QStringFromBstr(text));
+  ReplaceText(QStringFromBstr(text));
   return S_OK;
 }
 
@@ -145,7 +151,7 @@ STDMETHODIMP ModelTextRange::Paragraphs(INT start, INT length, hostom::pres::Tex
 }
 
 STDMETHODIMP ModelTextRange::Delete() {
-  Replace(QString());
+  ReplaceText(QString());
   return S_OK;
 }
 

@@ -8,13 +8,17 @@
 
 #include "apps/pres-host/model/model_bases.h"
 #include "apps/pres-host/model/model_object.h"
+#include "apps/pres-host/model/saved_state.h"
 
 namespace presmodel {
 
 class ModelTextFrame : public ModelObject<hostom::pres::model_bases::TextFrameBase> {
  public:
+  // |saved|: the state of the frame's presentation, which a change clears.
+  explicit ModelTextFrame(SharedSavedState saved) : saved_(std::move(saved)) {}
+
   const QString& text() const { return text_; }
-  void set_text(const QString& text) { text_ = text; }
+  void set_text(const QString& text);
 
   STDMETHOD(get_HasText)(LONG* has_text) override;
   STDMETHOD(get_TextRange)(hostom::pres::TextRange** range) override;
@@ -23,6 +27,7 @@ class ModelTextFrame : public ModelObject<hostom::pres::model_bases::TextFrameBa
   STDMETHOD(put_WordWrap)(LONG wrap) override;
 
  private:
+  SharedSavedState saved_;
   QString text_;
   LONG word_wrap_ = -1;
 };
@@ -49,7 +54,7 @@ class ModelTextRange : public ModelObject<hostom::pres::model_bases::TextRangeBa
   int Offset() const;
   int Length() const;
   // Replaces this range's text; the range then covers |text|.
-  void Replace(const QString& text);
+  void ReplaceText(const QString& text);
 
   ModelTextFrame* frame_;  // one reference held
   bool whole_;

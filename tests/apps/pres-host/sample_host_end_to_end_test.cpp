@@ -3,7 +3,6 @@
 // line and checks what it printed and how it ended.
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -14,36 +13,13 @@
 #include <ostream>
 #include <string>
 
+#include "tests/apps/pres-host/host_process.h"
+
 namespace {
 
-struct HostRun {
-  int exit_code = -1;
-  QString output;
-  QString errors;  // what it wrote to standard error
-};
-
-// Runs the program on Qt's offscreen platform, with the variables
-// |unset| removed from its environment.
-HostRun RunHost(const QStringList& arguments, const QStringList& unset = {}) {
-  QProcess process;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert("QT_QPA_PLATFORM", "offscreen");
-  for (const QString& name : unset) environment.remove(name);
-  process.setProcessEnvironment(environment);
-  process.setProcessChannelMode(QProcess::SeparateChannels);
-  process.start(PRES_HOST_PATH, arguments);
-  process.closeWriteChannel();
-  HostRun run;
-  if (!process.waitForFinished(90000)) {
-    process.kill();
-    process.waitForFinished();
-    return run;
-  }
-  run.exit_code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-  run.output = QString::fromUtf8(process.readAllStandardOutput());
-  run.errors = QString::fromUtf8(process.readAllStandardError());
-  return run;
-}
+using host_test::HostRun;
+using host_test::RunHost;
+using host_test::WriteAddin;
 
 // The presentation the sample builds: the cover, the agenda and one slide
 // per topic.
@@ -106,6 +82,33 @@ INSTANTIATE_TEST_SUITE_P(
                                "[host] saving \"Presentation1\" was vetoed",
                                "Presentation \"Presentation1\": 1 slide(s), not saved"}));
 
+// A script's change after the save leaves the presentation changed again.
+TEST(SampleHostEndToEndTest, AChangeAfterASaveLeavesThePresentationNotSaved) {
+  const HostRun run = RunHost({SAMPLE_ADDINS_DIR "/agenda", "--save", "--script",
+                               "agenda:PresApplication().ActivePresentation.Slides.Item(1).Shapes"
+                               ".AddTextbox(1, 10, 10, 100, 50);"});
+  ASSERT_EQ(run.exit_code, 0) << run.output.toStdString();
+  EXPECT_TRUE(run.output.contains("Presentation \"Presentation1\": 1 slide(s), not saved\n"))
+      << run.output.toStdString();
+}
+
+// The host keeps its presentations in memory and says so where it opens or
+// saves one; no file is read or written.
+TEST(SampleHostEndToEndTest, OpeningAndSavingSayThatNoFileIsReadOrWritten) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString file = folder.filePath("nothere.pptx");
+  const HostRun run = RunHost({SAMPLE_ADDINS_DIR "/agenda", "--open", file, "--save"});
+  ASSERT_EQ(run.exit_code, 0) << run.output.toStdString();
+  EXPECT_TRUE(
+      run.output.contains("[host] opened \"nothere.pptx\" as a new presentation in memory; no file is read\n"))
+      << run.output.toStdString();
+  EXPECT_TRUE(run.output.contains("[host] saved \"" + file + "\" in memory; no file is written\n"))
+      << run.output.toStdString();
+  EXPECT_FALSE(QFile::exists(file));
+  EXPECT_TRUE(RunHost({"--help"}).output.contains("Presentations are kept in memory"));
+}
+
 TEST(SampleHostEndToEndTest, ListenersHearOfANewPresentationAndItsWindow) {
   const HostRun run = RunHost({"--new"});
   ASSERT_EQ(run.exit_code, 0) << run.output.toStdString();
@@ -132,6 +135,10 @@ TEST_P(SampleHostSurvival, TheHostSurvivesThePagesScript) {
   EXPECT_EQ(run.exit_code, c.exit_code) << run.output.toStdString();
   EXPECT_TRUE(run.output.contains(c.reported)) << run.output.toStdString();
   EXPECT_TRUE(run.output.contains("Presentation \"Presentation1\"")) << run.output.toStdString();
+  // A run stopped for using up the memory is one error: its console line
+  // and its box report the same stop.
+  EXPECT_TRUE(run.output.endsWith(QString("[host] %1 script error(s)\n").arg(c.exit_code)))
+      << run.output.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -168,29 +175,23 @@ TEST(SampleHostEndToEndTest, APageScriptReadsAndChangesTextRanges) {
 // An add-in folder whose page touches the object model while it loads,
 // outside any script run.
 QString OutOfRunAddin(const QTemporaryDir& folder) {
-  QDir(folder.path()).mkdir("outofrun");
-  QFile page(folder.filePath("outofrun/index.html"));
-  if (!page.open(QIODevice::WriteOnly)) return QString();
-  page.write("<!DOCTYPE html><html><body><script>"
-             "try { PresApplication().ActivePresentation; } catch (e) { console.log('refused at load'); }"
-             "</script></body></html>");
-  return folder.filePath("outofrun");
+  return WriteAddin(folder, "outofrun",
+                    "<!DOCTYPE html><html><body><script>"
+                    "try { PresApplication().ActivePresentation; } catch (e) { console.log('refused at load'); }"
+                    "</script></body></html>");
 }
 
 // An add-in folder whose page, once loaded, keeps the renderer busy for a
 // while (longer than any fixed wait would) in a timer, then asks the host to
 // run a script.
 QString LateRequestAddin(const QTemporaryDir& folder) {
-  QDir(folder.path()).mkdir("late");
-  QFile page(folder.filePath("late/index.html"));
-  if (!page.open(QIODevice::WriteOnly)) return QString();
-  page.write("<!DOCTYPE html><html><body><script>"
-             "window.addEventListener('load', function () { setTimeout(function () {"
-             "  var end = Date.now() + 400; while (Date.now() < end) {}"
-             "  window.ExecFunc(\"console.log('the late request')\");"
-             "}, 0); });"
-             "</script></body></html>");
-  return folder.filePath("late");
+  return WriteAddin(folder, "late",
+                    "<!DOCTYPE html><html><body><script>"
+                    "window.addEventListener('load', function () { setTimeout(function () {"
+                    "  var end = Date.now() + 400; while (Date.now() < end) {}"
+                    "  window.ExecFunc(\"console.log('the late request')\");"
+                    "}, 0); });"
+                    "</script></body></html>");
 }
 
 TEST(SampleHostEndToEndTest, ThePagesRequestsRunBeforeTheFirstAction) {

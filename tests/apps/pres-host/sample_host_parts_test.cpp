@@ -1,11 +1,12 @@
 // The sample host's parts on their own: its command line, the reading of
-// custom UI and the printed presentation.
+// custom UI, the printed presentation and the Qt messages it drops.
 #include <gtest/gtest.h>
 
 #include "apps/pres-host/host_options.h"
 #include "apps/pres-host/model/application.h"
 #include "platform/com/bstr_qstring.h"
 #include "apps/pres-host/presentation_text.h"
+#include "apps/pres-host/qt_messages.h"
 #include "apps/pres-host/ribbon_layout.h"
 
 namespace preshost {
@@ -14,11 +15,10 @@ namespace {
 TEST(SampleHostOptionsTest, ActionsKeepTheirOrderAndFoldersAreCollected) {
   const HostOptions options = ParseHostOptions({"addins/agenda", "--press", "agenda:build", "--script=agenda:f(1)",
                                                 "--save", "addins/reviewer", "--open", "deck.pres", "--close",
-                                                "--answer", "cancel"});
+                                                "--answer", "cancel", "--wait=250", "--answer", "ok"});
   ASSERT_TRUE(options.error.isEmpty()) << options.error.toStdString();
   EXPECT_EQ(options.addin_folders, (QStringList{"addins/agenda", "addins/reviewer"}));
-  EXPECT_FALSE(options.answer_ok);
-  ASSERT_EQ(options.actions.size(), 5u);
+  ASSERT_EQ(options.actions.size(), 8u);
   EXPECT_EQ(options.actions[0].kind, HostAction::kPress);
   EXPECT_EQ(options.actions[0].addin, "agenda");
   EXPECT_EQ(options.actions[0].argument, "build");
@@ -28,6 +28,13 @@ TEST(SampleHostOptionsTest, ActionsKeepTheirOrderAndFoldersAreCollected) {
   EXPECT_EQ(options.actions[3].kind, HostAction::kOpen);
   EXPECT_EQ(options.actions[3].argument, "deck.pres");
   EXPECT_EQ(options.actions[4].kind, HostAction::kClose);
+  // Answers and waits are actions where they stand.
+  EXPECT_EQ(options.actions[5].kind, HostAction::kAnswer);
+  EXPECT_EQ(options.actions[5].argument, "cancel");
+  EXPECT_EQ(options.actions[6].kind, HostAction::kWait);
+  EXPECT_EQ(options.actions[6].milliseconds, 250);
+  EXPECT_EQ(options.actions[7].kind, HostAction::kAnswer);
+  EXPECT_EQ(options.actions[7].argument, "ok");
 }
 
 TEST(SampleHostOptionsTest, ScriptTextMayHoldColons) {
@@ -39,7 +46,7 @@ TEST(SampleHostOptionsTest, ScriptTextMayHoldColons) {
 TEST(SampleHostOptionsTest, CommandLinesThatDoNotFitAreRefused) {
   const QStringList refused[] = {
       {"--press"}, {"--press", "agenda"}, {"--press", ":button"}, {"--script", "agenda:"},
-      {"--open"},  {"--answer", "maybe"}, {"--frobnicate"},
+      {"--open"},  {"--answer", "maybe"}, {"--frobnicate"}, {"--wait"}, {"--wait", "soon"}, {"--wait", "-5"},
   };
   for (const QStringList& arguments : refused) {
     EXPECT_FALSE(ParseHostOptions(arguments).error.isEmpty()) << arguments.join(' ').toStdString();
@@ -54,8 +61,17 @@ TEST(SampleHostOptionsTest, PromptCommandsAreTheActionsWithoutDashes) {
   EXPECT_EQ(action.argument, "buildAgenda");
   ASSERT_TRUE(ParsePromptCommand("quit", &action, &error));
   EXPECT_EQ(action.kind, HostAction::kPrompt);
-  EXPECT_FALSE(ParsePromptCommand("prompt", &action, &error));
+  ASSERT_TRUE(ParsePromptCommand("wait 40", &action, &error));
+  EXPECT_EQ(action.kind, HostAction::kWait);
+  EXPECT_EQ(action.milliseconds, 40);
   EXPECT_FALSE(ParsePromptCommand("press", &action, &error));
+  EXPECT_EQ(error, "press wants ADDIN:CONTROL");
+  // What is not a command at the prompt is called unknown.
+  for (const char* unknown : {"prompt", "frobnicate now", "--save"}) {
+    EXPECT_FALSE(ParsePromptCommand(unknown, &action, &error)) << unknown;
+    EXPECT_TRUE(error.startsWith(QString("unknown command \"%1\"").arg(QString(unknown).section(' ', 0, 0))))
+        << error.toStdString();
+  }
 }
 
 TEST(SampleHostRibbonLayoutTest, ControlsComeInDocumentOrderWithTheirCallbacks) {
@@ -113,6 +129,16 @@ TEST(SampleHostPresentationTextTest, SlidesShapesAndParagraphsAreListed) {
             "                 two");
   application->Clear();
   application->Release();
+}
+
+// Only the one known-harmless message is dropped; every other still shows.
+TEST(SampleHostQtMessagesTest, OnlyTheKnownHarmlessMessageIsDropped) {
+  EXPECT_TRUE(IsHarmlessQtMessage("This plugin does not support propagateSizeHints()"));
+  for (const char* shown : {"This plugin does not support propagateSizeHints() for this window",
+                            "This plugin does not support raise()", "QWidget::setLayout: Attempting to set a layout",
+                            ""}) {
+    EXPECT_FALSE(IsHarmlessQtMessage(shown)) << shown;
+  }
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include "apps/pres-host/model/application.h"
 #include "platform/com/bstr_qstring.h"
 #include "platform/com/variant_holder.h"
@@ -251,6 +253,106 @@ TEST_F(SampleModelTest, SaveRaisesItsEventsUnlessVetoed) {
   presentation->get_Saved(&saved);
   EXPECT_EQ(saved, -1);
   EXPECT_EQ(events_.raised, (QStringList{"PresentationBeforeSave", "PresentationBeforeSave", "PresentationSave"}));
+}
+
+// The parts of a presentation a script changes, each with a reference.
+struct PresentationParts {
+  Ref<hostom::pres::Slides> slides;
+  Ref<hostom::pres::Slide> slide;
+  Ref<hostom::pres::Shapes> shapes;
+  Ref<hostom::pres::Shape> shape;  // the first slide's title
+  Ref<hostom::pres::TextFrame> frame;
+  Ref<hostom::pres::TextRange> range;
+  Ref<hostom::pres::Shapes> untitled_shapes;  // a blank second slide's
+};
+
+struct SavedStateCase {
+  const char* what;
+  bool changes;
+  std::function<void(PresentationParts&)> act;
+};
+
+// Calls |method| with a new BSTR of |text|, then frees it.
+template <class Call>
+void WithText(const char* text, Call method) {
+  BSTR value = BstrFromQString(QString::fromUtf8(text));
+  method(value);
+  SysFreeString(value);
+}
+
+// Releases the object an operation handed out through its out-parameter.
+template <class T, class Call>
+void AndRelease(Call operation) {
+  T* object = nullptr;
+  operation(&object);
+  if (object) object->Release();
+}
+
+using hostom::pres::Shape;
+using hostom::pres::Slide;
+using hostom::pres::TextRange;
+using Parts = PresentationParts;
+
+TEST_F(SampleModelTest, EveryChangeClearsTheSavedStateAndReadsKeepIt) {
+  const SavedStateCase cases[] = {
+      {"Slides.Add", true, [](Parts& p) { AndRelease<Slide>([&](Slide** s) { p.slides->Add(1, kLayoutBlank, s); }); }},
+      {"Slide.Delete", true, [](Parts& p) { p.slide->Delete(); }},
+      {"Slide.Name", true, [](Parts& p) { WithText("Cover", [&](BSTR v) { p.slide->put_Name(v); }); }},
+      {"Slide.Layout", true, [](Parts& p) { p.slide->put_Layout(kLayoutBlank); }},
+      {"Shapes.AddTextbox", true,
+       [](Parts& p) { AndRelease<Shape>([&](Shape** s) { p.shapes->AddTextbox(1, 0, 0, 10, 10, s); }); }},
+      {"Shapes.AddShape", true,
+       [](Parts& p) { AndRelease<Shape>([&](Shape** s) { p.shapes->AddShape(1, 0, 0, 10, 10, s); }); }},
+      {"Shapes.AddTitle", true,
+       [](Parts& p) { AndRelease<Shape>([&](Shape** s) { p.untitled_shapes->AddTitle(s); }); }},
+      {"Shape.Delete", true, [](Parts& p) { p.shape->Delete(); }},
+      {"Shape.Name", true, [](Parts& p) { WithText("Heading", [&](BSTR v) { p.shape->put_Name(v); }); }},
+      {"Shape.Left", true, [](Parts& p) { p.shape->put_Left(5); }},
+      {"Shape.Height", true, [](Parts& p) { p.shape->put_Height(5); }},
+      {"TextFrame.DeleteText", true, [](Parts& p) { p.frame->DeleteText(); }},
+      {"TextFrame.WordWrap", true, [](Parts& p) { p.frame->put_WordWrap(0); }},
+      {"TextRange.Text", true, [](Parts& p) { SetText(p.range.get(), "new"); }},
+      {"TextRange.InsertAfter", true,
+       [](Parts& p) {
+         WithText("!", [&](BSTR v) { AndRelease<TextRange>([&](TextRange** r) { p.range->InsertAfter(v, r); }); });
+       }},
+      {"TextRange.Delete", true, [](Parts& p) { p.range->Delete(); }},
+      {"reads", false,
+       [](Parts& p) {
+         TextOf(p.range.get());
+         LONG count = 0;
+         p.shapes->get_Count(&count);
+         AndRelease<Slide>([&](Slide** s) { p.slides->Item(*make_variant::I4(1), s); });
+       }},
+  };
+  for (const SavedStateCase& c : cases) {
+    Ref<hostom::pres::Presentation> presentation(NewPresentation());
+    Parts parts;
+    presentation->get_Slides(parts.slides.out());
+    parts.slides->Item(*make_variant::I4(1), parts.slide.out());
+    parts.slide->get_Shapes(parts.shapes.out());
+    parts.shapes->get_Title(parts.shape.out());
+    parts.shape->get_TextFrame(parts.frame.out());
+    parts.frame->get_TextRange(parts.range.out());
+    Ref<hostom::pres::Slide> blank;
+    parts.slides->Add(2, kLayoutBlank, blank.out());
+    blank->get_Shapes(parts.untitled_shapes.out());
+    ASSERT_EQ(presentation->Save(), S_OK) << c.what;
+    c.act(parts);
+    LONG saved = 0;
+    presentation->get_Saved(&saved);
+    EXPECT_EQ(saved, c.changes ? 0 : -1) << c.what;
+  }
+}
+
+TEST_F(SampleModelTest, AnOpenedPresentationStartsSaved) {
+  Ref<hostom::pres::Presentation> presentation;
+  BSTR file = BstrFromQString("/tmp/deck.pptx");
+  ASSERT_EQ(application_->presentations()->Open(file, 0, 0, -1, presentation.out()), S_OK);
+  SysFreeString(file);
+  LONG saved = 0;
+  presentation->get_Saved(&saved);
+  EXPECT_EQ(saved, -1);
 }
 
 TEST_F(SampleModelTest, CloseRemovesThePresentationAndItsWindowUnlessVetoed) {

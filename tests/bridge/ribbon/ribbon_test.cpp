@@ -10,6 +10,7 @@
 
 #include "bridge/ribbon/ribbon_results.h"
 #include "bridge/wrappers/variant_helpers.h"
+#include "engine/engine_console.h"
 #include "host/interfaces/ribbon_interfaces.h"
 #include "host/interfaces/vel/fast_alloc.h"
 #include "platform/com/picture.h"
@@ -212,6 +213,64 @@ INSTANTIATE_TEST_SUITE_P(Values, RibbonResultTest,
                                            ResultCase{"'missing.png'", VT_BSTR, "missing.png", 0, 0},
                                            // Neither a boolean nor a string: JS2Variant refuses it.
                                            ResultCase{"5", VT_EMPTY, "", 0, 1}));
+
+// The page's console messages that name a refused callback value.
+std::vector<std::string> RefusalNotes(int page) {
+  std::vector<std::string> notes;
+  for (const CefConsoleMessage& message : CefEngineConsoleMessages()) {
+    if (message.browser_id == page && message.message.rfind("arguments error:", 0) == 0) {
+      notes.push_back(message.message);
+    }
+  }
+  return notes;
+}
+
+// A value JS2Variant refuses is named, with its callback, on the page's
+// console before the error box; a value it takes is not.
+struct RefusedValueCase {
+  const char* answer;  // the page function's value, as script
+  const char* named;   // how the console line names it; empty: no line
+};
+
+void PrintTo(const RefusedValueCase& c, std::ostream* out) { *out << "answer " << c.answer; }
+
+class RefusedValueTest : public RibbonTest, public ::testing::WithParamInterface<RefusedValueCase> {};
+
+TEST_P(RefusedValueTest, IsNamedWithItsCallbackOnThePagesConsole) {
+  const RefusedValueCase& c = GetParam();
+  CefEngineClearConsoleMessages();
+  EvalInPage(page_, std::string("answer = ") + c.answer);
+  TestRibbonControl control(QStringLiteral("btn1"));
+  EXPECT_EQ(Callback("onBtn", &control), S_OK);
+  const std::vector<std::string> expected =
+      *c.named ? std::vector<std::string>{std::string("arguments error: the ribbon callback onBtn returned ") +
+                                          c.named + ", not a boolean or a text"}
+               : std::vector<std::string>{};
+  EXPECT_EQ(RefusalNotes(page_), expected);
+  EXPECT_EQ(boxes_->seen().size(), *c.named ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, RefusedValueTest,
+                         ::testing::Values(RefusedValueCase{"undefined", "undefined"},
+                                           RefusedValueCase{"null", "null"},
+                                           RefusedValueCase{"5", "5"},
+                                           RefusedValueCase{"-0.1", "-0.1"},
+                                           RefusedValueCase{"NaN", "NaN"},
+                                           RefusedValueCase{"[1, 2]", "an array"},
+                                           RefusedValueCase{"{a: 1}", "an object"},
+                                           RefusedValueCase{"(0, function () {})", "a function"},
+                                           // A named function reaches the host as its name.
+                                           RefusedValueCase{"function named() {}", ""},
+                                           RefusedValueCase{"true", ""},
+                                           RefusedValueCase{"'Label'", ""}));
+
+// The page's own call with a token no callback waits for names nothing.
+TEST_F(RibbonTest, ARefusedValueOfNoCallbackIsNotNamed) {
+  CefEngineClearConsoleMessages();
+  EXPECT_EQ(Execute(page_, "try { window.JS2Variant(999, 5); } catch (e) { record(e.message); }"), 0);
+  EXPECT_EQ(Records(*object_), "arguments error");
+  EXPECT_TRUE(RefusalNotes(page_).empty());
+}
 
 TEST_F(RibbonTest, AMissingPageFunctionLeavesTheResultAsTheHostPassedIt) {
   TestRibbonControl control(QStringLiteral("btn1"));

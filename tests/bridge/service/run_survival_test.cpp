@@ -89,7 +89,9 @@ TEST_P(NamelessCodeRunTest, ReachesTheConsoleAndTheErrorBox) {
   }
   EXPECT_EQ(Execute(page_, "t.Record('next')"), 0);
   EXPECT_EQ(Records(*object_), "next");
-  if (!*c.box_start) EXPECT_TRUE(boxes_->seen().empty());
+  if (!*c.box_start) {
+    EXPECT_TRUE(boxes_->seen().empty());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

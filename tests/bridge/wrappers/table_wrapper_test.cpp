@@ -103,7 +103,9 @@ TEST(TableWrapper, ChecksArgumentsByTheRowsRule) {
     CefString exception;
     EXPECT_EQ(object->CheckArgs(c.member, args, exception), c.accepted) << c.member;
     EXPECT_EQ(exception.ToString(), c.accepted ? "" : kArgumentsIncorrectText) << c.member;
-    if (c.accepted) EXPECT_EQ(args[0].vt, VT_I4) << c.member;
+    if (c.accepted) {
+      EXPECT_EQ(args[0].vt, VT_I4) << c.member;
+    }
     Clear(args);
   }
 }

@@ -113,18 +113,17 @@ TEST(SetVariantInterface, NullPointerIsHeldAsNull) {
 }
 
 TEST(SetVariantInterface, MayBeSetFromItsOwnOnlyReference) {
-  CountingDispatch* object = new CountingDispatch(0);
+  CountingDispatch object(0);
   VariantHolder s;
-  SetVariantDispatch(s.get(), object);
+  SetVariantDispatch(s.get(), &object);
   SetVariantDispatch(s.get(), s->pdispVal);
-  EXPECT_FALSE(object->reached_zero());
-  EXPECT_EQ(object->references(), 1u);
+  EXPECT_FALSE(object.reached_zero());
+  EXPECT_EQ(object.references(), 1u);
   SetVariantUnknown(s.get(), s->punkVal);
-  EXPECT_FALSE(object->reached_zero());
-  EXPECT_EQ(object->references(), 1u);
+  EXPECT_FALSE(object.reached_zero());
+  EXPECT_EQ(object.references(), 1u);
   VariantClear(s.get());
-  EXPECT_TRUE(object->reached_zero());
-  delete object;
+  EXPECT_TRUE(object.reached_zero());
 }
 
 TEST(ChangeVariantType, ChangesInPlaceWithoutSource) {
