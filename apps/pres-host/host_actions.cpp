@@ -32,10 +32,8 @@ void HostActions::RunScript(const QString& addin_name, const QString& text) {
     return;
   }
   Log(QStringLiteral("host"), QStringLiteral("running a script in %1").arg(addin_name));
-  constexpr int kQueueIfBusy = 1;
-  constexpr int kForce = 0;
   const int result =
-      parts_.service.ExecuteScript(addin->browser_id, WideFromQString(text), kQueueIfBusy, kForce);
+      parts_.service.ExecuteScript(addin->browser_id, WideFromQString(text), kQueueIfBusy, kNoForce);
   if (result != 0) Log(QStringLiteral("host"), QStringLiteral("the script did not run now"));
 }
 

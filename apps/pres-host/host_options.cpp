@@ -151,7 +151,7 @@ QString HostUsage() {
       "  --save, --close         save (no file is written) or close the active presentation\n"
       "  --wait MS               let MS milliseconds pass with the pages running (their timers)\n"
       "  --answer ok|cancel      from here on, answer message boxes so when nobody can see them\n"
-      "                          (until then: ask at the terminal when standard input is one, else ok)\n"
+      "                          (until then: ok, or ask the person at --prompt on a terminal)\n"
       "  --prompt                read these actions from standard input (press, script, ...; quit),\n"
       "                          then go on with the actions after it\n"
       "Exit status: 0, 1 when a script error happened, 2 for a command line that does not fit\n"

@@ -14,6 +14,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -95,10 +96,14 @@ int Run(ZxApplication& framework) {
     return 2;
   }
 
-  // Until the command line says how, the person at the terminal answers the
-  // boxes nobody can see, when there is one.
+  // Until the command line says how, the boxes nobody can see are answered
+  // OK, or, when a person works at the prompt from a terminal, by that
+  // person.
   PromptInput terminal;
-  const BoxAnswer first_answer = isatty(STDIN_FILENO) ? BoxAnswer::kAskAtTerminal : BoxAnswer::kOk;
+  const bool person_at_prompt =
+      isatty(STDIN_FILENO) && std::any_of(options.actions.begin(), options.actions.end(),
+                                          [](const HostAction& action) { return action.kind == HostAction::kPrompt; });
+  const BoxAnswer first_answer = person_at_prompt ? BoxAnswer::kAskAtTerminal : BoxAnswer::kOk;
   ConsoleDialogs dialogs(NobodyCanSeeWindows(), first_answer, terminal);
 
   // The bridge keeps the application object and the host object, without

@@ -62,9 +62,7 @@ class SampleHost::RunScriptHandler : public QObject {
     auto* run_script = static_cast<ZRunScriptEvent*>(event);
     if (IZJSApiService* service = host_.service_.load()) {
       const QString text = run_script->value1();
-      constexpr int kQueueIfBusy = 1;
-      constexpr int kForce = 0;
-      service->ExecuteScript(run_script->value2(), WideFromQString(text), kQueueIfBusy, kForce);
+      service->ExecuteScript(run_script->value2(), WideFromQString(text), kQueueIfBusy, kNoForce);
     }
     return true;
   }

@@ -5,19 +5,19 @@
 #include <cmath>
 
 #include "bridge/ribbon/ribbon_results.h"
-#include "bridge/wrappers/value_conversion.h"
 
 namespace {
 
 constexpr char kNoteTemplate[] = "arguments error: the ribbon callback %1 returned %2, not a boolean or a text";
 
 // Whether JS2Variant takes |value|: what it becomes on its way to the host
-// thread is a boolean or a string (a named function becomes its name).
+// thread is a boolean or a string (a named function becomes its name). Told
+// from the value itself, so that no page code (a getter, a proxy's trap)
+// runs for the note.
 bool TakenByJS2Variant(CefRefPtr<CefV8Value> value) {
-  VARIANT converted = V8ToVariant(value);
-  const bool taken = converted.vt == VT_BOOL || converted.vt == VT_BSTR;
-  VariantClear(&converted);
-  return taken;
+  if (!value) return false;
+  if (value->IsBool() || value->IsString()) return true;
+  return value->IsFunction() && !value->GetFunctionName().empty();
 }
 
 }  // namespace

@@ -270,18 +270,29 @@ class AtTheTerminal : public ::testing::Test {
 
 const QString kConfirmScript = "agenda:console.log('go on: ' + confirm('Go on?'))";
 
-// With no --answer, the person is asked; the answer counts only once it is
-// OK or Cancel.
-TEST_F(AtTheTerminal, APersonAnswersTheBoxes) {
-  Start({kAgenda, "--script", kConfirmScript});
+// With no --answer, the person at the prompt is asked; the answer counts
+// only once it is OK or Cancel.
+TEST_F(AtTheTerminal, APersonAtThePromptAnswersTheBoxes) {
+  Start({kAgenda, "--prompt"});
+  terminal_.Type(("script " + kConfirmScript + "\n").toUtf8());
   EXPECT_TRUE(ReadUntil("[message box] OK or Cancel? ")) << output_.toStdString();
   terminal_.Type("maybe\n");
   EXPECT_TRUE(ReadUntil("[message box] OK or Cancel? [message box] OK or Cancel? ")) << output_.toStdString();
   terminal_.Type("cancel\n");
+  EXPECT_TRUE(ReadUntil("go on: false")) << output_.toStdString();
+  terminal_.Type("quit\n");
   EXPECT_EQ(Finish(), 0) << output_.toStdString();
   EXPECT_TRUE(InOrder(output_, {"[message box] Presentation Host: Go on?\n", "[message box] answered Cancel\n",
                                 "[page 1 console] go on: false\n"}))
       << output_.toStdString();
+}
+
+// Without the prompt nobody is asked: the main job runs unattended.
+TEST_F(AtTheTerminal, WithoutThePromptTheBoxesAreAnsweredOk) {
+  Start({kAgenda, "--script", kConfirmScript});
+  EXPECT_EQ(Finish(), 0) << output_.toStdString();
+  EXPECT_FALSE(output_.contains("OK or Cancel?")) << output_.toStdString();
+  EXPECT_TRUE(output_.contains("[page 1 console] go on: true\n")) << output_.toStdString();
 }
 
 TEST_F(AtTheTerminal, AnAnswerOnTheCommandLineSpeaksForThePerson) {
