@@ -3,11 +3,12 @@
 // one class). CefEngineCreateObject gives a new object every property of a
 // layout at once: the object is what CefV8Value::CreateObject followed by one
 // SetValue per property, in the layout's order, would make, for about the
-// cost of copying one V8 object. Per context, the engine builds a model
-// object of the layout on first use and copies it for every new object.
+// cost of making one object from a V8 object template. Per context, the
+// engine makes such a template of the layout on first use.
 //
 // A layout is built once and then used for many objects; every addition
-// makes it a new layout for the engine (its models are built again).
+// makes it a new layout for the engine (its templates are made again). It
+// holds no script object: nothing of a page's context lives on in it.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +22,8 @@ class CefEngineObjectLayout : public virtual CefBase {
  public:
   enum class Kind {
     kAccessor,  // an accessor property calling the object's accessor
-    kValue,     // the same value in every object
+    kMethod,    // a function whose calls go to a handler: one per context,
+                // which every object made there shares
     kOwnValue,  // a read-only integer that each object gets at its creation
                 // (one per layout)
   };
@@ -30,7 +32,7 @@ class CefEngineObjectLayout : public virtual CefBase {
     CefString name;
     cef_v8_accesscontrol_t settings;
     cef_v8_propertyattribute_t attribute;
-    CefRefPtr<CefV8Value> value;  // kValue only
+    CefRefPtr<CefV8Handler> handler;  // kMethod only
   };
 
   CefEngineObjectLayout();
@@ -38,9 +40,9 @@ class CefEngineObjectLayout : public virtual CefBase {
   // Append properties; names must differ from one another.
   // As SetValue(name, settings, attribute).
   void AddAccessor(const CefString& name, cef_v8_accesscontrol_t settings, cef_v8_propertyattribute_t attribute);
-  // As SetValue(name, value, attribute); an object value must belong to the
-  // context that the objects are made in.
-  void AddValue(const CefString& name, CefRefPtr<CefV8Value> value, cef_v8_propertyattribute_t attribute);
+  // As SetValue(name, a function that CefV8Value::CreateFunction(name,
+  // handler) made, attribute); the function is made once per context.
+  void AddMethod(const CefString& name, CefRefPtr<CefV8Handler> handler, cef_v8_propertyattribute_t attribute);
   // As SetValue(name, the object's own value, READONLY and |attribute|); a
   // layout with a second one makes no objects.
   void AddOwnValue(const CefString& name, cef_v8_propertyattribute_t attribute);

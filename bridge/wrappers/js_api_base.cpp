@@ -2,6 +2,10 @@
 
 #include <QString>
 
+#include <array>
+#include <cstdint>
+#include <typeinfo>
+
 #include "bridge/wrappers/message_texts.h"
 #include "bridge/wrappers/run_state.h"
 #include "bridge/wrappers/script_call_task.h"
@@ -108,15 +112,40 @@ CefRefPtr<CefV8Value>& ZJSApiBase::CreateObject(CefRefPtr<CefV8Value>& out) {
 
 IUnknown* ZJSApiBase::GetInterface() { return host_interface_; }
 
+namespace {
+
+// Each thread's last table of each class, so that a new wrapper finds its
+// class's table without asking for it: the classes' objects come in bursts
+// (every wrapper made in a page). An entry holds while its key is the one
+// it was stored under.
+struct ClassTable {
+  const std::type_info* type = nullptr;
+  std::uint64_t key = 0;
+  CefRefPtr<ZJSCefV8Handler> table;
+};
+constexpr std::size_t kClassTableSlots = 64;
+thread_local std::array<ClassTable, kClassTableSlots> t_class_tables;
+
+ClassTable& ClassTableSlot(const std::type_info& type) {
+  return t_class_tables[(reinterpret_cast<std::uintptr_t>(&type) >> 4) % kClassTableSlots];
+}
+
+}  // namespace
+
 ZJSCefV8Handler* ZJSApiBase::CurrentMemberTable() {
   const RunState* run = GetRunState();
   const std::uint64_t key = run ? run->MemberTablesKey() : 0;
-  if (key == 0 || key != table_key_) {
+  if (key != 0 && key == table_key_) return table_.get();
+  ClassTable& known = ClassTableSlot(typeid(*this));
+  if (key != 0 && known.key == key && known.type == &typeid(*this)) {
+    table_ = known.table;
+  } else {
     CefRefPtr<ZJSCefV8Handler> table;
     GetMemberTable(table);
     table_ = table;
-    table_key_ = key;
+    if (key != 0) known = ClassTable{&typeid(*this), key, table};
   }
+  table_key_ = key;
   return table_.get();
 }
 

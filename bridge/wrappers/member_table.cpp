@@ -94,13 +94,12 @@ CefRefPtr<CefEngineObjectLayout> ZJSCefV8Handler::ObjectLayout() {
     if (layout_) return layout_;
     version = version_;
   }
-  // Made outside the lock: the function objects are made on the way.
   CefRefPtr<CefEngineObjectLayout> layout = new CefEngineObjectLayout();
   layout->AddOwnValue(kInnerJSApiBaseName, V8_PROPERTY_ATTRIBUTE_NONE);
   DefineMembers(layout);
   std::lock_guard guard(lock_);
-  // A table emptied meanwhile keeps no layout: its function objects would
-  // hold the table.
+  // A table emptied meanwhile keeps no layout: its methods would hold the
+  // table.
   if (version_ == version) layout_ = layout;
   return layout;
 }
@@ -115,12 +114,9 @@ void ZJSCefV8Handler::DefineMembers(CefRefPtr<CefEngineObjectLayout> layout) {
   }
   for (const auto& [name, kind] : members) {
     switch (kind) {
-      case MemberKind::kMethod: {
-        CefRefPtr<CefV8Value> function;
-        GetFunctionObject(function, name);
-        layout->AddValue(name, function, V8_PROPERTY_ATTRIBUTE_READONLY);
+      case MemberKind::kMethod:
+        layout->AddMethod(name, this, V8_PROPERTY_ATTRIBUTE_READONLY);
         break;
-      }
       case MemberKind::kReadOnly:
         layout->AddAccessor(name, V8_ACCESS_CONTROL_DEFAULT, V8_PROPERTY_ATTRIBUTE_READONLY);
         break;

@@ -70,8 +70,9 @@ class ZJSCefV8Handler : public CefV8Handler {
   // members changed; every object of the class shares it, so that the
   // engine makes each at once.
   CefRefPtr<CefEngineObjectLayout> ObjectLayout();
-  // Puts every member on |layout|: methods as read-only function values,
-  // properties as accessor properties (read-only or read/write).
+  // Puts every member on |layout|: methods as read-only functions with this
+  // table as their handler, properties as accessor properties (read-only or
+  // read/write).
   void DefineMembers(CefRefPtr<CefEngineObjectLayout> layout);
   // The script value of a member's result: through the member's factory
   // when it has one and the VARIANT holds an interface (else undefined),

@@ -6,15 +6,18 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/cef_ref_ptr.h"
 #include "engine/cef_string.h"
 #include "engine/internal/file_url.h"
 
 namespace engine {
 
+class CompiledLayout;
 class FrameImpl;
 
 class Document {
@@ -53,10 +56,11 @@ class Document {
   void AddListener(const std::string& type, v8::Local<v8::Function> listener);
   void RemoveListener(const std::string& type, v8::Local<v8::Function> listener);
 
-  // The model objects of object layouts in this context, by the layouts'
-  // serials (object_layout.cpp); empty when none is stored.
-  v8::Local<v8::Object> LayoutModel(v8::Isolate* isolate, std::uint64_t serial) const;
-  void StoreLayoutModel(v8::Isolate* isolate, std::uint64_t serial, v8::Local<v8::Object> model);
+  // Object layouts as compiled for this context, by the layouts' serials
+  // (object_layout.cpp); null when none is stored. They go with the
+  // document.
+  CefRefPtr<CompiledLayout> Layout(std::uint64_t serial) const;
+  void StoreLayout(std::uint64_t serial, CefRefPtr<CompiledLayout> compiled);
 
  private:
   struct Timer {
@@ -76,7 +80,7 @@ class Document {
   std::map<int, Timer> timers_;
   int next_timer_id_ = 1;
   std::map<std::string, std::vector<v8::Global<v8::Function>>> listeners_;
-  std::unordered_map<std::uint64_t, v8::Global<v8::Object>> layout_models_;
+  std::unordered_map<std::uint64_t, CefRefPtr<CompiledLayout>> layouts_;
 };
 
 // Installs window, console, the timer functions and the listener functions

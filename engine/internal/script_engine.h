@@ -9,8 +9,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "engine/cef_string.h"
+#include "engine/cef_ref_counted.h"
 #include "engine/cef_v8.h"
 
 class CefEngineObjectLayout;
@@ -77,23 +80,39 @@ v8::MaybeLocal<v8::Object> NewAccessorObject(v8::Local<v8::Context> context, Cef
 bool DefineAccessorProperty(v8::Local<v8::Context> context, v8::Local<v8::Object> object, const CefString& key,
                             cef_v8_accesscontrol_t settings, cef_v8_propertyattribute_t attribute);
 
-// Models of the objects of a layout (engine_object_layout.h): an object
-// like those of NewAccessorObject but without accessor, never given to
-// script; CopyModelObject makes the layout's objects as copies of it.
-v8::MaybeLocal<v8::Object> NewModelObject(v8::Local<v8::Context> context);
-// Declares on a model an accessor property as DefineAccessorProperty does:
-// in each copy it calls the copy's accessor.
-bool DefineModelAccessor(v8::Local<v8::Context> context, v8::Local<v8::Object> model, v8::Local<v8::Name> key,
-                         cef_v8_accesscontrol_t settings, cef_v8_propertyattribute_t attribute);
-// Declares on a model a read-only property whose value in each copy is the
-// copy's own value.
-bool DefineModelOwnValue(v8::Local<v8::Context> context, v8::Local<v8::Object> model, v8::Local<v8::Name> key,
-                         cef_v8_propertyattribute_t attribute);
-// A copy of |model| with |accessor| and |own_value|, which it holds until V8
-// collects it. The copy keeps nothing of the layout: the layout's values
-// belong to the context, and an object that held them would keep the
-// context, and through its global every object in it, alive for good.
-v8::MaybeLocal<v8::Object> CopyModelObject(v8::Local<v8::Context> context, v8::Local<v8::Object> model,
+// Object layouts (engine_object_layout.h) as V8 knows them in one context:
+// an object template with every property of the layout, whose objects are
+// like those of NewAccessorObject, and the context's function of each
+// method, which the objects' method properties give. Every property is a
+// native property of the template, which V8 lays out in the order given.
+// The document of the
+// context holds what the context needs (Forget lets go of it when the
+// document goes); each object holds its compiled layout, so that a method
+// property read from another context after that finds no function rather
+// than freed memory.
+class CompiledLayout : public virtual CefBase {
+ public:
+  struct Method {
+    CefString name;
+    v8::Global<v8::Function> function;  // empty once forgotten
+  };
+
+  // Lets go of the template and the functions (renderer thread).
+  void Forget();
+
+  v8::Global<v8::ObjectTemplate> object_template;
+  // By address: the template's method properties point to them.
+  std::vector<std::unique_ptr<Method>> methods;
+
+ private:
+  IMPLEMENT_REFCOUNTING(CompiledLayout);
+};
+// The layout compiled for |context|; null for a layout that makes no
+// objects (two own values).
+CefRefPtr<CompiledLayout> CompileLayout(v8::Local<v8::Context> context, const CefEngineObjectLayout& layout);
+// A new object of |compiled| in |context| with |accessor| and |own_value|,
+// which it holds until V8 collects it.
+v8::MaybeLocal<v8::Object> NewLayoutObject(v8::Local<v8::Context> context, CefRefPtr<CompiledLayout> compiled,
                                            CefRefPtr<CefV8Accessor> accessor, std::optional<int32> own_value);
 // Writes |value| to the accessor property |key| of such an object as native
 // code does: through the accessor's Set alone, and for a read-only property

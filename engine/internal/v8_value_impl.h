@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "engine/cef_v8.h"
+#include "engine/internal/free_list.h"
 #include "engine/internal/script_engine.h"
 #include "engine/internal/v8_exception_impl.h"
 
@@ -33,6 +34,11 @@ class V8ValueImpl : public CefV8Value {
                                              std::uint32_t document_id);
 
   ~V8ValueImpl() override;
+
+  // From the renderer thread's free list: a value is made for nearly every
+  // script access.
+  static void* operator new(std::size_t size) { return RendererFreeList<V8ValueImpl>::Take(size); }
+  static void operator delete(void* memory, std::size_t size) { RendererFreeList<V8ValueImpl>::Give(memory, size); }
 
   // CefBase. The last reference dropped on another thread hands the value to
   // the renderer thread, which deletes it: its handle is reset there.

@@ -44,7 +44,10 @@ Document::~Document() {
   // document and do nothing.
   timers_.clear();
   listeners_.clear();
-  layout_models_.clear();
+  // The layouts' objects may outlive the document, and hold their compiled
+  // layouts: what they hold of the context goes now.
+  for (auto& [serial, compiled] : layouts_) compiled->Forget();
+  layouts_.clear();
   context_.Reset();
   // As a browser does when a page goes: V8 collects its context sooner.
   isolate->ContextDisposedNotification();
@@ -182,13 +185,13 @@ void Document::RemoveListener(const std::string& type, v8::Local<v8::Function> l
   }
 }
 
-v8::Local<v8::Object> Document::LayoutModel(v8::Isolate* isolate, std::uint64_t serial) const {
-  const auto found = layout_models_.find(serial);
-  return found == layout_models_.end() ? v8::Local<v8::Object>() : found->second.Get(isolate);
+CefRefPtr<CompiledLayout> Document::Layout(std::uint64_t serial) const {
+  const auto found = layouts_.find(serial);
+  return found == layouts_.end() ? nullptr : found->second;
 }
 
-void Document::StoreLayoutModel(v8::Isolate* isolate, std::uint64_t serial, v8::Local<v8::Object> model) {
-  layout_models_[serial].Reset(isolate, model);
+void Document::StoreLayout(std::uint64_t serial, CefRefPtr<CompiledLayout> compiled) {
+  layouts_[serial] = std::move(compiled);
 }
 
 }  // namespace engine

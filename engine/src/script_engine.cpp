@@ -7,6 +7,7 @@
 
 #include "engine/engine_object_layout.h"
 #include "engine/internal/engine_threads.h"
+#include "engine/internal/free_list.h"
 #include "engine/internal/script_memory.h"
 #include "engine/internal/script_platform.h"
 #include "engine/internal/script_stop.h"
@@ -25,9 +26,15 @@ struct Tracked {
   std::optional<int32> own_value;
   CefRefPtr<CefV8Handler> handler;
   CefString function_name;
+  // The compiled layout of an object of a layout: its method properties
+  // point into it.
+  CefRefPtr<CompiledLayout> layout;
   // The records of the objects not yet collected form a list.
   Tracked* previous = nullptr;
   Tracked* next = nullptr;
+
+  static void* operator new(std::size_t size) { return RendererFreeList<Tracked>::Take(size); }
+  static void operator delete(void* memory, std::size_t size) { RendererFreeList<Tracked>::Give(memory, size); }
 };
 
 // A native write of an accessor property in progress (WriteAccessorProperty),
@@ -146,23 +153,29 @@ void AccessorSetter(v8::Local<v8::Name> property, v8::Local<v8::Value> value,
   new_value->EndBorrow(isolate);
 }
 
+// A layout object's method property: its context's function of the method
+// (the object holds the compiled layout that the data points into).
+void MethodGetter(v8::Local<v8::Name>, const v8::PropertyCallbackInfo<v8::Value>& info) {
+  const auto* method = static_cast<const CompiledLayout::Method*>(info.Data().As<v8::External>()->Value());
+  if (!method->function.IsEmpty()) info.GetReturnValue().Set(method->function.Get(info.GetIsolate()));
+}
+
 void OwnValueGetter(v8::Local<v8::Name>, const v8::PropertyCallbackInfo<v8::Value>& info) {
   auto* tracked = static_cast<Tracked*>(info.Holder()->GetAlignedPointerFromInternalField(0));
   if (!tracked || !tracked->own_value) return;
   info.GetReturnValue().Set(*tracked->own_value);
 }
 
-void HandlerCallback(const v8::FunctionCallbackInfo<v8::Value>& info) {
+// A call of a function whose calls go to |handler| as |name|.
+void CallHandler(const v8::FunctionCallbackInfo<v8::Value>& info, CefV8Handler* handler, const CefString& name) {
   v8::Isolate* isolate = info.GetIsolate();
-  auto* tracked = static_cast<Tracked*>(info.Data().As<v8::External>()->Value());
-  if (!tracked->handler) return;
   CefV8ValueList arguments;
   arguments.reserve(info.Length());
   for (int i = 0; i < info.Length(); ++i) arguments.push_back(V8ValueImpl::Borrow(isolate, info[i]).get());
   CefRefPtr<V8ValueImpl> object = V8ValueImpl::Borrow(isolate, info.This());
   CefRefPtr<CefV8Value> retval;
   CefString exception;
-  if (tracked->handler->Execute(tracked->function_name, object.get(), arguments, retval, exception)) {
+  if (handler->Execute(name, object.get(), arguments, retval, exception)) {
     if (!exception.empty()) {
       ThrowError(isolate, exception);
     } else if (retval) {
@@ -172,6 +185,12 @@ void HandlerCallback(const v8::FunctionCallbackInfo<v8::Value>& info) {
   object->EndBorrow(isolate);
   for (const auto& argument : arguments) static_cast<V8ValueImpl*>(argument.get())->EndBorrow(isolate);
 }
+
+void HandlerCallback(const v8::FunctionCallbackInfo<v8::Value>& info) {
+  auto* tracked = static_cast<Tracked*>(info.Data().As<v8::External>()->Value());
+  if (tracked->handler) CallHandler(info, tracked->handler.get(), tracked->function_name);
+}
+
 
 void ReleaseCollected() {
   // Releasing may run native destructors that drop more values; take the
@@ -343,31 +362,13 @@ v8::MaybeLocal<v8::Script> CompileScript(v8::Local<v8::Context> context, const C
   return v8::Script::Compile(context, ToV8String(isolate, code), &origin);
 }
 
-v8::MaybeLocal<v8::Object> NewModelObject(v8::Local<v8::Context> context) {
+v8::MaybeLocal<v8::Object> NewAccessorObject(v8::Local<v8::Context> context, CefRefPtr<CefV8Accessor> accessor) {
   v8::Local<v8::Object> object;
   if (!t_state->accessor_class.Get(context->GetIsolate())->InstanceTemplate()->NewInstance(context).ToLocal(&object)) {
     return {};
   }
-  object->SetAlignedPointerInInternalField(0, nullptr);
-  return object;
-}
-
-v8::MaybeLocal<v8::Object> NewAccessorObject(v8::Local<v8::Context> context, CefRefPtr<CefV8Accessor> accessor) {
-  v8::Local<v8::Object> object;
-  if (!NewModelObject(context).ToLocal(&object)) return {};
   Tracked* tracked = Track(context->GetIsolate(), object, new Tracked);
   tracked->accessor = accessor;
-  object->SetAlignedPointerInInternalField(0, tracked);
-  return object;
-}
-
-v8::MaybeLocal<v8::Object> CopyModelObject(v8::Local<v8::Context> context, v8::Local<v8::Object> model,
-                                           CefRefPtr<CefV8Accessor> accessor, std::optional<int32> own_value) {
-  v8::Local<v8::Object> object = model->Clone();
-  if (object.IsEmpty()) return {};
-  Tracked* tracked = Track(context->GetIsolate(), object, new Tracked);
-  tracked->accessor = std::move(accessor);
-  tracked->own_value = own_value;
   object->SetAlignedPointerInInternalField(0, tracked);
   return object;
 }
@@ -397,16 +398,72 @@ bool DefineAccessorProperty(v8::Local<v8::Context> context, v8::Local<v8::Object
   return SetAccessorOn(context, object, ToV8Key(context->GetIsolate(), key), settings, attribute);
 }
 
-bool DefineModelAccessor(v8::Local<v8::Context> context, v8::Local<v8::Object> model, v8::Local<v8::Name> key,
-                         cef_v8_accesscontrol_t settings, cef_v8_propertyattribute_t attribute) {
-  return SetAccessorOn(context, model, key, settings, attribute);
+void CompiledLayout::Forget() {
+  object_template.Reset();
+  for (const std::unique_ptr<Method>& method : methods) method->function.Reset();
 }
 
-bool DefineModelOwnValue(v8::Local<v8::Context> context, v8::Local<v8::Object> model, v8::Local<v8::Name> key,
-                         cef_v8_propertyattribute_t attribute) {
-  const auto v8_attribute = static_cast<v8::PropertyAttribute>(attribute | V8_PROPERTY_ATTRIBUTE_READONLY);
-  return model->SetNativeDataProperty(context, key, OwnValueGetter, nullptr, v8::Local<v8::Value>(), v8_attribute)
-      .FromMaybe(false);
+CefRefPtr<CompiledLayout> CompileLayout(v8::Local<v8::Context> context, const CefEngineObjectLayout& layout) {
+  using Kind = CefEngineObjectLayout::Kind;
+  v8::Isolate* isolate = context->GetIsolate();
+  CefRefPtr<CompiledLayout> compiled = new CompiledLayout();
+  // Its objects are accessor objects as NewAccessorObject makes them.
+  v8::Local<v8::ObjectTemplate> object_template =
+      v8::ObjectTemplate::New(isolate, t_state->accessor_class.Get(isolate));
+  object_template->SetInternalFieldCount(1);
+  const std::vector<CefEngineObjectLayout::Property>& properties = layout.properties();
+  int own_values = 0;
+  for (const CefEngineObjectLayout::Property& property : properties) {
+    if (property.kind == Kind::kOwnValue && ++own_values > 1) return nullptr;
+  }
+  // V8 gives an object the native properties of its template from the last
+  // one declared to the first.
+  for (auto property = properties.rbegin(); property != properties.rend(); ++property) {
+    const v8::Local<v8::String> key = ToV8Key(isolate, property->name);
+    const auto attribute = static_cast<v8::PropertyAttribute>(property->attribute);
+    switch (property->kind) {
+      case Kind::kAccessor: {
+        // As on an accessor object: writes of a read-only property reach
+        // the accessor, which refuses them.
+        const bool read_only = (property->attribute & V8_PROPERTY_ATTRIBUTE_READONLY) != 0;
+        object_template->SetAccessor(key, AccessorGetter, AccessorSetter, v8::Boolean::New(isolate, read_only),
+                                     static_cast<v8::AccessControl>(property->settings),
+                                     static_cast<v8::PropertyAttribute>(attribute & ~v8::ReadOnly));
+        break;
+      }
+      case Kind::kMethod: {
+        v8::Local<v8::Function> function;
+        if (!NewHandlerFunction(context, property->name, property->handler).ToLocal(&function)) return nullptr;
+        auto method = std::make_unique<CompiledLayout::Method>();
+        method->name = property->name;
+        method->function.Reset(isolate, function);
+        object_template->SetNativeDataProperty(key, MethodGetter, nullptr, v8::External::New(isolate, method.get()),
+                                               attribute);
+        compiled->methods.push_back(std::move(method));
+        break;
+      }
+      case Kind::kOwnValue:
+        object_template->SetNativeDataProperty(key, OwnValueGetter, nullptr, v8::Local<v8::Value>(),
+                                               static_cast<v8::PropertyAttribute>(attribute | v8::ReadOnly));
+        break;
+    }
+  }
+  compiled->object_template.Reset(isolate, object_template);
+  return compiled;
+}
+
+v8::MaybeLocal<v8::Object> NewLayoutObject(v8::Local<v8::Context> context, CefRefPtr<CompiledLayout> compiled,
+                                           CefRefPtr<CefV8Accessor> accessor, std::optional<int32> own_value) {
+  v8::Isolate* isolate = context->GetIsolate();
+  if (compiled->object_template.IsEmpty()) return {};
+  v8::Local<v8::Object> object;
+  if (!compiled->object_template.Get(isolate)->NewInstance(context).ToLocal(&object)) return {};
+  Tracked* tracked = Track(isolate, object, new Tracked);
+  tracked->accessor = std::move(accessor);
+  tracked->layout = std::move(compiled);
+  tracked->own_value = own_value;
+  object->SetAlignedPointerInInternalField(0, tracked);
+  return object;
 }
 
 std::optional<bool> WriteAccessorProperty(v8::Local<v8::Context> context, v8::Local<v8::Object> object,

@@ -50,6 +50,17 @@ class NoHandler : public CefV8Handler {
   IMPLEMENT_REFCOUNTING(NoHandler);
 };
 
+// Answers a call with the name it was called by.
+class NamingHandler : public CefV8Handler {
+ public:
+  bool Execute(const CefString& name, CefRefPtr<CefV8Value>, const CefV8ValueList&, CefRefPtr<CefV8Value>& retval,
+               CefString&) override {
+    retval = CefV8Value::CreateString("called " + name.ToString());
+    return true;
+  }
+  IMPLEMENT_REFCOUNTING(NamingHandler);
+};
+
 // What a page script sees of an object: each own property's descriptor
 // (type of value, Writable, Enumerable, Configurable), the enumerable keys,
 // and what writes and deletions do.
@@ -70,7 +81,7 @@ constexpr char kObserve[] = R"(
     })());
     o.name = 'x';
     o.fixed = 'y';
-    seen.push('delete kept ' + delete o.kept, 'delete label ' + delete o.label);
+    seen.push('delete kept ' + delete o.kept, 'delete method ' + delete o.method);
     seen.push('keys=' + Object.keys(o).join(','));
     return seen.join(' ');
   };)";
@@ -106,24 +117,23 @@ class LayoutTest : public EngineTest {
 
 TEST_F(LayoutTest, AnObjectOfALayoutIsWhatDefiningItsPropertiesOneByOneMakes) {
   InPage([&](CefRefPtr<CefV8Context> context) {
-    CefRefPtr<CefV8Value> method = CefV8Value::CreateFunction("method", new NoHandler());
+    CefRefPtr<CefV8Handler> handler = new NamingHandler();
     CefRefPtr<CefEngineObjectLayout> layout = new CefEngineObjectLayout();
     layout->AddOwnValue("id", V8_PROPERTY_ATTRIBUTE_NONE);
     layout->AddAccessor("name", V8_ACCESS_CONTROL_DEFAULT, V8_PROPERTY_ATTRIBUTE_NONE);
-    layout->AddValue("method", method, V8_PROPERTY_ATTRIBUTE_READONLY);
+    layout->AddMethod("method", handler, V8_PROPERTY_ATTRIBUTE_READONLY);
     layout->AddAccessor("fixed", V8_ACCESS_CONTROL_DEFAULT, V8_PROPERTY_ATTRIBUTE_READONLY);
     layout->AddAccessor("hidden", V8_ACCESS_CONTROL_DEFAULT, V8_PROPERTY_ATTRIBUTE_DONTENUM);
     layout->AddAccessor("kept", V8_ACCESS_CONTROL_DEFAULT, V8_PROPERTY_ATTRIBUTE_DONTDELETE);
-    layout->AddValue("label", CefV8Value::CreateString("text"), V8_PROPERTY_ATTRIBUTE_NONE);
-    layout->AddValue("quiet", CefV8Value::CreateInt(3), V8_PROPERTY_ATTRIBUTE_DONTENUM);
 
     CefRefPtr<CefV8Value> one_by_one = CefV8Value::CreateObject(new NamingAccessor(log_));
     one_by_one->SetValue("id", CefV8Value::CreateInt(7), V8_PROPERTY_ATTRIBUTE_READONLY);
     for (const CefEngineObjectLayout::Property& property : layout->properties()) {
       if (property.kind == CefEngineObjectLayout::Kind::kAccessor) {
         ASSERT_TRUE(one_by_one->SetValue(property.name, property.settings, property.attribute));
-      } else if (property.kind == CefEngineObjectLayout::Kind::kValue) {
-        ASSERT_TRUE(one_by_one->SetValue(property.name, property.value, property.attribute));
+      } else if (property.kind == CefEngineObjectLayout::Kind::kMethod) {
+        ASSERT_TRUE(one_by_one->SetValue(property.name, CefV8Value::CreateFunction(property.name, handler),
+                                         property.attribute));
       }
     }
     CefRefPtr<CefV8Value> at_once =
@@ -133,6 +143,12 @@ TEST_F(LayoutTest, AnObjectOfALayoutIsWhatDefiningItsPropertiesOneByOneMakes) {
     context->GetGlobal()->SetValue("oneByOne", one_by_one, V8_PROPERTY_ATTRIBUTE_NONE);
     context->GetGlobal()->SetValue("atOnce", at_once, V8_PROPERTY_ATTRIBUTE_NONE);
 
+    // The method's function calls the handler by the method's name, and is
+    // named so.
+    const std::string call = "[oneByOne.method(), oneByOne.method.name, oneByOne.method.length]";
+    EXPECT_EQ(Text(context, "[atOnce.method(), atOnce.method.name, atOnce.method.length]"), Text(context, call));
+    EXPECT_EQ(Text(context, call), "called method,method,0");
+
     log_.Clear();
     const std::string expected = Text(context, "observe(oneByOne)");
     const std::vector<std::string> expected_calls = log_.Events();
@@ -141,12 +157,13 @@ TEST_F(LayoutTest, AnObjectOfALayoutIsWhatDefiningItsPropertiesOneByOneMakes) {
     EXPECT_EQ(log_.Events(), expected_calls);
     EXPECT_EQ(expected,
               "id:numberEC name:stringWEC method:functionEC fixed:stringWEC hidden:stringWC kept:stringWE "
-              "label:stringWEC quiet:numberWC keys=id,name,method,fixed,kept,label id=7 strict write TypeError "
-              "delete kept false delete label true keys=id,name,method,fixed,kept");
+              "keys=id,name,method,fixed,kept id=7 strict write TypeError delete kept false delete method true "
+              "keys=id,name,fixed,kept");
     // The accessor takes every script write of its properties, read-only or
     // not.
     EXPECT_THAT(expected_calls, ElementsAre("get name", "get fixed", "get hidden", "get kept", "set name x",
                                             "set fixed y"));
+
   });
 }
 
@@ -154,8 +171,7 @@ TEST_F(LayoutTest, ObjectsHaveTheirOwnValuesAndShareTheOthers) {
   InPage([&](CefRefPtr<CefV8Context> context) {
     CefRefPtr<CefEngineObjectLayout> layout = new CefEngineObjectLayout();
     layout->AddOwnValue("id", V8_PROPERTY_ATTRIBUTE_NONE);
-    layout->AddValue("method", CefV8Value::CreateFunction("method", new NoHandler()),
-                     V8_PROPERTY_ATTRIBUTE_READONLY);
+    layout->AddMethod("method", new NoHandler(), V8_PROPERTY_ATTRIBUTE_READONLY);
     CefRefPtr<NamingAccessor> accessor = new NamingAccessor(log_);
     context->GetGlobal()->SetValue("a", CefEngineCreateObject(accessor, layout, 1), V8_PROPERTY_ATTRIBUTE_NONE);
     context->GetGlobal()->SetValue("b", CefEngineCreateObject(accessor, layout, 2), V8_PROPERTY_ATTRIBUTE_NONE);
@@ -222,10 +238,32 @@ TEST_F(LayoutTest, CollectedObjectsReleaseTheirAccessors) {
 
 TEST_F(LayoutTest, ALayoutOfTwoOwnValuesMakesNoObjects) {
   InPage([&](CefRefPtr<CefV8Context> context) {
-    CefRefPtr<CefEngineObjectLayout> layout = new CefEngineObjectLayout();
-    layout->AddOwnValue("id", V8_PROPERTY_ATTRIBUTE_NONE);
-    layout->AddOwnValue("tag", V8_PROPERTY_ATTRIBUTE_NONE);
-    EXPECT_EQ(CefEngineCreateObject(new NamingAccessor(log_), layout, 1), nullptr);
+    CefRefPtr<CefEngineObjectLayout> two_own_values = new CefEngineObjectLayout();
+    two_own_values->AddOwnValue("id", V8_PROPERTY_ATTRIBUTE_NONE);
+    two_own_values->AddOwnValue("tag", V8_PROPERTY_ATTRIBUTE_NONE);
+    EXPECT_EQ(CefEngineCreateObject(new NamingAccessor(log_), two_own_values, 1), nullptr);
+  });
+}
+
+// The methods of a page's objects belong to the page: once it has gone, an
+// object that another page still holds has no method left to call.
+TEST_F(LayoutTest, AnObjectThatOutlivesItsPageHasNoMethods) {
+  CefRefPtr<TestClient> second = OpenAndLoad(WritePage("second.html", "<html></html>"));
+  CefRefPtr<CefEngineObjectLayout> layout = new CefEngineObjectLayout();
+  layout->AddMethod("method", new NamingHandler(), V8_PROPERTY_ATTRIBUTE_READONLY);
+  CefRefPtr<CefV8Value> made_there;
+  InPage(second, [&](CefRefPtr<CefV8Context> context) {
+    made_there = CefEngineCreateObject(new NamingAccessor(log_), layout);
+    EXPECT_TRUE(made_there);
+  });
+  InPage([&](CefRefPtr<CefV8Context> context) {
+    context->GetGlobal()->SetValue("foreign", made_there, V8_PROPERTY_ATTRIBUTE_NONE);
+    EXPECT_EQ(Text(context, "foreign.method()"), "called method");
+  });
+  CloseAndWait(second);
+  InPage([&](CefRefPtr<CefV8Context> context) {
+    EXPECT_EQ(Text(context, "typeof foreign.method"), "undefined");
+    made_there = nullptr;
   });
 }
 
