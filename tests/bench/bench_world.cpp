@@ -60,13 +60,13 @@ int World::Execute(const std::string& text) {
   return service->ExecuteScript(page, reinterpret_cast<LPCWSTR>(script.utf16()), 1, 1);
 }
 
-void World::InPage(const std::function<void(CefRefPtr<CefV8Context>)>& work) {
+void World::InPageOf(int browser_id, const std::function<void(CefRefPtr<CefV8Context>)>& work) {
   bridge_test::OnRenderer([&] {
     CefRefPtr<CefV8Context> context =
-        service->GetRenderSession()->GetBrowser(page)->GetMainFrame()->GetV8Context();
+        service->GetRenderSession()->GetBrowser(browser_id)->GetMainFrame()->GetV8Context();
     context->Enter();
     {
-      CurrentBrowserScope scope(service->GetBrowsersSession(), page, true);
+      CurrentBrowserScope scope(service->GetBrowsersSession(), browser_id, true);
       work(context);
     }
     context->Exit();

@@ -26,7 +26,9 @@ class World {
   // ExecuteScript of |text| in the page, on the host thread.
   int Execute(const std::string& text);
   // Renderer thread, in the page's context with its browser current.
-  void InPage(const std::function<void(CefRefPtr<CefV8Context>)>& work);
+  void InPage(const std::function<void(CefRefPtr<CefV8Context>)>& work) { InPageOf(page, work); }
+  // The same in the page of |browser_id|.
+  void InPageOf(int browser_id, const std::function<void(CefRefPtr<CefV8Context>)>& work);
   // The same, with V8's view of the context in a handle scope.
   void InPageV8(const std::function<void(v8::Isolate*, v8::Local<v8::Context>)>& work);
   // Writes a trivial add-in "<name>" (an empty page) and opens it with

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "bridge/wrappers/wrapper_identity.h"
@@ -122,6 +123,28 @@ BENCHMARK_CAPTURE(BM_WrapperCreation, Slide, &Make<ZjPresSlide>)
     ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_WrapperCreation, Shape, &Make<ZjPresShape>)
     ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// BM_FirstWrapper: the first wrapper of a 90-member class (Shape) in a new
+// page, which registers the class's members and lays out its objects there;
+// the best of several pages, in milliseconds.
+void BM_FirstWrapper(benchmark::State& state) {
+  World& world = World::Get();
+  constexpr int kPages = 8;
+  double best = std::numeric_limits<double>::infinity();
+  for (auto _ : state) {
+    for (int i = 0; i < kPages; ++i) {
+      const int page = world.OpenTrivialAddin("first" + std::to_string(i));
+      world.InPageOf(page, [&](CefRefPtr<CefV8Context>) {
+        const auto start = std::chrono::steady_clock::now();
+        CefRefPtr<CefV8Value> object;
+        Make<ZjPresShape>(object, world.object);
+        best = std::min(best, NanosecondsSince(start) / 1e6);
+      });
+    }
+  }
+  state.counters["first_wrapper_ms"] = best;
+}
+BENCHMARK(BM_FirstWrapper)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_WrapperLifecycle(benchmark::State& state) {
   World& world = World::Get();
