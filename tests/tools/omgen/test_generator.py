@@ -8,7 +8,7 @@ import glob
 import os
 import unittest
 
-from omgen.calls import host_ops, signature, slot_layout
+from omgen.calls import host_ops, named_signature, signature, slot_layout
 from omgen.emit_factories import family_factories
 from omgen.emit_host import interfaces_of
 from omgen.emit_wrappers import check_rule
@@ -65,7 +65,7 @@ class ZjVelBox : Box {22222222-0000-0000-0000-000000000001}
   Color     | get @-          | none | I4
 class ZjVelLayout : Layout {22222222-0000-0000-0000-000000000002}
 class ZjVelProbe : Probe {22222222-0000-0000-0000-000000000003} unknown-based
-  Inspect   | method @3       | DISPATCH, BSTR unpassed, +result, +out BSTR | I4
+  Inspect   | method @3       | DISPATCH, BSTR unpassed, +result, +out BSTR, +out I4 | I4
 class ZjVelLabel : Label
 class ZjVelFrame : Frame {22222222-0000-0000-0000-000000000004}
   Image     | get/set @9/10   | DISPATCH:{22222222-0000-0000-0000-000000000009} | DISPATCH
@@ -163,6 +163,26 @@ class ReadModel(unittest.TestCase):
                          [("script", "INT"), ("result", ""), ("scratch", "I4")])
         self.assertNotIn("Item", {op.name for op in host_ops(self.universe.classes["ZjPresCards"])})
 
+    def test_host_declarations_name_each_parameter_by_its_role_and_script_position(self):
+        table = [
+            ("ZjPresDeck", "Section", "INT arg1, VARIANT_BOOL arg2, LONG* result"),
+            ("ZjPresDeck", "Merge", "LONG arg1, hostom::pres::Deck* arg2"),
+            ("ZjPresDeck", "put_Title", "BSTR arg1"),
+            ("ZjPresDeck", "Help", "BSTR arg1, INT arg2"),
+            ("ZjVelBox", "put_Name", "LONG constant1, BSTR arg1"),
+            ("ZjVelBox", "get_Name", "LONG constant1, BSTR* result"),
+            ("ZjVelBox", "Label", "INT arg1, BSTR* result, LONG* unread1"),
+            ("ZjVelProbe", "Inspect", "IDispatch* arg1, LONG* result, BSTR* unread1, LONG* unread2"),
+        ]
+        files = generate(parse(PRESENTATION, OFFICE))
+        for cls, op, params in table:
+            with self.subTest(op):
+                ops = {o.name: o for o in host_ops(self.universe.classes[cls])}
+                self.assertEqual(named_signature(ops[op]), params)
+                header = files["host/om/test/theme0.h" if cls.startswith("ZjPres")
+                               else "host/om/test/theme1.h"]
+                self.assertIn(f"STDMETHOD({op})({params}) = 0;", header)
+
     def test_office_operations_sit_at_their_slots_with_gaps_between(self):
         self.assertEqual(op_names(self.universe.classes["ZjVelBox"]),
                          [None, None, "get_Radius", "put_Radius", None, "put_Name", None,
@@ -178,8 +198,9 @@ class ReadModel(unittest.TestCase):
                                               "get_Zoom", "put_Zoom"])
         self.assertNotIn("get_Zoom", [op.name for op in host_ops(deck)])
         files = generate(parse(PRESENTATION, OFFICE))
-        self.assertIn("STDMETHOD(get_Zoom)(VARIANT, LONG*) = 0;", files["host/om/test/theme0.h"])
-        self.assertIn("STDMETHOD(put_Zoom)(VARIANT, LONG) = 0;", files["host/om/test/theme0.h"])
+        header = files["host/om/test/theme0.h"]
+        self.assertIn("STDMETHOD(get_Zoom)(VARIANT arg1, LONG* result) = 0;", header)
+        self.assertIn("STDMETHOD(put_Zoom)(VARIANT arg1, LONG arg2) = 0;", header)
         self.assertIn("STDMETHOD(put_Zoom)(VARIANT a0, LONG a1) override;",
                       files["host/doubles/test/theme0.h"])
         self.assertNotIn("Zoom", files["objects/test/theme0.h"])
@@ -279,7 +300,8 @@ class ZjVelTitle : Title members=0
         title = members_of(resolve(parse(self.TEXT)), "ZjVelAxis")["Title"]
         self.assertEqual(title.result.factory, "WrapFactory<ZjVelTitle>")
         self.assertIsNone(title.result.interface)
-        self.assertIn("STDMETHOD(get_Title)(IDispatch**) = 0;", files["host/om/test/theme0.h"])
+        self.assertIn("STDMETHOD(get_Title)(IDispatch** result) = 0;",
+                      files["host/om/test/theme0.h"])
         self.assertNotIn("struct Title", files["host/om/test/theme0.h"])
         self.assertIn("IDispatch* out = nullptr;", files["objects/test/theme0.cpp"])
 
