@@ -100,6 +100,16 @@ def slot_layout(cls):
     return [by_slot.get(s) for s in range(first_own_slot(cls), max(by_slot) + 1)]
 
 
+def declared_slots(cls):
+    """(slot, name, operation) for each own slot of the class's interface, in
+    slot order; an office slot no row uses is ReservedSlot<slot>, with None
+    for its operation. A bare interface (cls None) declares none."""
+    if cls is None:
+        return []
+    return [(slot, op.name if op else f"ReservedSlot{slot}", op)
+            for slot, op in enumerate(slot_layout(cls), start=first_own_slot(cls))]
+
+
 def object_interface_type(result):
     if result.interface is not None:
         return result.interface.cpp_name()

@@ -6,6 +6,7 @@ to end in tests/objects_e2e, on the generated test doubles."""
 
 import glob
 import os
+import re
 import unittest
 
 from omgen.calls import host_ops, named_signature, signature, slot_layout
@@ -304,6 +305,75 @@ class ZjVelTitle : Title members=0
                       files["host/om/test/theme0.h"])
         self.assertNotIn("struct Title", files["host/om/test/theme0.h"])
         self.assertIn("IDispatch* out = nullptr;", files["objects/test/theme0.cpp"])
+
+
+def declared_blocks(text, opening):
+    """{name: the STDMETHOD lines} of each struct or class a header declares;
+    opening matches a block's first line and captures its name."""
+    blocks, current = {}, None
+    for line in text.splitlines():
+        m = re.match(opening, line)
+        if m:
+            current = blocks.setdefault(m.group(1), [])
+        elif line == "};":
+            current = None
+        elif current is not None and line.startswith("  STDMETHOD("):
+            current.append(line)
+    return blocks
+
+
+def operation_name(line):
+    return re.match(r"  STDMETHOD\((\w+)\)", line).group(1)
+
+
+class NotImplementedBases(unittest.TestCase):
+    DISPATCH = ["GetTypeInfoCount", "GetTypeInfo", "GetIDsOfNames", "Invoke"]
+
+    @classmethod
+    def setUpClass(cls):
+        cls.files = generate(parse(PRESENTATION, OFFICE))
+
+    def bases(self, theme):
+        return declared_blocks(self.files[f"host/model_bases/test/{theme}.h"],
+                               r"^class (\w+)Base : public hostom::\w+::\w+ \{$")
+
+    def test_each_interface_has_a_base_answering_each_of_its_operations(self):
+        for theme in ("theme0", "theme1"):
+            interfaces = declared_blocks(self.files[f"host/om/test/{theme}.h"],
+                                         r"^struct (\w+) : I(?:Dispatch|Unknown) \{$")
+            bases = self.bases(theme)
+            self.assertEqual(sorted(bases), sorted(interfaces))
+            for name, declared in interfaces.items():
+                with self.subTest(name):
+                    own = [operation_name(line) for line in bases[name]
+                           if operation_name(line) not in self.DISPATCH]
+                    self.assertEqual(own, [operation_name(line) for line in declared])
+                    for line in bases[name]:
+                        self.assertTrue(line.endswith(") override { return E_NOTIMPL; }")
+                                        or line.endswith(") override {"), line)
+
+    def test_a_base_stubs_idispatch_unless_its_interface_derives_from_iunknown(self):
+        table = {"Deck": True, "Tracker": True, "Box": True, "Probe": False}
+        bases = {**self.bases("theme0"), **self.bases("theme1")}
+        for name, stubs in table.items():
+            with self.subTest(name):
+                names = [operation_name(line) for line in bases[name]]
+                self.assertEqual(names[:4] == self.DISPATCH, stubs)
+                self.assertEqual(any(n in self.DISPATCH for n in names), stubs)
+        self.assertEqual([operation_name(line) for line in bases["Tracker"]], self.DISPATCH)
+        header = self.files["host/model_bases/test/theme1.h"]
+        self.assertIn("class ProbeBase : public hostom::office::Probe {", header)
+        self.assertIn('#include "host/om/test/theme1.h"', header)
+
+    def test_a_base_declares_the_interface_types_reserved_slots_and_host_only_rows(self):
+        deck = self.bases("theme0")["Deck"]
+        self.assertIn("  STDMETHOD(get_Zoom)(VARIANT, LONG*) override { return E_NOTIMPL; }", deck)
+        self.assertIn("  STDMETHOD(Merge)(LONG, hostom::pres::Deck*) override { return E_NOTIMPL; }",
+                      deck)
+        box = self.bases("theme1")["Box"]
+        self.assertIn("  STDMETHOD(ReservedSlot7)() override { return E_NOTIMPL; }", box)
+        self.assertIn("  STDMETHOD(Label)(INT, BSTR*, LONG*) override { return E_NOTIMPL; }", box)
+        self.assertEqual(self.files["host/model_bases/all.h"].count("#include"), 2)
 
 
 class RefusedDescriptions(unittest.TestCase):
