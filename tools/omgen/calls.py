@@ -100,6 +100,16 @@ def slot_layout(cls):
     return [by_slot.get(s) for s in range(first_own_slot(cls), max(by_slot) + 1)]
 
 
+def declared_slots(cls):
+    """(slot, name, operation) for each own slot of the class's interface, in
+    slot order; an office slot no row uses is ReservedSlot<slot>, with None
+    for its operation. A bare interface (cls None) declares none."""
+    if cls is None:
+        return []
+    return [(slot, op.name if op else f"ReservedSlot{slot}", op)
+            for slot, op in enumerate(slot_layout(cls), start=first_own_slot(cls))]
+
+
 def object_interface_type(result):
     if result.interface is not None:
         return result.interface.cpp_name()
@@ -126,3 +136,27 @@ def param_cpp_type(param, member):
 
 def signature(op):
     return ", ".join(param_cpp_type(p, op.member) for p in op.params)
+
+
+def param_names(op):
+    """A name for each host parameter, since rows name no positions: a script
+    position is arg<N>, N its place in the script's call (unpassed positions
+    counted); host-only constants are constant<N> and unread out-values
+    unread<N>, each numbered among its kind; the result's is result."""
+    names, counts = [], {}
+    for p in op.params:
+        if p.role == "script":
+            names.append(f"arg{p.position + 1}")
+        elif p.role == "result":
+            names.append("result")
+        else:
+            stem = "constant" if p.role == "hidden" else "unread"
+            counts[stem] = counts.get(stem, 0) + 1
+            names.append(f"{stem}{counts[stem]}")
+    return names
+
+
+def named_signature(op):
+    """The parameters with their names, for declarations a host author reads."""
+    return ", ".join(f"{param_cpp_type(p, op.member)} {name}"
+                     for p, name in zip(op.params, param_names(op)))

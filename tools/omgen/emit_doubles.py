@@ -2,8 +2,8 @@
 call with its arguments and answers with what the test programmed."""
 
 from . import paths
-from .calls import first_own_slot, param_cpp_type, slot_layout
-from .emit_host import BANNER, interfaces_of
+from .calls import declared_slots, param_cpp_type, slot_layout
+from .emit_host import BANNER, including_all, interfaces_of
 from .model import HOST_NAMESPACE, MODELS
 from .vartypes import ARGUMENT_TYPES, RESULT_TYPES
 
@@ -40,14 +40,13 @@ def declaration(iface, cls):
     base = "DoubleOfUnknown" if cls is not None and cls.unknown_based else "DoubleOf"
     lines = [f"class {class_name(iface)} final : public testing::{base}<{iface.name}> {{",
              " public:"]
-    if cls is not None:
-        for slot, op in enumerate(slot_layout(cls), start=first_own_slot(cls)):
-            if op is None:
-                lines.append(f"  STDMETHOD(ReservedSlot{slot})() override {{ return E_NOTIMPL; }}")
-            else:
-                params = ", ".join(f"{param_cpp_type(p, op.member)} a{i}"
-                                   for i, p in enumerate(op.params))
-                lines.append(f"  STDMETHOD({op.name})({params}) override;")
+    for _, name, op in declared_slots(cls):
+        if op is None:
+            lines.append(f"  STDMETHOD({name})() override {{ return E_NOTIMPL; }}")
+        else:
+            params = ", ".join(f"{param_cpp_type(p, op.member)} a{i}"
+                               for i, p in enumerate(op.params))
+            lines.append(f"  STDMETHOD({name})({params}) override;")
     lines.append("};")
     return "\n".join(lines)
 
@@ -91,13 +90,8 @@ def theme_source(desc):
             "\n\n".join(blocks) + ("\n\n" if blocks else "") + f"}}  // namespace {ns}\n")
 
 
-def all_header(universe):
-    includes = "".join(f'#include "{paths.double_header(d)}"\n' for d in universe.descriptions)
-    return BANNER.format(source="every description") + "#pragma once\n\n" + includes
-
-
 def emit(universe):
-    files = {paths.ALL_DOUBLES_HEADER: all_header(universe)}
+    files = {paths.ALL_DOUBLES_HEADER: including_all(universe, paths.double_header)}
     for desc in universe.descriptions:
         files[paths.double_header(desc)] = theme_header(desc)
         files[paths.double_source(desc)] = theme_source(desc)

@@ -6,7 +6,7 @@ import json
 
 from . import paths
 from .calls import host_ops, object_interface_type
-from .emit_host import BANNER
+from .emit_host import BANNER, including_all
 from .model import MODELS, DescriptionError
 from .vartypes import ARGUMENT_TYPES, RESULT_TYPES
 
@@ -415,13 +415,8 @@ def theme_source(desc):
     return BANNER.format(source=desc.path) + head + "\n" + using + "\n\n".join(blocks) + "\n"
 
 
-def all_header(universe):
-    includes = "".join(f'#include "{paths.wrapper_header(d)}"\n' for d in universe.descriptions)
-    return BANNER.format(source="every description") + "#pragma once\n\n" + includes
-
-
 def emit(universe):
-    files = {paths.ALL_WRAPPERS_HEADER: all_header(universe)}
+    files = {paths.ALL_WRAPPERS_HEADER: including_all(universe, paths.wrapper_header)}
     for desc in universe.descriptions:
         files[paths.wrapper_header(desc)] = theme_header(desc)
         files[paths.wrapper_source(desc)] = theme_source(desc)

@@ -12,7 +12,7 @@ import argparse
 import os
 import sys
 
-from . import emit_doubles, emit_factories, emit_host, emit_wrappers, paths
+from . import emit_bases, emit_doubles, emit_factories, emit_host, emit_wrappers, paths
 from .model import DescriptionError
 from .parser import parse_description
 from .resolve import resolve
@@ -32,7 +32,7 @@ def generate(descriptions):
     """All generated files as {relative path: text}."""
     universe = resolve(descriptions)
     files = {}
-    for emitter in (emit_host, emit_doubles, emit_wrappers, emit_factories):
+    for emitter in (emit_host, emit_doubles, emit_bases, emit_wrappers, emit_factories):
         files.update(emitter.emit(universe))
     return files
 

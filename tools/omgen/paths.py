@@ -21,6 +21,10 @@ def double_source(desc):
     return f"host/doubles/{theme(desc)}.cpp"
 
 
+def base_header(desc):
+    return f"host/model_bases/{theme(desc)}.h"
+
+
 def wrapper_header(desc):
     return f"objects/{theme(desc)}.h"
 
@@ -41,16 +45,19 @@ FORWARD_HEADER = "host/om/forward.h"
 ALL_INTERFACES_HEADER = "host/om/all.h"
 INTERFACES_SOURCE = "host/om/interfaces.cpp"
 ALL_DOUBLES_HEADER = "host/doubles/all.h"
+ALL_BASES_HEADER = "host/model_bases/all.h"
 ALL_WRAPPERS_HEADER = "objects/all_classes.h"
 # The factories' bodies, which only the generated families instantiate.
 FACTORY_DEFINITIONS_HEADER = "bridge/wrappers/wrap_factory_definitions.h"
 
 
 def host_outputs(descriptions):
-    """Files the interface and test-double targets build from."""
-    files = [FORWARD_HEADER, ALL_INTERFACES_HEADER, INTERFACES_SOURCE, ALL_DOUBLES_HEADER]
+    """Files the interface and test-double targets build from, and the
+    interfaces' not-implemented bases."""
+    files = [FORWARD_HEADER, ALL_INTERFACES_HEADER, INTERFACES_SOURCE, ALL_DOUBLES_HEADER,
+             ALL_BASES_HEADER]
     for d in descriptions:
-        files += [host_header(d), double_header(d), double_source(d)]
+        files += [host_header(d), double_header(d), double_source(d), base_header(d)]
     return files
 
 

@@ -6,9 +6,10 @@ to end in tests/objects_e2e, on the generated test doubles."""
 
 import glob
 import os
+import re
 import unittest
 
-from omgen.calls import host_ops, signature, slot_layout
+from omgen.calls import host_ops, named_signature, signature, slot_layout
 from omgen.emit_factories import family_factories
 from omgen.emit_host import interfaces_of
 from omgen.emit_wrappers import check_rule
@@ -65,7 +66,7 @@ class ZjVelBox : Box {22222222-0000-0000-0000-000000000001}
   Color     | get @-          | none | I4
 class ZjVelLayout : Layout {22222222-0000-0000-0000-000000000002}
 class ZjVelProbe : Probe {22222222-0000-0000-0000-000000000003} unknown-based
-  Inspect   | method @3       | DISPATCH, BSTR unpassed, +result, +out BSTR | I4
+  Inspect   | method @3       | DISPATCH, BSTR unpassed, +result, +out BSTR, +out I4 | I4
 class ZjVelLabel : Label
 class ZjVelFrame : Frame {22222222-0000-0000-0000-000000000004}
   Image     | get/set @9/10   | DISPATCH:{22222222-0000-0000-0000-000000000009} | DISPATCH
@@ -163,6 +164,26 @@ class ReadModel(unittest.TestCase):
                          [("script", "INT"), ("result", ""), ("scratch", "I4")])
         self.assertNotIn("Item", {op.name for op in host_ops(self.universe.classes["ZjPresCards"])})
 
+    def test_host_declarations_name_each_parameter_by_its_role_and_script_position(self):
+        table = [
+            ("ZjPresDeck", "Section", "INT arg1, VARIANT_BOOL arg2, LONG* result"),
+            ("ZjPresDeck", "Merge", "LONG arg1, hostom::pres::Deck* arg2"),
+            ("ZjPresDeck", "put_Title", "BSTR arg1"),
+            ("ZjPresDeck", "Help", "BSTR arg1, INT arg2"),
+            ("ZjVelBox", "put_Name", "LONG constant1, BSTR arg1"),
+            ("ZjVelBox", "get_Name", "LONG constant1, BSTR* result"),
+            ("ZjVelBox", "Label", "INT arg1, BSTR* result, LONG* unread1"),
+            ("ZjVelProbe", "Inspect", "IDispatch* arg1, LONG* result, BSTR* unread1, LONG* unread2"),
+        ]
+        files = generate(parse(PRESENTATION, OFFICE))
+        for cls, op, params in table:
+            with self.subTest(op):
+                ops = {o.name: o for o in host_ops(self.universe.classes[cls])}
+                self.assertEqual(named_signature(ops[op]), params)
+                header = files["host/om/test/theme0.h" if cls.startswith("ZjPres")
+                               else "host/om/test/theme1.h"]
+                self.assertIn(f"STDMETHOD({op})({params}) = 0;", header)
+
     def test_office_operations_sit_at_their_slots_with_gaps_between(self):
         self.assertEqual(op_names(self.universe.classes["ZjVelBox"]),
                          [None, None, "get_Radius", "put_Radius", None, "put_Name", None,
@@ -178,8 +199,9 @@ class ReadModel(unittest.TestCase):
                                               "get_Zoom", "put_Zoom"])
         self.assertNotIn("get_Zoom", [op.name for op in host_ops(deck)])
         files = generate(parse(PRESENTATION, OFFICE))
-        self.assertIn("STDMETHOD(get_Zoom)(VARIANT, LONG*) = 0;", files["host/om/test/theme0.h"])
-        self.assertIn("STDMETHOD(put_Zoom)(VARIANT, LONG) = 0;", files["host/om/test/theme0.h"])
+        header = files["host/om/test/theme0.h"]
+        self.assertIn("STDMETHOD(get_Zoom)(VARIANT arg1, LONG* result) = 0;", header)
+        self.assertIn("STDMETHOD(put_Zoom)(VARIANT arg1, LONG arg2) = 0;", header)
         self.assertIn("STDMETHOD(put_Zoom)(VARIANT a0, LONG a1) override;",
                       files["host/doubles/test/theme0.h"])
         self.assertNotIn("Zoom", files["objects/test/theme0.h"])
@@ -279,9 +301,79 @@ class ZjVelTitle : Title members=0
         title = members_of(resolve(parse(self.TEXT)), "ZjVelAxis")["Title"]
         self.assertEqual(title.result.factory, "WrapFactory<ZjVelTitle>")
         self.assertIsNone(title.result.interface)
-        self.assertIn("STDMETHOD(get_Title)(IDispatch**) = 0;", files["host/om/test/theme0.h"])
+        self.assertIn("STDMETHOD(get_Title)(IDispatch** result) = 0;",
+                      files["host/om/test/theme0.h"])
         self.assertNotIn("struct Title", files["host/om/test/theme0.h"])
         self.assertIn("IDispatch* out = nullptr;", files["objects/test/theme0.cpp"])
+
+
+def declared_blocks(text, opening):
+    """{name: the STDMETHOD lines} of each struct or class a header declares;
+    opening matches a block's first line and captures its name."""
+    blocks, current = {}, None
+    for line in text.splitlines():
+        m = re.match(opening, line)
+        if m:
+            current = blocks.setdefault(m.group(1), [])
+        elif line == "};":
+            current = None
+        elif current is not None and line.startswith("  STDMETHOD("):
+            current.append(line)
+    return blocks
+
+
+def operation_name(line):
+    return re.match(r"  STDMETHOD\((\w+)\)", line).group(1)
+
+
+class NotImplementedBases(unittest.TestCase):
+    DISPATCH = ["GetTypeInfoCount", "GetTypeInfo", "GetIDsOfNames", "Invoke"]
+
+    @classmethod
+    def setUpClass(cls):
+        cls.files = generate(parse(PRESENTATION, OFFICE))
+
+    def bases(self, theme):
+        return declared_blocks(self.files[f"host/model_bases/test/{theme}.h"],
+                               r"^class (\w+)Base : public hostom::\w+::\w+ \{$")
+
+    def test_each_interface_has_a_base_answering_each_of_its_operations(self):
+        for theme in ("theme0", "theme1"):
+            interfaces = declared_blocks(self.files[f"host/om/test/{theme}.h"],
+                                         r"^struct (\w+) : I(?:Dispatch|Unknown) \{$")
+            bases = self.bases(theme)
+            self.assertEqual(sorted(bases), sorted(interfaces))
+            for name, declared in interfaces.items():
+                with self.subTest(name):
+                    own = [operation_name(line) for line in bases[name]
+                           if operation_name(line) not in self.DISPATCH]
+                    self.assertEqual(own, [operation_name(line) for line in declared])
+                    for line in bases[name]:
+                        self.assertTrue(line.endswith(") override { return E_NOTIMPL; }")
+                                        or line.endswith(") override {"), line)
+
+    def test_a_base_stubs_idispatch_unless_its_interface_derives_from_iunknown(self):
+        table = {"Deck": True, "Tracker": True, "Box": True, "Probe": False}
+        bases = {**self.bases("theme0"), **self.bases("theme1")}
+        for name, stubs in table.items():
+            with self.subTest(name):
+                names = [operation_name(line) for line in bases[name]]
+                self.assertEqual(names[:4] == self.DISPATCH, stubs)
+                self.assertEqual(any(n in self.DISPATCH for n in names), stubs)
+        self.assertEqual([operation_name(line) for line in bases["Tracker"]], self.DISPATCH)
+        header = self.files["host/model_bases/test/theme1.h"]
+        self.assertIn("class ProbeBase : public hostom::office::Probe {", header)
+        self.assertIn('#include "host/om/test/theme1.h"', header)
+
+    def test_a_base_declares_the_interface_types_reserved_slots_and_host_only_rows(self):
+        deck = self.bases("theme0")["Deck"]
+        self.assertIn("  STDMETHOD(get_Zoom)(VARIANT, LONG*) override { return E_NOTIMPL; }", deck)
+        self.assertIn("  STDMETHOD(Merge)(LONG, hostom::pres::Deck*) override { return E_NOTIMPL; }",
+                      deck)
+        box = self.bases("theme1")["Box"]
+        self.assertIn("  STDMETHOD(ReservedSlot7)() override { return E_NOTIMPL; }", box)
+        self.assertIn("  STDMETHOD(Label)(INT, BSTR*, LONG*) override { return E_NOTIMPL; }", box)
+        self.assertEqual(self.files["host/model_bases/all.h"].count("#include"), 2)
 
 
 class RefusedDescriptions(unittest.TestCase):
