@@ -5,12 +5,12 @@
 // thread in a nested loop; the page's object-model requests come to that loop
 // as ScriptCallTasks and its finally part's EndJsExec ends it. Both threads
 // wait for each other by spinning briefly before they sleep on their events
-// (hand_over_spin.h), so that a request costs about a thread round trip. Before a run
-// enters a level, the renderer thread compiles its text in the page's current
-// context without running any of it: a text that does not compile would never
-// reach its finally part. A run whose text still ends without EndJsExec, or
-// whose page is gone before the text starts, is abandoned by the renderer
-// thread, and the host thread leaves its level.
+// (hand_over_spin.h), so that a request costs about a thread round trip.
+// Before a run enters a level, the renderer thread compiles its text in the
+// page's current context without running any of it: a text that does not
+// compile would never reach its finally part. A run whose text still ends
+// without EndJsExec, or whose page is gone before the text starts, is
+// abandoned by the renderer thread, and the host thread leaves its level.
 //
 // Scripts that never return are stopped: when the innermost run has gone on
 // for the unresponsive-run limit without a host call (or the renderer thread
