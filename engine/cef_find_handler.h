@@ -1,5 +1,6 @@
-// Find-in-page results. Pages are not searched here, so there are none: the handler has no notifications. It exists so that clients
-// can derive from it and hand it out.
+// Find-in-page results. Pages are not searched here, so there are none: the
+// handler has no notifications. It exists so that clients can derive from it
+// and hand it out.
 #pragma once
 
 #include "engine/cef_ref_counted.h"

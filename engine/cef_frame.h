@@ -19,9 +19,9 @@ class CefFrame : public virtual CefBase {
   // Runs |code| in the frame's current document (nothing runs while the
   // frame has none). On the renderer thread it runs at once, nested in
   // whatever script is running; elsewhere it is posted to the renderer
-  // thread. |script_url| and |start_line| (1-based)
-  // name the code in messages and stacks. An uncaught exception goes to the
-  // console log with its stack; it never reaches the caller.
+  // thread. |script_url| and |start_line| (1-based) name the code in messages
+  // and stacks. An uncaught exception goes to the console log with its stack;
+  // it never reaches the caller.
   virtual void ExecuteJavaScript(const CefString& code, const CefString& script_url, int start_line) = 0;
   virtual bool IsMain() = 0;
   // The <iframe>'s name attribute; empty for the main frame.

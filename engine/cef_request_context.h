@@ -4,7 +4,4 @@
 
 #include "engine/cef_ref_counted.h"
 
-class CefRequestContext : public virtual CefBase {
- public:
-  virtual bool IsGlobal() = 0;
-};
+class CefRequestContext : public virtual CefBase {};

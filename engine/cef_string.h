@@ -47,19 +47,12 @@ class CefString {
 
   std::string ToString() const;  // UTF-8
   std::u16string ToString16() const { return str_; }
-  // Wide strings are UTF-16 here (WCHAR is char16_t).
-  std::u16string ToWString() const { return str_; }
   QString ToQString() const { return QStringFromWide(str_.data(), static_cast<qsizetype>(str_.size())); }
 
   // Replace the contents; return true (every input converts).
   bool FromString(const std::string& utf8);
   bool FromString16(const std::u16string& src) {
     str_ = src;
-    return true;
-  }
-  bool FromWString(const std::u16string& src) { return FromString16(src); }
-  bool FromASCII(const char* ascii) {
-    FromString(ascii ? std::string(ascii) : std::string());
     return true;
   }
 

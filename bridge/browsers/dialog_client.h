@@ -5,20 +5,19 @@
 // a script run uses the dialog's browser (a later close asks again).
 #pragma once
 
-#include <vector>
-
 #include "bridge/browsers/page_client.h"
 #include "platform/win32/types.h"
 
 class ZDialogCefClient : public ZCefClient {
  public:
-  // |parent| is the window a modal dialog disables while it is open; null
-  // for a modeless dialog, which touches no other window.
+  // Host thread. |parent| is the window a modal dialog disables while it is
+  // open; null for a modeless dialog, which touches no other window. The
+  // dialog's small icon is made here, where Qt may render it.
   ZDialogCefClient(BrowserGroupKey group, HWND parent);
   ~ZDialogCefClient() override;
 
-  // CefLifeSpanHandler: the small icon (from QApplication::windowIcon) and
-  // the disabling of the parent.
+  // CefLifeSpanHandler: the small icon (the application's window icon, made
+  // at construction) and the disabling of the parent.
   void OnAfterCreated(CefRefPtr<CefBrowser> browser) override;
   // True (keep the window open) while a lease is held or the browser is
   // already closing; otherwise marks it closing, sets the service's closing
@@ -27,6 +26,7 @@ class ZDialogCefClient : public ZCefClient {
 
  private:
   HWND parent_window_;
-  // Icons given to this client's windows, destroyed with the client.
-  std::vector<HICON> small_icons_;
+  // Given to this client's windows and destroyed with the client; null when
+  // the application has no icon.
+  const HICON small_icon_;
 };

@@ -1,10 +1,14 @@
 #include "bridge/browsers/icon_handle.h"
 
+#include <QApplication>
+#include <QIcon>
 #include <QImage>
+#include <QSize>
 
 #include <vector>
 
 #include "platform/win32/windows/icons.h"
+#include "platform/win32/windows/system_metrics.h"
 
 namespace {
 
@@ -39,4 +43,11 @@ HICON IconHandleFromPixmap(const QPixmap& pixmap) {
     }
   }
   return CreateIcon(nullptr, width, height, 1, 32, mask.data(), colour.data());
+}
+
+HICON SmallApplicationIcon() {
+  const QIcon icon = QApplication::windowIcon();
+  const QSize small_size(GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON));
+  const QSize size = icon.actualSize(small_size, QIcon::Normal, QIcon::Off);
+  return IconHandleFromPixmap(icon.pixmap(size, QIcon::Normal, QIcon::Off));
 }

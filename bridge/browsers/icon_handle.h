@@ -10,3 +10,9 @@
 // one that is not 1 to 256 pixels in each direction. The caller destroys it
 // with DestroyIcon.
 HICON IconHandleFromPixmap(const QPixmap& pixmap);
+
+// Host thread (Qt renders pixmaps on its GUI thread only): a new icon of the
+// application's window icon (QApplication::windowIcon) at its actual size
+// within the small-icon size (SM_CXSMICON by SM_CYSMICON); null when that
+// gives no pixmap. The caller destroys it with DestroyIcon.
+HICON SmallApplicationIcon();

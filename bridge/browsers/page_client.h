@@ -3,9 +3,9 @@
 // under its group at every loading-state change (at the start and at the end
 // of every load, which is how CreateRibbon learns that a page has loaded:
 // the client's loading-state event is set after each registration, for the
-// host thread to wait on) and unregisters it when it closes. Downloads never start; script dialogs,
-// pop-ups and every other feature keep the engine's behaviour. All handler
-// operations run on the engine's UI thread.
+// host thread to wait on) and unregisters it when it closes. Downloads never
+// start; script dialogs, pop-ups and every other feature keep the engine's
+// behaviour. All handler operations run on the engine's UI thread.
 #pragma once
 
 #include <atomic>

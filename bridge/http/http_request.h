@@ -1,6 +1,6 @@
 // ZHttpRequest: the HTTP transfers of opening a presentation from a URL and
 // saving one to a URL. A download fetches a document into a new shared-
-// memory block (bridge/shm_block.h) under a modal LoadingDialog; an upload
+// memory block (bridge/http/shm_block.h) under a modal LoadingDialog; an upload
 // posts the bytes of a block the host filled as multipart form data. Either
 // reports its end to the page that started it by handing a script that
 // calls one of the page's two functions (success, error) to the service's
@@ -50,7 +50,7 @@ class ZHttpRequest : public QObject {
   static QString DownloadUrlToShm(const QString& url, int browser_id, const QString& on_success,
                                   const QString& on_error, QString& file_name);
 
-  // The reply text (bridge/reply_json.h) of |reply|'s headers and of what
+  // The reply text (bridge/http/reply_json.h) of |reply|'s headers and of what
   // is left of its body, which this reads.
   static QString ReplyToJson(QNetworkReply* reply);
 

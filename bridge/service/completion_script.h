@@ -2,8 +2,8 @@
 // started it. Each calls one page function by name; what comes from outside
 // (file names, extensions, reply texts) goes in only as escaped string
 // literals, and a function name that is not a plain identifier gives no
-// script at all (nothing runs), so neither a page's arguments nor a server's reply can make
-// the text do anything but call that function.
+// script at all (nothing runs), so neither a page's arguments nor a server's
+// reply can make the text do anything but call that function.
 #pragma once
 
 #include <optional>

@@ -3,10 +3,11 @@
 // word the other one writes, and publishes that it spins; the other side
 // sets the event that the waiter would sleep on only when the waiter does
 // not say so. A thread says it spins from its first spin until a spin runs
-// out, so the flag is seen, not written, while requests follow each other. A hand-over between two running threads then costs no event, no
-// sleep and no wake-up; a waiter that sleeps is woken by its event as
-// before, and a signal that both saw leaves at most an event set that the
-// next wait finds with nothing to do.
+// out, so the flag is seen, not written, while requests follow each other. A
+// hand-over between two running threads then costs no event, no sleep and no
+// wake-up; a waiter that sleeps is woken by its event as before, and a signal
+// that both saw leaves at most an event set that the next wait finds with
+// nothing to do.
 //
 // Both sides use sequentially consistent order: the waiter clears its
 // spinning flag before it looks for the word a last time and sleeps, the

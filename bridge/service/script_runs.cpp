@@ -5,9 +5,9 @@
 // through the hand-over (hand_over.h) and its finally part's EndJsExec ends
 // it. Before a run enters a level, the renderer thread compiles its text in
 // the page's current context without running any of it: a text that does
-// not compile would never reach its finally part. A run whose text still ends without EndJsExec, or
-// whose page is gone before the text starts, is abandoned by the renderer
-// thread, and the host thread leaves its level.
+// not compile would never reach its finally part. A run whose text still
+// ends without EndJsExec, or whose page is gone before the text starts, is
+// abandoned by the renderer thread, and the host thread leaves its level.
 //
 // Scripts that never return are stopped: when the innermost run has gone on
 // for the unresponsive-run limit without a host call (or the renderer thread

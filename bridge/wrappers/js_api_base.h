@@ -11,7 +11,7 @@
 //
 // The script object's read-only "InnerJSApiBase" is the wrapper's identity:
 // an opaque integer issued by the registry of live wrappers
-// (bridge/wrapper_identity.h), never an address.
+// (bridge/wrappers/wrapper_identity.h), never an address.
 #pragma once
 
 #include <atomic>

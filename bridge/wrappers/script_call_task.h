@@ -18,8 +18,9 @@
 // record in place, the reference to the script object and, for a get or a
 // call, the result VARIANT beside the done flag: the host thread finds what
 // it reads on the task's own cache lines, and the renderer thread finds the
-// result with the flag when the task ends. The member name's BSTR is the making thread's text of that name,
-// made once and never changed (nor freed) after: both threads only read it.
+// result with the flag when the task ends. The member name's BSTR is the
+// making thread's text of that name, made once and never changed (nor freed)
+// after: both threads only read it.
 #pragma once
 
 #include <array>

@@ -8,8 +8,7 @@
 // that is a raw pointer to a reference-counted object (AddRef/Release) is held
 // by a reference for the life of the callback; base::Unretained(p) binds a
 // receiver or pointer without a reference, base::ConstRef(x) binds a reference
-// to x (which must outlive the callback), base::Owned(p) deletes p with the
-// callback.
+// to x (which must outlive the callback).
 #pragma once
 
 #include <cstddef>
@@ -45,26 +44,12 @@ class ConstRefWrapper {
 };
 
 template <typename T>
-class OwnedWrapper {
- public:
-  explicit OwnedWrapper(T* p) : p_(p) {}
-  T* get() const { return p_.get(); }
-
- private:
-  std::shared_ptr<T> p_;
-};
-
-template <typename T>
 UnretainedWrapper<T> Unretained(T* p) {
   return UnretainedWrapper<T>(p);
 }
 template <typename T>
 ConstRefWrapper<T> ConstRef(const T& r) {
   return ConstRefWrapper<T>(r);
-}
-template <typename T>
-OwnedWrapper<T> Owned(T* p) {
-  return OwnedWrapper<T>(p);
 }
 
 namespace bind_internal {
@@ -134,10 +119,6 @@ T* Unwrap(UnretainedWrapper<T>& value) {
 }
 template <typename T>
 const T& Unwrap(ConstRefWrapper<T>& value) {
-  return value.get();
-}
-template <typename T>
-T* Unwrap(OwnedWrapper<T>& value) {
   return value.get();
 }
 template <typename T>

@@ -20,7 +20,6 @@ class Lock {
   void Release() { LeaveCriticalSection(&section_); }
   // Takes the lock when it is free or already held by this thread; true when taken.
   bool Try() { return TryEnterCriticalSection(&section_) != FALSE; }
-  void AssertAcquired() const {}
 
  private:
   CRITICAL_SECTION section_;

@@ -1,6 +1,6 @@
 // OLE pictures of bitmaps. OleCreatePictureIndirect wraps an HBITMAP
-// (platform/win32/bitmap.h) in an IPicture; a picture made with fOwn deletes
-// its bitmap when its last reference goes.
+// (platform/win32/windows/bitmap.h) in an IPicture; a picture made with fOwn
+// deletes its bitmap when its last reference goes.
 #pragma once
 
 #include "platform/com/dispatch.h"

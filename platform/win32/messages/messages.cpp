@@ -3,11 +3,10 @@
 #include "platform/win32/kernel/errors.h"
 #include "platform/win32/messages/message_delivery.h"
 #include "platform/win32/messages/qt_loop_round.h"
+#include "platform/win32/messages/window_target.h"
 #include "platform/win32/synchronization/threads.h"
 #include "platform/win32/synchronization/wait_core.h"
 #include "platform/win32/synchronization/waits.h"
-#include "platform/win32/windows/window.h"
-#include "platform/win32/windows/window_table.h"
 
 namespace win32_internal {
 
@@ -63,7 +62,7 @@ DWORD WakeKinds(DWORD wakeMask) {
 void Deliver(SentMessage& message) {
   LRESULT result = 0;
   if (message.kind == SentMessage::Kind::kDestroyWindow) {
-    DestroyWindow(message.hwnd);
+    DestroyRequestedWindow(message.hwnd);
   } else if (const auto target = FindWindowTarget(message.hwnd); target && target->threadId == GetCurrentThreadId()) {
     result = target->procedure(message.hwnd, message.message, message.wParam, message.lParam);
   }

@@ -12,6 +12,13 @@
 
 #include "platform/win32/types.h"
 
+#ifndef CALLBACK
+#define CALLBACK
+#endif
+
+// A window procedure: what the messages of a window are delivered to.
+using WNDPROC = LRESULT(CALLBACK*)(HWND, UINT, WPARAM, LPARAM);
+
 struct MSG {
   HWND hwnd;
   UINT message;

@@ -6,13 +6,11 @@
 // WM_DESTROY; the functions that change its state send no other notification.
 #pragma once
 
+#include "platform/win32/messages/messages.h"
 #include "platform/win32/types.h"
 
 #ifndef WINAPI
 #define WINAPI
-#endif
-#ifndef CALLBACK
-#define CALLBACK
 #endif
 
 using ATOM = WORD;
@@ -21,7 +19,6 @@ using HBRUSH = HBRUSH__*;
 using HCURSOR = HICON;
 using LPRECT = RECT*;
 using LPDWORD = DWORD*;
-using WNDPROC = LRESULT(CALLBACK*)(HWND, UINT, WPARAM, LPARAM);
 
 struct WNDCLASSEXW {
   UINT cbSize;

@@ -177,6 +177,8 @@ BOOL DestroyWindow(HWND hwnd) {
   return TRUE;
 }
 
+void win32_internal::DestroyRequestedWindow(HWND hwnd) { DestroyWindow(hwnd); }
+
 BOOL IsWindow(HWND hwnd) {
   const auto lock = LockWindows();
   return FindWindowLocked(hwnd) != nullptr ? TRUE : FALSE;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/win32/messages/message_queue.h"
+#include "platform/win32/messages/window_target.h"
 #include "platform/win32/windows/window.h"
 
 namespace win32_internal {
@@ -42,13 +43,6 @@ struct WindowRecord {
   bool destroying = false;
 };
 
-// Where messages for a window go.
-struct WindowTarget {
-  DWORD threadId;
-  std::shared_ptr<MessageQueue> queue;
-  WNDPROC procedure;
-};
-
 std::unique_lock<std::mutex> LockWindows();
 
 // With the lock held.
@@ -59,8 +53,5 @@ void RemoveWindowLocked(HWND hwnd);
 std::vector<HWND> SelectWindowsLocked(const std::function<bool(const WindowRecord&)>& pred);
 // Screen position of the window's top left corner.
 POINT ScreenOriginLocked(const WindowRecord& record);
-
-// Takes the lock.
-std::optional<WindowTarget> FindWindowTarget(HWND hwnd);
 
 }  // namespace win32_internal

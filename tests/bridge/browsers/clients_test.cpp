@@ -252,6 +252,22 @@ TEST_F(ClientsTest, DialogGetsNoIconWhenTheApplicationHasNone) {
   EXPECT_FALSE(client->WaitFor("created").has_small_icon);
 }
 
+TEST_F(ClientsTest, DialogIconIsTheApplicationsIconWhenTheClientWasMade) {
+  // The icon is made on the host thread with the client; the engine's UI
+  // thread only hands it to the window.
+  CefRefPtr<ObservedDialogClient> with_icon = new ObservedDialogClient(main_window(), Group(), nullptr);
+  QApplication::setWindowIcon(QIcon());
+  CefRefPtr<ObservedDialogClient> without_icon = new ObservedDialogClient(main_window(), Group(), nullptr);
+  QPixmap icon(32, 32);
+  icon.fill(Qt::darkRed);
+  QApplication::setWindowIcon(QIcon(icon));
+
+  OpenAndWaitForLoad(DialogWindow(), with_icon);
+  OpenAndWaitForLoad(DialogWindow(), without_icon);
+  EXPECT_TRUE(with_icon->WaitFor("created").has_small_icon);
+  EXPECT_FALSE(without_icon->WaitFor("created").has_small_icon);
+}
+
 TEST_F(ClientsTest, DialogCloseIsRefusedWhileLeasedAndAcceptedAfterwards) {
   CefRefPtr<ObservedDialogClient> client = new ObservedDialogClient(main_window(), Group(), main_window());
   CefRefPtr<CefBrowser> browser = OpenAndWaitForLoad(DialogWindow(), client);

@@ -174,17 +174,7 @@ constexpr char kServiceVariables[] =
     "window.project = pres.HTMLProject;"
     "t.Record('ready');";
 
-using ProgramFn = void (*)(ServiceDoubles& services, ObjectModel& model);
-
-struct ServiceCase {
-  const char* name;
-  ProgramFn program;       // null: the doubles as wired
-  const char* expression;  // evaluated in a run, with the page variables
-  const char* host_calls;  // ObjectModel::Calls() afterwards
-  const char* seen;        // ObjectModelTest::Seen()
-};
-
-void PrintTo(const ServiceCase& c, std::ostream* os) { *os << c.name; }
+using ServiceCase = ModelCase<ServiceDoubles, ObjectModel>;
 
 class DocumentServiceTest : public ObjectModelTest, public ::testing::WithParamInterface<ServiceCase> {
  protected:
@@ -199,12 +189,7 @@ class DocumentServiceTest : public ObjectModelTest, public ::testing::WithParamI
   ServiceDoubles services_;
 };
 
-TEST_P(DocumentServiceTest, ReachesTheHostAsItsRowSays) {
-  const ServiceCase& c = GetParam();
-  if (c.program) c.program(services_, model_);
-  EXPECT_EQ(Seen(c.expression), c.seen);
-  EXPECT_EQ(model_.Calls(), c.host_calls);
-}
+TEST_P(DocumentServiceTest, ReachesTheHostAsItsRowSays) { ExpectCase(GetParam(), services_, model_); }
 
 // Command bars, COM add-ins and language settings.
 const ServiceCase kCommandBars[] = {

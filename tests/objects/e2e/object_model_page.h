@@ -105,19 +105,20 @@ struct ObjectModel {
 // address.
 std::string ArgumentText(const hostom::testing::RecordedArg& arg, const ObjectModel& model);
 
-// One case of a table of member rules: how |Doubles| are programmed, the
-// expression a page evaluates and what it should show and leave at the host.
-template <class Doubles>
+// One case of a table of member rules: how |Doubles| (one set of doubles, or
+// several, such as a test's own and the model) are programmed, the expression
+// a page evaluates and what it should show and leave at the host.
+template <class... Doubles>
 struct ModelCase {
   const char* name;
-  void (*program)(Doubles& doubles);  // null: the doubles as wired
-  const char* expression;             // evaluated in a run, with the page variables
-  const char* host_calls;             // ObjectModel::Calls() afterwards
-  const char* seen;                   // ObjectModelTest::Seen()
+  void (*program)(Doubles&... doubles);  // null: the doubles as wired
+  const char* expression;                // evaluated in a run, with the page variables
+  const char* host_calls;                // ObjectModel::Calls() afterwards
+  const char* seen;                      // ObjectModelTest::Seen()
 };
 
-template <class Doubles>
-void PrintTo(const ModelCase<Doubles>& c, std::ostream* os) {
+template <class... Doubles>
+void PrintTo(const ModelCase<Doubles...>& c, std::ostream* os) {
   *os << c.name;
 }
 
@@ -158,9 +159,9 @@ class ObjectModelTest : public bridge_test::BridgeTest {
 
   // Programs |doubles| as |c| says, then checks what the page saw of its
   // expression and what reached the host.
-  template <class Doubles>
-  void ExpectCase(const ModelCase<Doubles>& c, Doubles& doubles) {
-    if (c.program) c.program(doubles);
+  template <class... Doubles>
+  void ExpectCase(const ModelCase<Doubles...>& c, Doubles&... doubles) {
+    if (c.program) c.program(doubles...);
     EXPECT_EQ(Seen(c.expression), c.seen);
     EXPECT_EQ(model_.Calls(), c.host_calls);
   }

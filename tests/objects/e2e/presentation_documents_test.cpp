@@ -93,17 +93,7 @@ struct DocumentDoubles {
   }
 };
 
-using ProgramFn = void (*)(ObjectModel& model, DocumentDoubles& docs);
-
-struct DocumentCase {
-  const char* name;
-  ProgramFn program;       // null: the doubles as wired
-  const char* expression;  // evaluated in a run, with the page variables
-  const char* host_calls;  // ObjectModel::Calls() afterwards
-  const char* seen;        // ObjectModelTest::Seen()
-};
-
-void PrintTo(const DocumentCase& c, std::ostream* os) { *os << c.name; }
+using DocumentCase = ModelCase<ObjectModel, DocumentDoubles>;
 
 class PresentationDocumentsTest : public ObjectModelTest, public ::testing::WithParamInterface<DocumentCase> {
  protected:
@@ -115,12 +105,7 @@ class PresentationDocumentsTest : public ObjectModelTest, public ::testing::With
   DocumentDoubles docs_;
 };
 
-TEST_P(PresentationDocumentsTest, ReachesTheHostAsItsRowSays) {
-  const DocumentCase& c = GetParam();
-  if (c.program) c.program(model_, docs_);
-  EXPECT_EQ(Seen(c.expression), c.seen);
-  EXPECT_EQ(model_.Calls(), c.host_calls);
-}
+TEST_P(PresentationDocumentsTest, ReachesTheHostAsItsRowSays) { ExpectCase(GetParam(), model_, docs_); }
 
 // Masters and layouts, reached from the application.
 const DocumentCase kMasters[] = {

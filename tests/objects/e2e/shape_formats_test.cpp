@@ -108,17 +108,7 @@ FormatDoubles::FormatDoubles(ObjectModel& model) {
   office_shadow->SetObject("get_ForeColor", office_color.unknown());
 }
 
-using ProgramFn = void (*)(FormatDoubles& formats);
-
-struct FormatCase {
-  const char* name;
-  ProgramFn program;       // null: the doubles as wired
-  const char* expression;  // evaluated in a run, with the page variables
-  const char* host_calls;  // ObjectModel::Calls() afterwards
-  const char* seen;        // ObjectModelTest::Seen()
-};
-
-void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
+using FormatCase = ModelCase<FormatDoubles>;
 
 class ShapeFormatTest : public ObjectModelTest, public ::testing::WithParamInterface<FormatCase> {
  protected:
@@ -138,12 +128,7 @@ class ShapeFormatTest : public ObjectModelTest, public ::testing::WithParamInter
   FormatDoubles formats_;
 };
 
-TEST_P(ShapeFormatTest, ReachesTheHostAsItsRowSays) {
-  const FormatCase& c = GetParam();
-  if (c.program) c.program(formats_);
-  EXPECT_EQ(Seen(c.expression), c.seen);
-  EXPECT_EQ(model_.Calls(), c.host_calls);
-}
+TEST_P(ShapeFormatTest, ReachesTheHostAsItsRowSays) { ExpectCase(GetParam(), formats_); }
 
 // Fill, line, colour, 3-D, connector and text-effect formats of a shape.
 const FormatCase kShapeFormats[] = {

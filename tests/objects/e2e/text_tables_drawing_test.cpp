@@ -183,17 +183,7 @@ Drawing::Drawing(ObjectModel& page_model) : model(page_model) {
   smart_art_layouts->SetObject("Item", smart_art_layout.unknown());
 }
 
-using ProgramFn = void (*)(Drawing& drawing);
-
-struct ChainCase {
-  const char* name;
-  ProgramFn program;       // null: the doubles as wired
-  const char* expression;  // evaluated in a run, with the page variables
-  const char* host_calls;  // ObjectModel::Calls() afterwards
-  const char* seen;        // ObjectModelTest::Seen()
-};
-
-void PrintTo(const ChainCase& c, std::ostream* os) { *os << c.name; }
+using ChainCase = ModelCase<Drawing>;
 
 class DrawingChainTest : public ObjectModelTest, public ::testing::WithParamInterface<ChainCase> {
  protected:
@@ -208,12 +198,7 @@ class DrawingChainTest : public ObjectModelTest, public ::testing::WithParamInte
   Drawing drawing_{model_};
 };
 
-TEST_P(DrawingChainTest, ReachesTheHostAsItsRowsSay) {
-  const ChainCase& c = GetParam();
-  if (c.program) c.program(drawing_);
-  EXPECT_EQ(Seen(c.expression), c.seen);
-  EXPECT_EQ(model_.Calls(), c.host_calls);
-}
+TEST_P(DrawingChainTest, ReachesTheHostAsItsRowsSay) { ExpectCase(GetParam(), drawing_); }
 
 // Text frames, ranges, fonts, paragraph and bullet formats, rulers and tab
 // stops of the presentation model.

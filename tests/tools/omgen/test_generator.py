@@ -2,7 +2,7 @@
 
 These tests look at the model the generator builds (members, their host
 calls, slots, factories); what the generated classes do with it is proved end
-to end in tests/objects_e2e, on the generated test doubles."""
+to end in tests/objects/e2e, on the generated test doubles."""
 
 import glob
 import os
