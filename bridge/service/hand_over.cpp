@@ -47,7 +47,9 @@ std::shared_ptr<RunStart> HandOver::WaitForTask(ScriptCallTask* task, int level)
     // The level's task done comes first, as its event does in a wait on
     // both.
     if (task->IsDone()) return nullptr;
-    if (run_start_due_.exchange(false, std::memory_order_seq_cst)) {
+    // Looked at before it is taken: the word lies on the host thread's line,
+    // which a write would pull over for every request.
+    if (run_start_due_.load(std::memory_order_seq_cst) && run_start_due_.exchange(false, std::memory_order_seq_cst)) {
       if (std::shared_ptr<RunStart> start = std::move(run_start_)) return start;
       continue;
     }

@@ -332,9 +332,12 @@ int ZJSApiService::RunTask(ScriptCallTask* task, int) {
   ZJSApiBase* wrapper = task->wrapper();
   if (wrapper == nullptr) return 0;
   const CefString& name = task->member_name();
-  // Copied, not moved: the task's cache line stays unwritten until its end.
-  CefRefPtr<CefV8Value>* object_reference = task->object();
-  CefRefPtr<CefV8Value> object = object_reference ? *object_reference : nullptr;
+  // The renderer thread holds the script object for the length of the call:
+  // the host thread takes no reference of its own, which would move the
+  // object's count between the threads' caches twice more.
+  static const CefRefPtr<CefV8Value> kNoObject;
+  const CefRefPtr<CefV8Value>* object_reference = task->object();
+  const CefRefPtr<CefV8Value>& object = object_reference ? *object_reference : kNoObject;
   CefString* exception = task->exception();
   if (exception == nullptr) return 0;
   // A result is made here and moved into the task's just before the task is
@@ -345,14 +348,14 @@ int ZJSApiService::RunTask(ScriptCallTask* task, int) {
   switch (task->kind()) {
     case static_cast<int>(ScriptCallKind::kGet):
       task_result = task->variant_operand();
-      wrapper->GetProperty(name, std::move(object), result.get(), *exception);
+      wrapper->GetProperty(name, object, result.get(), *exception);
       break;
     case static_cast<int>(ScriptCallKind::kSet):
-      wrapper->SetProperty(name, std::move(object), task->variant_operand(), *exception);
+      wrapper->SetProperty(name, object, task->variant_operand(), *exception);
       break;
     case static_cast<int>(ScriptCallKind::kCall):
       task_result = task->call_result();
-      wrapper->CallMethod(name, std::move(object), *task->call_arguments(), result.get(), *exception);
+      wrapper->CallMethod(name, object, *task->call_arguments(), result.get(), *exception);
       break;
     default:
       break;

@@ -82,19 +82,12 @@ bool ZJSApiBase::Set(const CefString& name, const CefRefPtr<CefV8Value> object, 
   return true;
 }
 
-bool ZJSApiBase::GetProperty(const CefString&, CefRefPtr<CefV8Value> object, VARIANT*, CefString&) {
-  object = nullptr;
-  return false;
-}
+bool ZJSApiBase::GetProperty(const CefString&, const CefRefPtr<CefV8Value>&, VARIANT*, CefString&) { return false; }
 
-bool ZJSApiBase::SetProperty(const CefString&, CefRefPtr<CefV8Value> object, VARIANT*, CefString&) {
-  object = nullptr;
-  return false;
-}
+bool ZJSApiBase::SetProperty(const CefString&, const CefRefPtr<CefV8Value>&, VARIANT*, CefString&) { return false; }
 
-bool ZJSApiBase::CallMethod(const CefString&, CefRefPtr<CefV8Value> object, std::vector<VARIANT>&, VARIANT*,
+bool ZJSApiBase::CallMethod(const CefString&, const CefRefPtr<CefV8Value>&, std::vector<VARIANT>&, VARIANT*,
                             CefString&) {
-  object = nullptr;
   return false;
 }
 

@@ -46,12 +46,13 @@ class ZJSApiBase : public CefV8Accessor {
   bool Set(const CefString& name, const CefRefPtr<CefV8Value> object, const CefRefPtr<CefV8Value> value,
            CefString& exception) override;
 
-  // Host thread. The base versions drop the script object and return false.
-  virtual bool GetProperty(const CefString& name, CefRefPtr<CefV8Value> object, VARIANT* result,
+  // Host thread, with the script object that the renderer thread holds for
+  // the call. The base versions return false.
+  virtual bool GetProperty(const CefString& name, const CefRefPtr<CefV8Value>& object, VARIANT* result,
                            CefString& exception);
-  virtual bool SetProperty(const CefString& name, CefRefPtr<CefV8Value> object, VARIANT* value,
+  virtual bool SetProperty(const CefString& name, const CefRefPtr<CefV8Value>& object, VARIANT* value,
                            CefString& exception);
-  virtual bool CallMethod(const CefString& name, CefRefPtr<CefV8Value> object, std::vector<VARIANT>& args,
+  virtual bool CallMethod(const CefString& name, const CefRefPtr<CefV8Value>& object, std::vector<VARIANT>& args,
                           VARIANT* result, CefString& exception);
   // Renderer thread: the script object of this wrapper, with
   // "InnerJSApiBase" and every member of the class's table. Returns |out|.

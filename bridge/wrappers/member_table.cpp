@@ -9,26 +9,6 @@
 #include "bridge/wrappers/value_conversion.h"
 #include "bridge/wrappers/wrapper_identity.h"
 
-namespace {
-
-// |name| as a key of the members: member names are plain ASCII, which is
-// copied into a buffer of the thread's, so that a lookup allocates nothing;
-// any other name is converted.
-const std::string& KeyOf(const CefString& name) {
-  thread_local std::string key;
-  key.clear();
-  for (const char16_t unit : name.str()) {
-    if (unit >= 0x80) {
-      key = name.ToString();
-      break;
-    }
-    key.push_back(static_cast<char>(unit));
-  }
-  return key;
-}
-
-}  // namespace
-
 ZJSCefV8Handler::ZJSCefV8Handler() {
   member_maps_.push_back(std::make_unique<Members>());
   members_.store(member_maps_.back().get(), std::memory_order_release);
@@ -63,7 +43,17 @@ int ZJSCefV8Handler::LookupIndex(const CefString& name) {
 
 std::optional<MemberInfo> ZJSCefV8Handler::LookupMember(const CefString& name) {
   const Members& members = *members_.load(std::memory_order_acquire);
-  const auto it = members.find(KeyOf(name));
+  // Member names are short and plain ASCII: their 8-bit form is made on the
+  // stack; any other name is converted.
+  char ascii[64];
+  std::size_t length = 0;
+  const std::u16string& text = name.str();
+  while (length < text.size() && length < sizeof(ascii) && text[length] < 0x80) {
+    ascii[length] = static_cast<char>(text[length]);
+    ++length;
+  }
+  const std::string converted = length == text.size() ? std::string() : name.ToString();
+  const auto it = members.find(length == text.size() ? std::string_view(ascii, length) : std::string_view(converted));
   if (it == members.end()) return std::nullopt;
   return it->second;
 }

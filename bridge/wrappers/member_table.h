@@ -16,6 +16,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -92,7 +93,13 @@ class ZJSCefV8Handler : public CefV8Handler {
   ~ZJSCefV8Handler() override = default;
 
  private:
-  using Members = std::unordered_map<std::string, MemberInfo>;
+  // Looked up by a view of the name (std::string's own hash), so that a
+  // lookup makes no string.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+  };
+  using Members = std::unordered_map<std::string, MemberInfo, NameHash, std::equal_to<>>;
 
   mutable std::atomic<int> ref_count_{0};
   std::mutex lock_;

@@ -1,5 +1,6 @@
 #include "bridge/wrappers/script_call_task.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -27,9 +28,33 @@ class MemberNameTexts {
   std::unordered_map<std::u16string, BSTR> texts_;
 };
 
+// Member names mostly come from the engine's records of the properties and
+// methods, whose texts stay at one address: a small cache by that address
+// answers them without hashing the text, which it compares to be sure.
 BSTR MemberNameText(const CefString& name) {
+  struct Recent {
+    const char16_t* text = nullptr;
+    BSTR bstr = nullptr;
+  };
+  constexpr std::size_t kRecentSlots = 64;
+  thread_local std::array<Recent, kRecentSlots> recent;
   thread_local MemberNameTexts texts;
-  return texts.Of(name);
+  const char16_t* const text = name.c_str();
+  const std::size_t length = name.length();
+  Recent& slot = recent[(reinterpret_cast<std::uintptr_t>(text) >> 3) % kRecentSlots];
+  if (slot.text == text && SysStringLen(slot.bstr) == length &&
+      std::char_traits<char16_t>::compare(slot.bstr, text, length) == 0) {
+    return slot.bstr;
+  }
+  slot = Recent{text, texts.Of(name)};
+  return slot.bstr;
+}
+
+// The fields are written in place: they own nothing (the name's text is the
+// thread's), so they need no VARIANT of their own.
+void SetI4(VARIANT& field, LONG value) {
+  field.vt = VT_I4;
+  field.lVal = value;
 }
 
 // The reading thread's copy of each name it was handed, by the BSTR that
@@ -41,12 +66,30 @@ std::unordered_map<BSTR, CefString>& CarriedNames() {
   return names;
 }
 
+// The same few names come again and again: a small cache by the text's
+// address answers them without hashing (the copy is compared all the same).
+struct RecentName {
+  BSTR text = nullptr;
+  const CefString* name = nullptr;  // in CarriedNames()
+};
+constexpr std::size_t kRecentNameSlots = 64;
+std::array<RecentName, kRecentNameSlots>& RecentNames() {
+  thread_local std::array<RecentName, kRecentNameSlots> recent;
+  return recent;
+}
+
 const CefString& NameCarriedBy(BSTR text) {
   const UINT length = SysStringLen(text);
+  RecentName& slot = RecentNames()[(reinterpret_cast<std::uintptr_t>(text) >> 3) % kRecentNameSlots];
+  if (slot.text == text && slot.name->length() == length &&
+      std::char_traits<char16_t>::compare(slot.name->c_str(), text, length) == 0) {
+    return *slot.name;
+  }
   CefString& name = CarriedNames()[text];
   if (name.length() != length || std::char_traits<char16_t>::compare(name.c_str(), text, length) != 0) {
     name = CefString(text, length);
   }
+  slot = RecentName{text, &name};
   return name;
 }
 
@@ -55,10 +98,9 @@ const CefString& NameCarriedBy(BSTR text) {
 ScriptCallTask::ScriptCallTask(ScriptCallKind kind, ZJSApiBase* wrapper, const CefString& name,
                                CefRefPtr<CefV8Value> object, const void* operand, CefString* exception)
     : object_(std::move(object)) {
-  fields_[field_count_++] = make_variant::I4(static_cast<int>(kind)).Detach();
+  SetI4(fields_[field_count_++], static_cast<int>(kind));
   AppendPointer(wrapper);
   VARIANT& text = fields_[field_count_++];
-  VariantInit(&text);
   text.vt = VT_BSTR;
   text.bstrVal = MemberNameText(name);
   AppendPointer(&object_);
@@ -99,16 +141,21 @@ ScriptCallTask ScriptCallTask::ForCall(ZJSApiBase* wrapper, const CefString& nam
   return ScriptCallTask(ScriptCallKind::kCall, wrapper, name, std::move(object), args, exception);
 }
 
-void ScriptCallTask::ForgetCarriedNames() { std::unordered_map<BSTR, CefString>().swap(CarriedNames()); }
+void ScriptCallTask::ForgetCarriedNames() {
+  RecentNames() = {};
+  std::unordered_map<BSTR, CefString>().swap(CarriedNames());
+}
 
 int ScriptCallTask::CarriedNameCount() { return static_cast<int>(CarriedNames().size()); }
 
 void ScriptCallTask::AppendPointer(const void* pointer) {
   const auto bits = reinterpret_cast<std::intptr_t>(pointer);
+  VARIANT& field = fields_[field_count_++];
+  field.vt = kPointerVarType;
   if constexpr (sizeof(void*) == 8) {
-    fields_[field_count_++] = make_variant::I8(static_cast<LONGLONG>(bits)).Detach();
+    field.llVal = static_cast<LONGLONG>(bits);
   } else {
-    fields_[field_count_++] = make_variant::I4(static_cast<LONG>(bits)).Detach();
+    field.lVal = static_cast<LONG>(bits);
   }
 }
 

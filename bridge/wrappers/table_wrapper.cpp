@@ -37,17 +37,17 @@ bool ZJSTableWrapper::CheckArgs(const CefString& name, std::vector<VARIANT>& arg
   return accepted;
 }
 
-bool ZJSTableWrapper::GetProperty(const CefString& name, CefRefPtr<CefV8Value>, VARIANT* result, CefString&) {
+bool ZJSTableWrapper::GetProperty(const CefString& name, const CefRefPtr<CefV8Value>&, VARIANT* result, CefString&) {
   if (const MemberRow* row = RegisteredRow(name); row && row->get) (this->*row->get)(result);
   return true;
 }
 
-bool ZJSTableWrapper::SetProperty(const CefString& name, CefRefPtr<CefV8Value>, VARIANT* value, CefString&) {
+bool ZJSTableWrapper::SetProperty(const CefString& name, const CefRefPtr<CefV8Value>&, VARIANT* value, CefString&) {
   if (const MemberRow* row = RegisteredRow(name); row && row->set) (this->*row->set)(*value);
   return true;
 }
 
-bool ZJSTableWrapper::CallMethod(const CefString& name, CefRefPtr<CefV8Value>, std::vector<VARIANT>& args,
+bool ZJSTableWrapper::CallMethod(const CefString& name, const CefRefPtr<CefV8Value>&, std::vector<VARIANT>& args,
                                  VARIANT* result, CefString& exception) {
   if (const MemberRow* row = RegisteredRow(name); row && row->call) (this->*row->call)(args, result, exception);
   return true;

@@ -20,9 +20,9 @@
 
 class ZJSTableWrapper : public ZJSApiBase {
  public:
-  bool GetProperty(const CefString& name, CefRefPtr<CefV8Value> object, VARIANT* result, CefString& exception) override;
-  bool SetProperty(const CefString& name, CefRefPtr<CefV8Value> object, VARIANT* value, CefString& exception) override;
-  bool CallMethod(const CefString& name, CefRefPtr<CefV8Value> object, std::vector<VARIANT>& args, VARIANT* result,
+  bool GetProperty(const CefString& name, const CefRefPtr<CefV8Value>& object, VARIANT* result, CefString& exception) override;
+  bool SetProperty(const CefString& name, const CefRefPtr<CefV8Value>& object, VARIANT* value, CefString& exception) override;
+  bool CallMethod(const CefString& name, const CefRefPtr<CefV8Value>& object, std::vector<VARIANT>& args, VARIANT* result,
                   CefString& exception) override;
   // Registers the rows once per page, then makes the script object.
   CefRefPtr<CefV8Value>& CreateObject(CefRefPtr<CefV8Value>& out) override;

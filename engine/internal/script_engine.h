@@ -26,6 +26,11 @@ bool OnScriptThread();
 // The isolate; only on the renderer thread (null elsewhere).
 v8::Isolate* ScriptIsolate();
 
+// True while the renderer thread runs native code that script called (an
+// accessor, a function's handler): V8's handle scope of that call is open,
+// so code beneath it may make a handle without a scope of its own.
+bool InNativeCallback();
+
 // Creates the isolate on the calling thread (the renderer) and disposes of
 // it; V8 itself is initialised once per process.
 void StartScriptEngine();
@@ -96,13 +101,19 @@ class CompiledLayout : public virtual CefBase {
     CefString name;
     v8::Global<v8::Function> function;  // empty once forgotten
   };
+  // An accessor property: its name as native code gets it, made once.
+  struct Accessor {
+    CefString name;
+    bool read_only = false;
+  };
 
   // Lets go of the template and the functions (renderer thread).
   void Forget();
 
   v8::Global<v8::ObjectTemplate> object_template;
-  // By address: the template's method properties point to them.
+  // By address: the template's properties point to them.
   std::vector<std::unique_ptr<Method>> methods;
+  std::vector<std::unique_ptr<Accessor>> accessors;
 
  private:
   IMPLEMENT_REFCOUNTING(CompiledLayout);

@@ -117,7 +117,7 @@ class V8ValueImpl : public CefV8Value {
   const Kind kind_;
   // The document whose context the value was made in (0: none); the value
   // is no longer valid once that context is released.
-  const std::uint32_t document_id_;
+  std::uint32_t document_id_;
   union {
     bool bool_;
     int32 int_;

@@ -61,6 +61,9 @@ Document* Document::FromContext(v8::Local<v8::Context> context) {
 Document* Document::Current() {
   v8::Isolate* isolate = ScriptIsolate();
   if (!isolate || !isolate->InContext()) return nullptr;
+  // Asked for at nearly every script access: beneath a native callback the
+  // callback's handle scope takes the context's handle.
+  if (InNativeCallback()) return FromContext(isolate->GetCurrentContext());
   v8::HandleScope scope(isolate);
   return FromContext(isolate->GetCurrentContext());
 }

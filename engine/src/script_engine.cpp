@@ -59,6 +59,16 @@ struct ScriptState {
 };
 
 thread_local ScriptState* t_state = nullptr;
+thread_local int t_native_callbacks = 0;
+
+// Counts a native callback of script for its length.
+class NativeCallbackScope {
+ public:
+  NativeCallbackScope() { ++t_native_callbacks; }
+  ~NativeCallbackScope() { --t_native_callbacks; }
+  NativeCallbackScope(const NativeCallbackScope&) = delete;
+  NativeCallbackScope& operator=(const NativeCallbackScope&) = delete;
+};
 
 void Unlink(ScriptState& state, Tracked* tracked) {
   if (tracked->previous) {
@@ -111,14 +121,34 @@ void ThrowError(v8::Isolate* isolate, const CefString& message) {
 // The accessor and handler callbacks: the hot path of script access to
 // native objects. The record outlives the call (its object is on the
 // stack), so no reference is taken on it.
+
+// An accessor property's name as native code gets it: a layout's accessor
+// has it made already (its data is the property's record in the compiled
+// layout, which the object holds); any other is converted into |converted|.
+const CefString& AccessorName(v8::Isolate* isolate, v8::Local<v8::Name> property, v8::Local<v8::Value> data,
+                              CefString& converted) {
+  if (data->IsExternal()) return static_cast<const CompiledLayout::Accessor*>(data.As<v8::External>()->Value())->name;
+  converted = ToCefString(isolate, property);
+  return converted;
+}
+
+// Whether the accessor property is read-only to script.
+bool IsReadOnlyAccessor(v8::Local<v8::Value> data) {
+  if (data->IsExternal()) return static_cast<const CompiledLayout::Accessor*>(data.As<v8::External>()->Value())->read_only;
+  return data->IsTrue();
+}
+
 void AccessorGetter(v8::Local<v8::Name> property, const v8::PropertyCallbackInfo<v8::Value>& info) {
+  NativeCallbackScope in_callback;
   v8::Isolate* isolate = info.GetIsolate();
   auto* tracked = static_cast<Tracked*>(info.Holder()->GetAlignedPointerFromInternalField(0));
   if (!tracked || !tracked->accessor) return;
   CefRefPtr<V8ValueImpl> object = V8ValueImpl::Borrow(isolate, info.This());
   CefRefPtr<CefV8Value> retval;
   CefString exception;
-  if (tracked->accessor->Get(ToCefString(isolate, property), object.get(), retval, exception)) {
+  CefString converted;
+  if (tracked->accessor->Get(AccessorName(isolate, property, info.Data(), converted), object.get(), retval,
+                             exception)) {
     if (!exception.empty()) {
       ThrowError(isolate, exception);
     } else if (retval) {
@@ -135,17 +165,20 @@ bool TakeNativeWrite(Tracked* tracked, v8::Local<v8::Name> property) {
   return write.tracked == tracked && write.key == property;
 }
 
-// The setter's data is true for a read-only property.
+// The setter's data says whether the property is read-only.
 void AccessorSetter(v8::Local<v8::Name> property, v8::Local<v8::Value> value,
                     const v8::PropertyCallbackInfo<void>& info) {
+  NativeCallbackScope in_callback;
   v8::Isolate* isolate = info.GetIsolate();
   auto* tracked = static_cast<Tracked*>(info.Holder()->GetAlignedPointerFromInternalField(0));
   if (!tracked || !tracked->accessor) return;
-  if (TakeNativeWrite(tracked, property) && info.Data()->IsTrue()) return;
+  if (TakeNativeWrite(tracked, property) && IsReadOnlyAccessor(info.Data())) return;
   CefRefPtr<V8ValueImpl> object = V8ValueImpl::Borrow(isolate, info.This());
   CefRefPtr<V8ValueImpl> new_value = V8ValueImpl::Borrow(isolate, value);
   CefString exception;
-  if (tracked->accessor->Set(ToCefString(isolate, property), object.get(), new_value.get(), exception) &&
+  CefString converted;
+  if (tracked->accessor->Set(AccessorName(isolate, property, info.Data(), converted), object.get(), new_value.get(),
+                             exception) &&
       !exception.empty()) {
     ThrowError(isolate, exception);
   }
@@ -168,6 +201,7 @@ void OwnValueGetter(v8::Local<v8::Name>, const v8::PropertyCallbackInfo<v8::Valu
 
 // A call of a function whose calls go to |handler| as |name|.
 void CallHandler(const v8::FunctionCallbackInfo<v8::Value>& info, CefV8Handler* handler, const CefString& name) {
+  NativeCallbackScope in_callback;
   v8::Isolate* isolate = info.GetIsolate();
   CefV8ValueList arguments;
   arguments.reserve(info.Length());
@@ -221,6 +255,8 @@ void ReleaseOnScriptThread(std::unique_ptr<Handle> handle) {
 }  // namespace
 
 bool OnScriptThread() { return t_state != nullptr; }
+
+bool InNativeCallback() { return t_native_callbacks > 0; }
 
 v8::Isolate* ScriptIsolate() { return t_state ? t_state->isolate : nullptr; }
 
@@ -425,10 +461,13 @@ CefRefPtr<CompiledLayout> CompileLayout(v8::Local<v8::Context> context, const Ce
       case Kind::kAccessor: {
         // As on an accessor object: writes of a read-only property reach
         // the accessor, which refuses them.
-        const bool read_only = (property->attribute & V8_PROPERTY_ATTRIBUTE_READONLY) != 0;
-        object_template->SetAccessor(key, AccessorGetter, AccessorSetter, v8::Boolean::New(isolate, read_only),
+        auto accessor = std::make_unique<CompiledLayout::Accessor>();
+        accessor->name = property->name;
+        accessor->read_only = (property->attribute & V8_PROPERTY_ATTRIBUTE_READONLY) != 0;
+        object_template->SetAccessor(key, AccessorGetter, AccessorSetter, v8::External::New(isolate, accessor.get()),
                                      static_cast<v8::AccessControl>(property->settings),
                                      static_cast<v8::PropertyAttribute>(attribute & ~v8::ReadOnly));
+        compiled->accessors.push_back(std::move(accessor));
         break;
       }
       case Kind::kMethod: {

@@ -51,14 +51,18 @@ CefRefPtr<V8ValueImpl> V8ValueImpl::FromV8(v8::Isolate* isolate, v8::Local<v8::V
 
 CefRefPtr<V8ValueImpl> V8ValueImpl::Borrow(v8::Isolate* isolate, v8::Local<v8::Value> value) {
   if (value.IsEmpty() || !value->IsObject()) return FromV8(isolate, value);
-  CefRefPtr<V8ValueImpl> result = new V8ValueImpl(Kind::kObject);
+  // Its document is looked up only if it is kept beyond the callback.
+  CefRefPtr<V8ValueImpl> result = new V8ValueImpl(Kind::kObject, 0);
   result->borrowed_ = value.As<v8::Object>();
   return result;
 }
 
 void V8ValueImpl::EndBorrow(v8::Isolate* isolate) {
   if (borrowed_.IsEmpty()) return;
-  if (!HasOneRef()) handle_.Reset(isolate, borrowed_);
+  if (!HasOneRef()) {
+    handle_.Reset(isolate, borrowed_);
+    document_id_ = CurrentDocumentId();
+  }
   borrowed_.Clear();
 }
 

@@ -343,11 +343,11 @@ def class_declaration(cls):
         f"  explicit {cls.name}(IUnknown* host);",
         f"  ~{cls.name}() override;",
         "",
-        "  bool GetProperty(const CefString& name, CefRefPtr<CefV8Value> object, VARIANT* result,",
+        "  bool GetProperty(const CefString& name, const CefRefPtr<CefV8Value>& object, VARIANT* result,",
         "                   CefString& exception) override;",
-        "  bool SetProperty(const CefString& name, CefRefPtr<CefV8Value> object, VARIANT* value,",
+        "  bool SetProperty(const CefString& name, const CefRefPtr<CefV8Value>& object, VARIANT* value,",
         "                   CefString& exception) override;",
-        "  bool CallMethod(const CefString& name, CefRefPtr<CefV8Value> object,",
+        "  bool CallMethod(const CefString& name, const CefRefPtr<CefV8Value>& object,",
         "                  std::vector<VARIANT>& args, VARIANT* result, CefString& exception) override;",
         "  CefRefPtr<CefV8Value>& CreateObject(CefRefPtr<CefV8Value>& out) override;",
         "  bool CheckArgs(const CefString& name, std::vector<VARIANT>& args,",
@@ -369,11 +369,11 @@ def class_declaration(cls):
 
 def class_definition(cls):
     n = cls.name
-    get_sig = (f"bool {n}::GetProperty(const CefString& name, CefRefPtr<CefV8Value> object,\n"
+    get_sig = (f"bool {n}::GetProperty(const CefString& name, const CefRefPtr<CefV8Value>& object,\n"
                f"{' ' * (len(n) + 19)}VARIANT* result, CefString& exception)")
-    set_sig = (f"bool {n}::SetProperty(const CefString& name, CefRefPtr<CefV8Value> object,\n"
+    set_sig = (f"bool {n}::SetProperty(const CefString& name, const CefRefPtr<CefV8Value>& object,\n"
                f"{' ' * (len(n) + 19)}VARIANT* value, CefString& exception)")
-    call_sig = (f"bool {n}::CallMethod(const CefString& name, CefRefPtr<CefV8Value> object,\n"
+    call_sig = (f"bool {n}::CallMethod(const CefString& name, const CefRefPtr<CefV8Value>& object,\n"
                 f"{' ' * (len(n) + 18)}std::vector<VARIANT>& args, VARIANT* result,\n"
                 f"{' ' * (len(n) + 18)}CefString& exception)")
     parts = [
