@@ -37,8 +37,7 @@ def class_name(iface):
 
 
 def declaration(iface, cls):
-    base = "DoubleOfUnknown" if cls is not None and cls.unknown_based else "DoubleOf"
-    lines = [f"class {class_name(iface)} final : public testing::{base}<{iface.name}> {{",
+    lines = [f"class {class_name(iface)} final : public testing::DoubleOf<{iface.name}> {{",
              " public:"]
     if cls is not None:
         for slot, op in enumerate(slot_layout(cls), start=first_own_slot(cls)):
