@@ -48,6 +48,7 @@ class ComRef {
 
   Interface* get() const { return object_; }
   Interface* operator->() const { return object_; }
+  Interface& operator*() const { return *object_; }
   explicit operator bool() const { return object_ != nullptr; }
 
   // Releases the reference held, if any; the ComRef is null afterwards.
@@ -73,6 +74,8 @@ class ComRef {
   // is held or the object has no such interface.
   template <class Other>
   ComRef<Other> Query() const;
+
+  friend bool operator==(const ComRef& held, const Interface* object) { return held.object_ == object; }
 
  private:
   Interface* object_ = nullptr;
