@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <utility>
+
 #include "apps/pres-host/host_log.h"
 #include "apps/pres-host/ribbon_objects.h"
 #include "bridge/service/izjs_api_service.h"
@@ -24,13 +26,7 @@ QString VariantText(const VARIANT& value) {
 
 AddinRibbons::~AddinRibbons() { Clear(); }
 
-void AddinRibbons::Clear() {
-  for (LoadedAddin& addin : addins_) {
-    if (addin.ribbon) addin.ribbon->Release();
-    addin.ribbon = nullptr;
-  }
-  addins_.clear();
-}
+void AddinRibbons::Clear() { addins_.clear(); }
 
 bool AddinRibbons::Load(const QString& folder) {
   const QFileInfo info(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
@@ -41,9 +37,8 @@ bool AddinRibbons::Load(const QString& folder) {
     Log(QStringLiteral("host"), QStringLiteral("%1 holds no add-in page (index.html)").arg(info.filePath()));
     return false;
   }
-  IDispatch* ribbon = nullptr;
-  const int browser_id = service_.CreateRibbon(WideFromQString(parent),
-                                               WideFromQString(name), &ribbon);
+  ComRef<IDispatch> ribbon;
+  const int browser_id = service_.CreateRibbon(WideFromQString(parent), WideFromQString(name), ribbon.Receive());
   if (browser_id < 0) {
     Log(QStringLiteral("host"), QStringLiteral("could not open the add-in %1").arg(info.filePath()));
     return false;
@@ -51,15 +46,14 @@ bool AddinRibbons::Load(const QString& folder) {
   LoadedAddin addin;
   addin.name = name;
   addin.browser_id = browser_id;
-  addin.ribbon = ribbon;
+  addin.ribbon = std::move(ribbon);
   Log(QStringLiteral("host"), QStringLiteral("loaded add-in %1 (page %2)").arg(name).arg(browser_id));
 
-  IRibbonExtensibility* extensibility = nullptr;
-  if (ribbon && SUCCEEDED(ribbon->QueryInterface(IID_IRibbonExtensibility, reinterpret_cast<void**>(&extensibility)))) {
-    BSTR ribbon_id = SysAllocString(u"Presentation.Main");
-    BSTR xml = nullptr;
-    if (SUCCEEDED(extensibility->GetCustomUI(ribbon_id, &xml))) {
-      addin.layout = ReadRibbonLayout(QStringFromBstr(xml));
+  if (const ComRef<IRibbonExtensibility> extensibility = addin.ribbon.Query<IRibbonExtensibility>()) {
+    const BstrHolder ribbon_id = BstrHolder::Adopt(SysAllocString(u"Presentation.Main"));
+    BstrHolder xml;
+    if (SUCCEEDED(extensibility->GetCustomUI(ribbon_id.get(), xml.Receive()))) {
+      addin.layout = ReadRibbonLayout(QStringFromBstr(xml.get()));
       if (!addin.layout.error.isEmpty()) {
         Log(QStringLiteral("ribbon"), QStringLiteral("%1: the custom UI is not well formed: %2")
                                           .arg(name, addin.layout.error));
@@ -67,22 +61,18 @@ bool AddinRibbons::Load(const QString& folder) {
     } else {
       Log(QStringLiteral("ribbon"), QStringLiteral("%1: no custom UI").arg(name));
     }
-    SysFreeString(xml);
-    SysFreeString(ribbon_id);
-    extensibility->Release();
   }
-  addins_.push_back(addin);
+  addins_.push_back(std::move(addin));
 
   if (!addins_.back().layout.on_load.isEmpty()) {
-    auto* ribbon_ui = new HostRibbonUI(name);
-    Call(addins_.back(), addins_.back().layout.on_load, ribbon_ui);
-    ribbon_ui->Release();
+    const auto ribbon_ui = ComRef<HostRibbonUI>::Adopt(new HostRibbonUI(name));
+    Call(addins_.back(), addins_.back().layout.on_load, ribbon_ui.get());
   }
   return true;
 }
 
 std::optional<QString> AddinRibbons::Call(const LoadedAddin& addin, const QString& callback, IDispatch* argument) {
-  if (addin.ribbon == nullptr || callback.isEmpty()) return std::nullopt;
+  if (!addin.ribbon || callback.isEmpty()) return std::nullopt;
   Log(QStringLiteral("ribbon"), QStringLiteral("%1: callback %2").arg(addin.name, callback));
   LPOLESTR names[] = {const_cast<LPOLESTR>(WideFromQString(callback))};
   DISPID id = 0;
@@ -105,9 +95,8 @@ void AddinRibbons::PrintRibbons() {
       QString label = control.label;
       const QString get_label = control.callbacks.value(QStringLiteral("getLabel"));
       if (!get_label.isEmpty()) {
-        auto* argument = new HostRibbonControl(control.id);
-        if (std::optional<QString> answer = Call(addin, get_label, argument)) label = *answer;
-        argument->Release();
+        const auto argument = ComRef<HostRibbonControl>::Adopt(new HostRibbonControl(control.id));
+        if (std::optional<QString> answer = Call(addin, get_label, argument.get())) label = *answer;
       }
       QString line = QString(2 + 2 * control.depth, QLatin1Char(' ')) +
                      QStringLiteral("%1 %2 \"%3\"").arg(control.kind, control.id, label);
@@ -155,9 +144,8 @@ bool AddinRibbons::Press(const QString& addin_name, const QString& control_id) {
   const LoadedAddin& addin = *Find(addin_name);
   const RibbonControl& control = *PressableControl(addin, control_id);
   Log(QStringLiteral("ribbon"), QStringLiteral("pressed %1:%2").arg(addin_name, control_id));
-  auto* argument = new HostRibbonControl(control.id);
-  Call(addin, control.callbacks.value(QStringLiteral("onAction")), argument);
-  argument->Release();
+  const auto argument = ComRef<HostRibbonControl>::Adopt(new HostRibbonControl(control.id));
+  Call(addin, control.callbacks.value(QStringLiteral("onAction")), argument.get());
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "apps/pres-host/ribbon_layout.h"
+#include "platform/com/com_ref.h"
 #include "platform/com/dispatch.h"
 
 class IZJSApiService;
@@ -20,7 +21,7 @@ namespace preshost {
 struct LoadedAddin {
   QString name;
   int browser_id = -1;
-  IDispatch* ribbon = nullptr;  // one reference held
+  ComRef<IDispatch> ribbon;
   RibbonLayout layout;
 };
 

@@ -12,9 +12,8 @@
 namespace preshost {
 
 void NewPresentation(presmodel::ModelApplication& application) {
-  hostom::pres::Presentation* presentation = nullptr;
-  application.presentations()->Add(-1, &presentation);
-  if (presentation) presentation->Release();
+  ComRef<hostom::pres::Presentation> presentation;
+  application.presentations()->Add(-1, presentation.Receive());
 }
 
 QString HostActions::Refusal(const HostAction& action) const {
@@ -53,11 +52,9 @@ void HostActions::Carry(const HostAction& action) {
       NewPresentation(application);
       break;
     case HostAction::kOpen: {
-      hostom::pres::Presentation* presentation = nullptr;
-      BSTR file = BstrFromQString(action.argument);
-      application.presentations()->Open(file, 0, 0, -1, &presentation);
-      SysFreeString(file);
-      if (presentation) presentation->Release();
+      ComRef<hostom::pres::Presentation> presentation;
+      const BstrHolder file = BstrHolder::Adopt(BstrFromQString(action.argument));
+      application.presentations()->Open(file.get(), 0, 0, -1, presentation.Receive());
       break;
     }
     case HostAction::kSave:
@@ -68,9 +65,9 @@ void HostActions::Carry(const HostAction& action) {
         Log(QStringLiteral("host"), QStringLiteral("no presentation to %1").arg(verb));
         break;
       }
-      active->AddRef();
-      action.kind == HostAction::kSave ? active->SaveAsHost() : active->CloseAsHost();
-      active->Release();
+      // Held while the host saves or closes it: a listener may close it meanwhile.
+      const ComRef<presmodel::ModelPresentation> held(active);
+      action.kind == HostAction::kSave ? held->SaveAsHost() : held->CloseAsHost();
       break;
     }
     case HostAction::kAnswer:

@@ -49,13 +49,12 @@ QStringList SampleAddinFolders() {
 
 // The presentation model and the events it raises.
 struct HostModel {
-  HostModel() : application(new presmodel::ModelApplication(events, events.container())) {}
-  ~HostModel() {
-    application->Clear();
-    application->Release();
-  }
+  HostModel()
+      : application(ComRef<presmodel::ModelApplication>::Adopt(
+            new presmodel::ModelApplication(events, events.container()))) {}
+  ~HostModel() { application->Clear(); }
   HostEvents events;
-  presmodel::ModelApplication* application;
+  ComRef<presmodel::ModelApplication> application;
 };
 
 bool NobodyCanSeeWindows() {
@@ -112,7 +111,7 @@ int Run(ZxApplication& framework) {
   // events and the host object are made before the bridge's service (which
   // CreateJSApiService makes), and are destroyed after it.
   static HostModel model;
-  static SampleHost host(framework, model.application, QStringLiteral("Presentation Host"));
+  static SampleHost host(framework, model.application.get(), QStringLiteral("Presentation Host"));
   // The host starts, as it does for a person, with a new presentation.
   NewPresentation(*model.application);
   IZJSApiService* service = CreateJSApiService(&host);

@@ -29,17 +29,10 @@ HWND CreateMainWindowRecord(const QString& caption) {
 }  // namespace
 
 // Gives the handle of the main window's record.
-class SampleHost::MainWindowObject final : public IZMainWindowObject {
+class SampleHost::MainWindowObject final : public UncountedComObject<IZMainWindowObject> {
  public:
   explicit MainWindowObject(HWND window) : window_(window) {}
   ~MainWindowObject() { DestroyWindow(window_); }
-  STDMETHODIMP QueryInterface(REFIID riid, void** object) override {
-    if (object == nullptr) return E_POINTER;
-    *object = riid == IID_IUnknown ? static_cast<IUnknown*>(this) : nullptr;
-    return *object ? S_OK : E_NOINTERFACE;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return 1; }
-  STDMETHODIMP_(ULONG) Release() override { return 1; }
   HWND STDMETHODCALLTYPE GetWindowHandle() override { return window_; }
 
  private:
@@ -91,12 +84,6 @@ void SampleHost::Close() {
   run_script_handler_.reset();
   main_window_object_.reset();
   main_window_.reset();
-}
-
-STDMETHODIMP SampleHost::QueryInterface(REFIID riid, void** object) {
-  if (object == nullptr) return E_POINTER;
-  *object = riid == IID_IUnknown ? static_cast<IUnknown*>(this) : nullptr;
-  return *object ? S_OK : E_NOINTERFACE;
 }
 
 IZMainWindowObject* STDMETHODCALLTYPE SampleHost::GetMainWindowObject() { return main_window_object_.get(); }

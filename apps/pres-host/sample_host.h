@@ -16,13 +16,13 @@
 
 #include "host/interfaces/izjs_api_host.h"
 #include "host/interfaces/vel/zx_application.h"
-#include "platform/com/dispatch.h"
+#include "platform/com/com_object.h"
 
 class IZJSApiService;
 
 namespace preshost {
 
-class SampleHost : public IZJSApiHost {
+class SampleHost final : public UncountedComObject<IZJSApiHost> {
  public:
   // |application| stays the host's for the host's whole life.
   SampleHost(ZxApplication& framework, IDispatch* application, const QString& caption);
@@ -38,9 +38,6 @@ class SampleHost : public IZJSApiHost {
   ZxMainWindow& main_window() { return *main_window_; }
 
   // The host object lives as long as the program: its count is not used.
-  STDMETHODIMP QueryInterface(REFIID riid, void** object) override;
-  STDMETHODIMP_(ULONG) AddRef() override { return 1; }
-  STDMETHODIMP_(ULONG) Release() override { return 1; }
   DWORD STDMETHODCALLTYPE GetApplicationKind() override { return kPresentationApplicationKind; }
   IUnknown* STDMETHODCALLTYPE GetApplicationObject(int which) override { return application_; }
   // Null once closed.

@@ -101,10 +101,9 @@ void ZJSApiEventV8Object::CreateEventArgObject(const CefV8ValueList& arguments, 
   const WrapFactoryFn factory = EventArgFactory(kind);
   if (factory == nullptr) return;
   // Only the page the token was issued to can redeem it.
-  IUnknown* argument = PendingEventArgs::Instance().Redeem(token, kind, CurrentContextBrowserId());
-  if (argument == nullptr) return;
-  factory(retval, argument);
-  argument->Release();
+  const ComRef<IUnknown> argument = PendingEventArgs::Instance().Redeem(token, kind, CurrentContextBrowserId());
+  if (!argument) return;
+  factory(retval, argument.get());
 }
 
 void CreateApiEventObject(CefRefPtr<CefV8Value>& out, IUnknown*) {

@@ -3,24 +3,18 @@
 #include "bridge/events/api_event.h"
 #include "bridge/events/api_event_pres.h"
 #include "bridge/service/js_api_service.h"
-#include "host/interfaces/event_interfaces.h"
+#include "platform/com/com_ref.h"
 #include "platform/com/connection_point.h"
 
 namespace {
 
-// The application's connection point for the event interface, with a
-// reference; null when the application or the point is missing.
-IConnectionPoint* FindEventsConnectionPoint() {
-  IUnknown* application = ApplicationInterface();
-  if (application == nullptr) return nullptr;
-  IConnectionPointContainer* container = nullptr;
-  if (FAILED(application->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container))) ||
-      container == nullptr) {
-    return nullptr;
-  }
-  IConnectionPoint* point = nullptr;
-  if (FAILED(container->FindConnectionPoint(IID_PresentationApplicationEvents, &point))) point = nullptr;
-  container->Release();
+// The application's connection point for the event interface; null when the
+// application or the point is missing.
+ComRef<IConnectionPoint> FindEventsConnectionPoint() {
+  const ComRef<IConnectionPointContainer> container = QueryAs<IConnectionPointContainer>(ApplicationInterface());
+  if (!container) return nullptr;
+  ComRef<IConnectionPoint> point;
+  if (FAILED(container->FindConnectionPoint(IID_PresentationApplicationEvents, point.Receive()))) return nullptr;
   return point;
 }
 
@@ -35,37 +29,17 @@ bool HasArguments(DISPPARAMS* params, UINT count) {
 }  // namespace
 
 ZAppApiEvnetSink::ZAppApiEvnetSink(ZJSApiEvent& events) : events_(events) {
-  if (IConnectionPoint* point = FindEventsConnectionPoint()) {
+  if (const ComRef<IConnectionPoint> point = FindEventsConnectionPoint()) {
     DWORD cookie = kNotConnected;
     if (SUCCEEDED(point->Advise(static_cast<IDispatch*>(this), &cookie))) cookie_ = cookie;
-    point->Release();
   }
 }
 
 ZAppApiEvnetSink::~ZAppApiEvnetSink() {
   if (cookie_ == kNotConnected) return;
-  if (IConnectionPoint* point = FindEventsConnectionPoint()) {
-    point->Unadvise(cookie_);
-    point->Release();
-  }
+  if (const ComRef<IConnectionPoint> point = FindEventsConnectionPoint()) point->Unadvise(cookie_);
   cookie_ = kNotConnected;
 }
-
-STDMETHODIMP ZAppApiEvnetSink::QueryInterface(REFIID riid, void** object) {
-  if (object == nullptr) return E_POINTER;
-  if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_PresentationApplicationEvents) {
-    *object = static_cast<IDispatch*>(this);
-    return S_OK;
-  }
-  *object = nullptr;
-  return E_NOINTERFACE;
-}
-
-STDMETHODIMP ZAppApiEvnetSink::GetTypeInfoCount(UINT*) { return E_NOTIMPL; }
-
-STDMETHODIMP ZAppApiEvnetSink::GetTypeInfo(UINT, LCID, ITypeInfo**) { return E_NOTIMPL; }
-
-STDMETHODIMP ZAppApiEvnetSink::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) { return E_NOTIMPL; }
 
 STDMETHODIMP ZAppApiEvnetSink::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) {
   // The sink map, in its order: each event's handler and argument types.

@@ -8,14 +8,15 @@
 // The sink lives inside the event service: AddRef and Release do not count.
 #pragma once
 
-#include "platform/com/dispatch.h"
+#include "host/interfaces/event_interfaces.h"
+#include "platform/com/com_object.h"
 
 class ZJSApiEvent;
 
 // Marks the event sinks of the runtime.
 class ZJSApiEventSinkBase {};
 
-class ZAppApiEvnetSink : public IDispatch, public ZJSApiEventSinkBase {
+class ZAppApiEvnetSink : public UncountedComObject<PresentationApplicationEvents>, public ZJSApiEventSinkBase {
  public:
   // The cookie of a sink that is not connected.
   static constexpr DWORD kNotConnected = 0xFEFEFEFE;
@@ -27,14 +28,8 @@ class ZAppApiEvnetSink : public IDispatch, public ZJSApiEventSinkBase {
 
   bool connected() const { return cookie_ != kNotConnected; }
 
-  // IUnknown: IUnknown, IDispatch and the event interface give this sink.
-  STDMETHODIMP QueryInterface(REFIID riid, void** object) override;
-  STDMETHODIMP_(ULONG) AddRef() override { return 1; }
-  STDMETHODIMP_(ULONG) Release() override { return 1; }
-  // IDispatch: only Invoke is served.
-  STDMETHODIMP GetTypeInfoCount(UINT* count) override;
-  STDMETHODIMP GetTypeInfo(UINT index, LCID lcid, ITypeInfo** info) override;
-  STDMETHODIMP GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID lcid, DISPID* ids) override;
+  // IUnknown, IDispatch and the event interface give this sink. Of
+  // IDispatch only Invoke is served.
   // An event with the wrong number or types of arguments is refused
   // (DISP_E_BADPARAMCOUNT, DISP_E_TYPEMISMATCH) and forwards nothing.
   STDMETHODIMP Invoke(DISPID id, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,

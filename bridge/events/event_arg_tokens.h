@@ -20,7 +20,7 @@
 #include <map>
 
 #include "engine/base/lock.h"
-#include "platform/com/unknown.h"
+#include "platform/com/com_ref.h"
 
 // Which wrapper a redeemed object becomes.
 enum class EventArgKind : int {
@@ -40,10 +40,10 @@ class PendingEventArgs {
   // A new token for |object| (a reference is taken) for the page of
   // |browser_id|.
   int Issue(IUnknown* object, EventArgKind kind, int browser_id);
-  // The object of |token| with the entry's reference, which the caller now
-  // owns; the entry is gone. Null (nothing changes) when the token is not
-  // pending, was issued with another kind or for another page.
-  IUnknown* Redeem(int token, int kind, int browser_id);
+  // The object of |token| with the entry's reference; the entry is gone.
+  // Null (nothing changes) when the token is not pending, was issued with
+  // another kind or for another page.
+  ComRef<IUnknown> Redeem(int token, int kind, int browser_id);
   // Drops the entries of one page, or every entry, releasing their objects.
   void DropBrowser(int browser_id);
   void DropAll();
@@ -53,7 +53,7 @@ class PendingEventArgs {
 
  private:
   struct Entry {
-    IUnknown* object;  // one reference held
+    ComRef<IUnknown> object;
     EventArgKind kind;
     int browser_id;
   };

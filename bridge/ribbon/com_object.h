@@ -9,17 +9,16 @@
 // FinalConstruct (run once after construction; its result is not used).
 #pragma once
 
-#include <atomic>
 #include <new>
 
 #include "host/interfaces/vel/fast_alloc.h"
-#include "platform/com/unknown.h"
+#include "platform/com/com_object.h"
 
 // Counts changed with interlocked operations: references may be taken and
 // dropped on any thread.
 struct ZMultiThreadModel {
-  static ULONG Increment(std::atomic<ULONG>& count) { return count.fetch_add(1) + 1; }
-  static ULONG Decrement(std::atomic<ULONG>& count) { return count.fetch_sub(1) - 1; }
+  static ULONG Increment(ReferenceCount& count) { return count.Increment(); }
+  static ULONG Decrement(ReferenceCount& count) { return count.Decrement(); }
 };
 
 template <class Base, class ThreadModel>
@@ -38,7 +37,7 @@ class ZComObject final : public Base {
   STDMETHODIMP_(ULONG) Release() override {
     const ULONG count = ThreadModel::Decrement(count_);
     if (count == 0) {
-      count_ = kDestroyingCount;
+      count_.Set(kDestroyingCount);
       this->~ZComObject();
       _XFastDeallocate(this, sizeof(ZComObject));
     }
@@ -51,5 +50,5 @@ class ZComObject final : public Base {
   ZComObject() = default;
   ~ZComObject() override = default;
 
-  std::atomic<ULONG> count_{1};
+  ReferenceCount count_{1};
 };

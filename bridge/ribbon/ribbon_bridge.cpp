@@ -42,21 +42,16 @@ BrowserGroupKey RegisterLive(ZJSRibbon* ribbon) {
 
 ZJSRibbon* ZJSRibbon::CreateInstance() { return ZComObject<ZJSRibbon, ZMultiThreadModel>::CreateInstance(); }
 
-ZJSRibbon* ZJSRibbon::AcquireLive(BrowserGroupKey group) {
+ComRef<ZJSRibbon> ZJSRibbon::AcquireLive(BrowserGroupKey group) {
   LiveRibbons& live = Live();
   std::lock_guard guard(live.lock);
   const auto it = live.ribbons.find(group);
-  if (it == live.ribbons.end()) return nullptr;
-  it->second->AddRef();
-  return it->second;
+  return it == live.ribbons.end() ? nullptr : ComRef<ZJSRibbon>(it->second);
 }
 
 std::shared_ptr<ZPluginStorageImpl> ZJSRibbon::StoreOfLiveRibbon(BrowserGroupKey group) {
-  ZJSRibbon* ribbon = AcquireLive(group);
-  if (ribbon == nullptr) return nullptr;
-  std::shared_ptr<ZPluginStorageImpl> store = ribbon->GetPluginStorage();
-  ribbon->Release();
-  return store;
+  const ComRef<ZJSRibbon> ribbon = AcquireLive(group);
+  return ribbon ? ribbon->GetPluginStorage() : nullptr;
 }
 
 ZJSRibbon::ZJSRibbon() : group_key_(RegisterLive(this)), client_(new ZCefClient(group_key_)) {}
@@ -67,23 +62,8 @@ ZJSRibbon::~ZJSRibbon() {
     std::lock_guard guard(live.lock);
     live.ribbons.erase(group_key_);
   }
-  if (ribbon_ui_) ribbon_ui_->Release();
+  ribbon_ui_.Reset();
 }
-
-STDMETHODIMP ZJSRibbon::QueryInterface(REFIID riid, void** object) {
-  if (object == nullptr) return E_POINTER;
-  if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IRibbonExtensibility) {
-    *object = static_cast<IRibbonExtensibility*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *object = nullptr;
-  return E_NOINTERFACE;
-}
-
-STDMETHODIMP ZJSRibbon::GetTypeInfoCount(UINT*) { return E_NOTIMPL; }
-
-STDMETHODIMP ZJSRibbon::GetTypeInfo(UINT, LCID, ITypeInfo**) { return E_NOTIMPL; }
 
 STDMETHODIMP ZJSRibbon::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) {
   if (names == nullptr || count == 0 || names[0] == nullptr || ids == nullptr) return E_INVALIDARG;
@@ -112,19 +92,12 @@ STDMETHODIMP ZJSRibbon::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params
 }
 
 QString ZJSRibbon::ControlIdOrKeepRibbonUI(IDispatch* argument) {
-  IRibbonControl* control = nullptr;
-  if (SUCCEEDED(argument->QueryInterface(IID_IRibbonControl, reinterpret_cast<void**>(&control))) && control) {
-    BSTR id = nullptr;
-    control->get_Id(&id);
-    const QString control_id = QStringFromBstr(id);
-    SysFreeString(id);
-    control->Release();
-    return control_id;
+  if (const ComRef<IRibbonControl> control = QueryAs<IRibbonControl>(argument)) {
+    BstrHolder id;
+    control->get_Id(id.Receive());
+    return QStringFromBstr(id.get());
   }
-  if (ribbon_ui_ == nullptr) {
-    IRibbonUI* ui = nullptr;
-    if (SUCCEEDED(argument->QueryInterface(IID_IRibbonUI, reinterpret_cast<void**>(&ui)))) ribbon_ui_ = ui;
-  }
+  if (!ribbon_ui_) ribbon_ui_ = QueryAs<IRibbonUI>(argument);
   return QString();
 }
 

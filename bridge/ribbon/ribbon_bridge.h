@@ -23,26 +23,24 @@
 #include "bridge/service/service_parts.h"
 #include "bridge/storage/plugin_storage.h"
 #include "host/interfaces/ribbon_interfaces.h"
+#include "platform/com/com_object.h"
+#include "platform/com/com_ref.h"
 
-class ZJSRibbon : public IRibbonExtensibility, public AddinRibbon {
+class ZJSRibbon : public ComInterfaces<IRibbonExtensibility>, public AddinRibbon {
  public:
   // A new ribbon holding one reference, in memory of the host's fast
   // allocator (ZComObject); null when there is no memory.
   static ZJSRibbon* CreateInstance();
-  // The ribbon whose group key |group| is, while it lives, with a reference
-  // the caller releases; null for kNoBrowserGroup or a ribbon already
-  // destroyed.
-  static ZJSRibbon* AcquireLive(BrowserGroupKey group);
+  // The ribbon whose group key |group| is, while it lives; null for
+  // kNoBrowserGroup or a ribbon already destroyed.
+  static ComRef<ZJSRibbon> AcquireLive(BrowserGroupKey group);
   // The store of a living ribbon's add-in (where window.PluginStorage
   // looks); null when the group's ribbon is gone.
   static std::shared_ptr<ZPluginStorageImpl> StoreOfLiveRibbon(BrowserGroupKey group);
 
-  // IUnknown (the reference count is the component object's):
-  // IUnknown, IDispatch and IRibbonExtensibility give this object.
-  STDMETHODIMP QueryInterface(REFIID riid, void** object) override;
+  // IUnknown (the reference count is the component object's): IUnknown,
+  // IDispatch and IRibbonExtensibility give this object.
   // IDispatch: no type information; callback names and calls.
-  STDMETHODIMP GetTypeInfoCount(UINT* count) override;
-  STDMETHODIMP GetTypeInfo(UINT index, LCID lcid, ITypeInfo** info) override;
   // The first name's id (shared by every add-in) in ids[0].
   STDMETHODIMP GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID lcid, DISPID* ids) override;
   // A callback: its last argument is the control (or, for the load
@@ -69,7 +67,7 @@ class ZJSRibbon : public IRibbonExtensibility, public AddinRibbon {
   QString PageFolder() const;
   // The host's ribbon user interface, no reference added; null until the
   // host has handed it over.
-  IRibbonUI* GetRibbonUI() const { return ribbon_ui_; }
+  IRibbonUI* GetRibbonUI() const { return ribbon_ui_.get(); }
   // The add-in's plug-in storage, made on first use (host thread).
   std::shared_ptr<ZPluginStorageImpl> GetPluginStorage();
 
@@ -87,7 +85,7 @@ class ZJSRibbon : public IRibbonExtensibility, public AddinRibbon {
   const BrowserGroupKey group_key_;
   QString ribbon_file_;
   int browser_id_ = -1;
-  IRibbonUI* ribbon_ui_ = nullptr;  // one reference held
+  ComRef<IRibbonUI> ribbon_ui_;
   CefRefPtr<ZCefClient> client_;
   std::shared_ptr<ZPluginStorageImpl> plugin_storage_;
 };

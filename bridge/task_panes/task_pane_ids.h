@@ -10,13 +10,14 @@
 #include <map>
 
 #include "host/interfaces/task_pane_interfaces.h"
+#include "platform/com/com_ref.h"
 
 class TaskPaneIds {
  public:
   TaskPaneIds() = default;
   // Panes still registered are not released here: at unload the host that
   // made them may be gone (ForgetAll gives them back while it is there).
-  ~TaskPaneIds() = default;
+  ~TaskPaneIds();
   TaskPaneIds(const TaskPaneIds&) = delete;
   TaskPaneIds& operator=(const TaskPaneIds&) = delete;
 
@@ -34,6 +35,6 @@ class TaskPaneIds {
   void ForgetAll();
 
  private:
-  std::map<int, _CustomTaskPane*> panes_;  // one reference each
+  std::map<int, ComRef<_CustomTaskPane>> panes_;
   int last_id_ = 0;
 };

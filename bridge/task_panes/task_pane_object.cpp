@@ -112,7 +112,7 @@ void ZJSTaskPane::Navigate(std::vector<VARIANT>& args, VARIANT*, CefString&) {
   const BSTR url = VariantAsBSTR(&args[0]);
   if (factory == nullptr || url == nullptr) return;
   const BSTR second = args.size() > 1 ? VariantAsBSTR(&args[1]) : nullptr;
-  if (pane) pane->AddRef();
-  factory->NavigatePane(pane, url, second);
-  if (pane) pane->Release();
+  // Held while the host navigates it.
+  const ComRef<_CustomTaskPane> held(pane);
+  factory->NavigatePane(held.get(), url, second);
 }

@@ -17,7 +17,11 @@ int HostPaneId(_CustomTaskPane* pane) { return static_cast<int>(reinterpret_cast
 
 ZJSTPService::ZJSTPService() = default;
 
-ZJSTPService::~ZJSTPService() = default;
+// Panes still held are not released here: at unload the host that made them
+// may be gone (ForgetPanes gives them back while it is there).
+ZJSTPService::~ZJSTPService() {
+  for (PaneSink& kept : pane_sinks_) static_cast<void>(kept.pane.Detach());
+}
 
 int STDMETHODCALLTYPE ZJSTPService::ConsumerCall(void*) { return 0; }
 
@@ -45,13 +49,14 @@ _CustomTaskPane* ZJSTPService::CreateTaskPane(BrowserGroupKey group, const QStri
   if (factory == nullptr) return nullptr;
   ReleaseSinksOfGonePanes();
   CefRefPtr<ZTPCefHandler> handler = new ZTPCefHandler(group);
-  _CustomTaskPane* pane = nullptr;
-  factory->CreatePane(WideFromQString(url), WideFromQString(title), handler.get(), &pane);
+  ComRef<_CustomTaskPane> made;
+  factory->CreatePane(WideFromQString(url), WideFromQString(title), handler.get(), made.Receive());
   // Without a pane nothing calls the sink; the engine keeps it while it has
   // a browser to serve.
-  if (pane == nullptr) return nullptr;
+  if (!made) return nullptr;
+  _CustomTaskPane* pane = made.get();
   // The reference CreatePane handed over stays with the sink.
-  pane_sinks_.push_back(PaneSink{pane, handler});
+  pane_sinks_.push_back(PaneSink{handler, std::move(made)});
   pane_ids_.Register(pane);
   return pane;
 }
@@ -61,9 +66,8 @@ _CustomTaskPane* ZJSTPService::GetTaskPane(int id) {
   _CustomTaskPane* pane = pane_ids_.Find(id);
   if (factory == nullptr || pane == nullptr) return nullptr;
   // The pane counts only while the factory still knows it.
-  _CustomTaskPane* known = nullptr;
-  factory->GetPaneById(HostPaneId(pane), &known);
-  if (known) known->Release();  // the factory keeps the pane alive
+  ComRef<_CustomTaskPane> known;
+  factory->GetPaneById(HostPaneId(pane), known.Receive());
   return known == pane ? pane : nullptr;
 }
 
@@ -78,9 +82,7 @@ void ZJSTPService::ForgetPanes() {
   ReleaseSinksOfGonePanes();
   // The references to the host's panes go back while the host is there;
   // the sinks of the panes it still has stay for the process's life.
-  for (PaneSink& kept : pane_sinks_) {
-    if (kept.pane) std::exchange(kept.pane, nullptr)->Release();
-  }
+  for (PaneSink& kept : pane_sinks_) kept.pane.Reset();
 }
 
 void ZJSTPService::ReleaseSinksOfGonePanes() {
@@ -95,8 +97,8 @@ void ZJSTPService::ReleaseSinksOfGonePanes() {
       ++it;
       continue;
     }
-    PaneSink gone = std::move(*it);
+    // The pane goes first, then its sink.
+    const PaneSink gone = std::move(*it);
     it = pane_sinks_.erase(it);
-    gone.pane->Release();
   }
 }

@@ -68,9 +68,10 @@ class ZJSTPService final : public IZJSCustomTaskPaneConsumer {
   // pane first, since a pane may still call its sink as it goes. At
   // shutdown the panes' references go back to the host; the sinks of panes
   // it still has stay for the process's life.
+  // Members in this order, so that the pane goes before its sink.
   struct PaneSink {
-    _CustomTaskPane* pane;  // one reference; null after shutdown
     CefRefPtr<ZTPCefHandler> sink;
+    ComRef<_CustomTaskPane> pane;  // null after shutdown
   };
   std::vector<PaneSink> pane_sinks_;
 };

@@ -23,25 +23,12 @@ constexpr char kNoAddinGroupText[] = "GetCurrentJSContext return NULL.";
 constexpr char kJS2VariantValueText[] = "arguments error";
 
 
-// The add-in of the page whose script runs, with a reference the holder
-// releases; null when the page belongs to no add-in (or one already gone).
-class CurrentAddin {
- public:
-  CurrentAddin() {
-    ZJSBrowsersSession* session = ServiceBrowsersSession();
-    ribbon_ = session ? ZJSRibbon::AcquireLive(session->CurrentGroup()) : nullptr;
-  }
-  ~CurrentAddin() {
-    if (ribbon_) ribbon_->Release();
-  }
-  CurrentAddin(const CurrentAddin&) = delete;
-  CurrentAddin& operator=(const CurrentAddin&) = delete;
-
-  ZJSRibbon* ribbon() const { return ribbon_; }
-
- private:
-  ZJSRibbon* ribbon_;
-};
+// The ribbon of the add-in of the page whose script runs; null when the
+// page belongs to no add-in (or one already gone).
+ComRef<ZJSRibbon> CurrentAddin() {
+  ZJSBrowsersSession* session = ServiceBrowsersSession();
+  return session ? ZJSRibbon::AcquireLive(session->CurrentGroup()) : nullptr;
+}
 
 }  // namespace
 
@@ -51,13 +38,13 @@ void ZJSCommonGlobal::ApplicationFunction(std::vector<VARIANT>&, VARIANT* result
 
 // Without an argument the whole ribbon, else the one control.
 void ZJSCommonGlobal::UpdateRibbon(std::vector<VARIANT>& args, VARIANT*, CefString& exception) {
-  const CurrentAddin addin;
-  if (addin.ribbon() == nullptr) {
+  const ComRef<ZJSRibbon> addin = CurrentAddin();
+  if (!addin) {
     exception = kNoAddinGroupText;
     return;
   }
   // Nothing to do until the host has handed its ribbon over.
-  IRibbonUI* ui = addin.ribbon()->GetRibbonUI();
+  IRibbonUI* ui = addin->GetRibbonUI();
   if (ui == nullptr) return;
   if (args.empty()) {
     ui->Invalidate();
@@ -67,12 +54,12 @@ void ZJSCommonGlobal::UpdateRibbon(std::vector<VARIANT>& args, VARIANT*, CefStri
 }
 
 void ZJSCommonGlobal::ActivateTab(std::vector<VARIANT>& args, VARIANT*, CefString& exception) {
-  const CurrentAddin addin;
-  if (addin.ribbon() == nullptr) {
+  const ComRef<ZJSRibbon> addin = CurrentAddin();
+  if (!addin) {
     exception = kNoAddinGroupText;
     return;
   }
-  IRibbonUI* ui = addin.ribbon()->GetRibbonUI();
+  IRibbonUI* ui = addin->GetRibbonUI();
   if (ui != nullptr && !args.empty()) ui->ActivateTab(args[0].bstrVal);
 }
 
@@ -94,15 +81,14 @@ void ZJSCommonGlobal::JS2Variant(std::vector<VARIANT>& args, VARIANT* result, Ce
   if (value_type == VT_BOOL) {
     value = make_variant::Bool(args[1].boolVal ? VARIANT_TRUE : VARIANT_FALSE);
   } else {
-    const CurrentAddin addin;
-    if (addin.ribbon() == nullptr) {
+    const ComRef<ZJSRibbon> addin = CurrentAddin();
+    if (!addin) {
       exception = kNoAddinGroupText;
       return;
     }
-    IPicture* picture = nullptr;
-    if (SUCCEEDED(LoadPicture(addin.ribbon()->PageFolder() + QStringFromBstr(args[1].bstrVal), &picture))) {
-      value = make_variant::Unknown(picture);
-      picture->Release();
+    ComRef<IPicture> picture;
+    if (SUCCEEDED(LoadPicture(addin->PageFolder() + QStringFromBstr(args[1].bstrVal), picture.Receive()))) {
+      value = make_variant::Unknown(picture.get());
     } else {
       value = VariantHolder(args[1]);
     }

@@ -4,9 +4,8 @@ VariantHolder ArgumentOr(const std::vector<VARIANT>& args, std::size_t position,
   return VariantHolder(position < args.size() ? args[position] : fallback);
 }
 
-StringArgument::StringArgument(const char16_t* literal)
-    : owned_(SysAllocString(literal)) {
-  value_ = owned_;
+StringArgument::StringArgument(const char16_t* literal) : owned_(BstrHolder::Adopt(SysAllocString(literal))) {
+  value_ = owned_.get();
 }
 
 StringArgument::StringArgument(const std::vector<VARIANT>& args, std::size_t position,
@@ -14,11 +13,7 @@ StringArgument::StringArgument(const std::vector<VARIANT>& args, std::size_t pos
   if (position < args.size()) {
     value_ = args[position].bstrVal;
   } else {
-    owned_ = SysAllocString(literal);
-    value_ = owned_;
+    owned_ = BstrHolder::Adopt(SysAllocString(literal));
+    value_ = owned_.get();
   }
 }
-
-StringArgument::~StringArgument() { SysFreeString(owned_); }
-
-ScratchString::~ScratchString() { SysFreeString(value_); }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/com/com.h"
+#include "platform/com/com_ref.h"
 #include "platform/com/variant_holder.h"
 
 // A copy of a VARIANT argument, or of |fallback| when the script omitted the
@@ -27,25 +28,15 @@ class QueriedArgument {
   }
   QueriedArgument(const QueriedArgument&) = delete;
   QueriedArgument& operator=(const QueriedArgument&) = delete;
-  ~QueriedArgument() {
-    if (typed_ != nullptr) typed_->Release();
-  }
 
-  Interface* get() const { return typed_; }
+  Interface* get() const { return typed_.get(); }
 
  private:
-  void Query(const VARIANT& source) {
-    // The check coerced the value to VT_DISPATCH or VT_UNKNOWN; both keep the
-    // pointer in the same place.
-    IUnknown* object = source.punkVal;
-    if (object == nullptr) return;
-    void* answer = nullptr;
-    if (SUCCEEDED(object->QueryInterface(Interface::kIID, &answer))) {
-      typed_ = static_cast<Interface*>(answer);
-    }
-  }
+  // The check coerced the value to VT_DISPATCH or VT_UNKNOWN; both keep the
+  // pointer in the same place.
+  void Query(const VARIANT& source) { typed_ = QueryAs<Interface>(source.punkVal); }
 
-  Interface* typed_ = nullptr;
+  ComRef<Interface> typed_;
 };
 
 // A string argument: the script's BSTR (lent, not copied) when the position is
@@ -56,13 +47,12 @@ class StringArgument {
   StringArgument(const std::vector<VARIANT>& args, std::size_t position, const char16_t* literal);
   StringArgument(const StringArgument&) = delete;
   StringArgument& operator=(const StringArgument&) = delete;
-  ~StringArgument();
 
   BSTR get() const { return value_; }
 
  private:
   BSTR value_ = nullptr;
-  BSTR owned_ = nullptr;
+  BstrHolder owned_;
 };
 
 // An out-parameter the host writes that nobody reads; freed afterwards.
@@ -71,9 +61,8 @@ class ScratchString {
   ScratchString() = default;
   ScratchString(const ScratchString&) = delete;
   ScratchString& operator=(const ScratchString&) = delete;
-  ~ScratchString();
-  BSTR* address() { return &value_; }
+  BSTR* address() { return value_.Receive(); }
 
  private:
-  BSTR value_ = nullptr;
+  BstrHolder value_;
 };

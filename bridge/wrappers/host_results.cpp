@@ -1,6 +1,7 @@
 #include "bridge/wrappers/host_results.h"
 
 #include "bridge/wrappers/variant_helpers.h"
+#include "platform/com/com_ref.h"
 
 void StoreLong(HRESULT hr, LONG out, VARIANT* result) {
   if (hr == S_OK) make_variant::I4(out).MoveInto(result);
@@ -19,8 +20,8 @@ void StoreBool(HRESULT hr, VARIANT_BOOL out, VARIANT* result) {
 }
 
 void StoreString(HRESULT hr, BSTR out, VARIANT* result) {
+  const BstrHolder held = BstrHolder::Adopt(out);
   if (hr == S_OK) SetVariantString(result, out);
-  SysFreeString(out);
 }
 
 void StoreVariant(HRESULT hr, VariantHolder& out, VARIANT* result) {
@@ -28,11 +29,11 @@ void StoreVariant(HRESULT hr, VariantHolder& out, VARIANT* result) {
 }
 
 void StoreDispatch(HRESULT hr, IDispatch* out, VARIANT* result) {
+  const ComRef<IDispatch> held = ComRef<IDispatch>::Adopt(out);
   if (hr == S_OK) SetVariantDispatch(result, out);
-  if (out != nullptr) out->Release();
 }
 
 void StoreUnknown(HRESULT hr, IUnknown* out, VARIANT* result) {
+  const ComRef<IUnknown> held = ComRef<IUnknown>::Adopt(out);
   if (hr == S_OK) SetVariantUnknown(result, out);
-  if (out != nullptr) out->Release();
 }

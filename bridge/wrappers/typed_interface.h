@@ -4,13 +4,9 @@
 #pragma once
 
 #include "platform/com/com.h"
+#include "platform/com/com_ref.h"
 
 template <class Interface>
 Interface* QueryBorrowed(IUnknown* held) {
-  if (held == nullptr) return nullptr;
-  void* answer = nullptr;
-  if (FAILED(held->QueryInterface(Interface::kIID, &answer)) || answer == nullptr) return nullptr;
-  Interface* typed = static_cast<Interface*>(answer);
-  typed->Release();
-  return typed;
+  return QueryAs<Interface>(held).get();
 }

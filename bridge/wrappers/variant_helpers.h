@@ -8,7 +8,9 @@
 #pragma once
 
 #include <cstddef>
+#include <utility>
 
+#include "platform/com/com_ref.h"
 #include "platform/com/dispatch.h"
 #include "platform/com/unknown.h"
 #include "platform/com/variant.h"
@@ -65,9 +67,5 @@ void FreeBSTR(BSTR* bstr);
 // and sets the slot to null.
 template <typename Interface>
 void ReleaseInterface(Interface** slot) {
-  if (*slot) {
-    Interface* held = *slot;
-    *slot = nullptr;
-    held->Release();
-  }
+  ComRef<Interface>::Adopt(std::exchange(*slot, nullptr)).Reset();
 }

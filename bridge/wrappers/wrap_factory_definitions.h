@@ -4,6 +4,7 @@
 #pragma once
 
 #include "bridge/wrappers/wrap_factories.h"
+#include "platform/com/com_ref.h"
 
 namespace wrap_factory_detail {
 
@@ -12,11 +13,9 @@ namespace wrap_factory_detail {
 // reference is released after the wrapping.
 template <class T>
 bool WrapIfAnswers(CefRefPtr<CefV8Value>& out, IUnknown* host) {
-  if (host == nullptr) return false;
-  void* answer = nullptr;
-  if (FAILED(host->QueryInterface(T::Interface::kIID, &answer)) || answer == nullptr) return false;
+  const ComRef<typename T::Interface> answer = QueryAs<typename T::Interface>(host);
+  if (!answer) return false;
   WrapObject<T>(out, host);
-  static_cast<IUnknown*>(answer)->Release();
   return true;
 }
 

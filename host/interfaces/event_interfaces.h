@@ -12,6 +12,12 @@
 // {914934C2-5A91-11CF-8700-00AA0060263B}
 inline constexpr IID IID_PresentationApplicationEvents = MakeGuid("{914934C2-5A91-11CF-8700-00AA0060263B}");
 
+// The event interface is a dispatch interface: a sink implements IDispatch
+// and answers this id with it.
+struct PresentationApplicationEvents : IDispatch {
+  static constexpr IID kIID = IID_PresentationApplicationEvents;
+};
+
 // Dispatch ids of the events, with their arguments in call order.
 enum PresentationApplicationEventId : DISPID {
   kDispIdPresentationSave = 2005,         // presentation (VT_DISPATCH)

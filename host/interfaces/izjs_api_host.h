@@ -163,6 +163,13 @@ struct IZJSApiHost : IUnknown {
 
 #undef IZJS_UNUSED_OPERATION
 
+// Both are reached through the host's calls and never asked for by an id of
+// their own: their objects answer IUnknown.
+template <>
+inline constexpr IID kIidOf<IZMainWindowObject> = IID_IUnknown;
+template <>
+inline constexpr IID kIidOf<IZJSApiHost> = IID_IUnknown;
+
 // Application kinds that GetApplicationKind reports.
 inline constexpr DWORD kWordProcessorApplicationKind = 0x800000F5;
 inline constexpr DWORD kSpreadsheetApplicationKind = 0x8000027F;

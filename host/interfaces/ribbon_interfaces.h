@@ -36,3 +36,10 @@ struct IRibbonControl : IDispatch {
   // The control's id from the custom UI, as a new BSTR.
   STDMETHOD(get_Id)(BSTR* id) = 0;
 };
+
+template <>
+inline constexpr IID kIidOf<IRibbonExtensibility> = IID_IRibbonExtensibility;
+template <>
+inline constexpr IID kIidOf<IRibbonUI> = IID_IRibbonUI;
+template <>
+inline constexpr IID kIidOf<IRibbonControl> = IID_IRibbonControl;

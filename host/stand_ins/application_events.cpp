@@ -1,27 +1,16 @@
 #include "host/stand_ins/application_events.h"
 
+#include <utility>
 #include <vector>
 
 #include "host/interfaces/event_interfaces.h"
+#include "host/stand_ins/counted.h"
 
 namespace stand_in {
 
-class StandInApplicationEvents::Container final : public IConnectionPointContainer {
+class StandInApplicationEvents::Container final : public Counted<IConnectionPointContainer> {
  public:
   explicit Container(StandInApplicationEvents& events) : events_(events) {}
-
-  STDMETHODIMP QueryInterface(REFIID riid, void** object) override {
-    if (object == nullptr) return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_IConnectionPointContainer) {
-      *object = static_cast<IConnectionPointContainer*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return ++references_; }
-  STDMETHODIMP_(ULONG) Release() override { return --references_; }
 
   STDMETHODIMP EnumConnectionPoints(IEnumConnectionPoints** points) override {
     if (points) *points = nullptr;
@@ -31,25 +20,11 @@ class StandInApplicationEvents::Container final : public IConnectionPointContain
 
  private:
   StandInApplicationEvents& events_;
-  std::atomic<ULONG> references_{0};
 };
 
-class StandInApplicationEvents::Point final : public IConnectionPoint {
+class StandInApplicationEvents::Point final : public Counted<IConnectionPoint> {
  public:
   explicit Point(StandInApplicationEvents& events) : events_(events) {}
-
-  STDMETHODIMP QueryInterface(REFIID riid, void** object) override {
-    if (object == nullptr) return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_IConnectionPoint) {
-      *object = static_cast<IConnectionPoint*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return ++references_; }
-  STDMETHODIMP_(ULONG) Release() override { return --references_; }
 
   STDMETHODIMP GetConnectionInterface(IID* iid) override {
     if (iid == nullptr) return E_POINTER;
@@ -64,20 +39,18 @@ class StandInApplicationEvents::Point final : public IConnectionPoint {
   }
   STDMETHODIMP Advise(IUnknown* sink, DWORD* cookie) override {
     if (sink == nullptr || cookie == nullptr) return E_POINTER;
-    void* events = nullptr;
-    if (FAILED(sink->QueryInterface(IID_PresentationApplicationEvents, &events)) || events == nullptr) {
-      return CONNECT_E_CANNOTCONNECT;
-    }
+    ComRef<PresentationApplicationEvents> events = QueryAs<PresentationApplicationEvents>(sink);
+    if (!events) return CONNECT_E_CANNOTCONNECT;
     *cookie = events_.next_cookie_++;
-    events_.sinks_.emplace(*cookie, static_cast<IDispatch*>(events));
+    events_.sinks_.emplace(*cookie, std::move(events));
     return S_OK;
   }
   STDMETHODIMP Unadvise(DWORD cookie) override {
     const auto it = events_.sinks_.find(cookie);
     if (it == events_.sinks_.end()) return CONNECT_E_NOCONNECTION;
-    IDispatch* sink = it->second;
+    // Released once the sink is off the list.
+    const ComRef<IDispatch> sink = std::move(it->second);
     events_.sinks_.erase(it);
-    sink->Release();
     return S_OK;
   }
   STDMETHODIMP EnumConnections(IEnumConnections** connections) override {
@@ -87,7 +60,6 @@ class StandInApplicationEvents::Point final : public IConnectionPoint {
 
  private:
   StandInApplicationEvents& events_;
-  std::atomic<ULONG> references_{0};
 };
 
 STDMETHODIMP StandInApplicationEvents::Container::FindConnectionPoint(REFIID riid, IConnectionPoint** point) {
@@ -104,7 +76,7 @@ STDMETHODIMP StandInApplicationEvents::Container::FindConnectionPoint(REFIID rii
 StandInApplicationEvents::StandInApplicationEvents() : container_(new Container(*this)), point_(new Point(*this)) {}
 
 StandInApplicationEvents::~StandInApplicationEvents() {
-  for (auto& [cookie, sink] : sinks_) sink->Release();
+  sinks_.clear();
   delete point_;
   delete container_;
 }
@@ -168,14 +140,10 @@ void StandInApplicationEvents::InvokeSinks(DISPID id, VARIANT* arguments, UINT c
   parameters.rgvarg = arguments;
   parameters.cArgs = count;
   // A sink may disconnect while it is called: call a copy of the list.
-  std::vector<IDispatch*> sinks;
-  for (auto& [cookie, sink] : sinks_) {
-    sink->AddRef();
-    sinks.push_back(sink);
-  }
-  for (IDispatch* sink : sinks) {
+  std::vector<ComRef<IDispatch>> sinks;
+  for (auto& [cookie, sink] : sinks_) sinks.push_back(sink);
+  for (const ComRef<IDispatch>& sink : sinks) {
     sink->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &parameters, nullptr, nullptr, nullptr);
-    sink->Release();
   }
 }
 

@@ -8,9 +8,9 @@
 // their owner (the test application), never by Release.
 #pragma once
 
-#include <atomic>
 #include <map>
 
+#include "platform/com/com_ref.h"
 #include "platform/com/connection_point.h"
 #include "platform/com/dispatch.h"
 
@@ -50,7 +50,7 @@ class StandInApplicationEvents {
 
   Container* container_;
   Point* point_;
-  std::map<DWORD, IDispatch*> sinks_;  // by cookie, one reference each
+  std::map<DWORD, ComRef<IDispatch>> sinks_;  // by cookie
   DWORD next_cookie_ = 1;
 };
 

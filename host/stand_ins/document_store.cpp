@@ -84,21 +84,6 @@ bool IsMissing(const VARIANT& v) { return v.vt == VT_ERROR && v.scode == DISP_E_
 
 // StandInDocument
 
-STDMETHODIMP StandInDocument::QueryInterface(REFIID iid, void** out) {
-  if (out == nullptr) return E_POINTER;
-  *out = nullptr;
-  if (iid != IID_IUnknown && iid != IHostDocumentFileName::kIID) return E_NOINTERFACE;
-  *out = static_cast<IHostDocumentFileName*>(this);
-  AddRef();
-  return S_OK;
-}
-
-STDMETHODIMP_(ULONG) StandInDocument::Release() {
-  const ULONG left = --references_;
-  if (left == 0) delete this;
-  return left;
-}
-
 STDMETHODIMP StandInDocument::SetFileName(LPCWSTR file_name) {
   ++file_name_calls_;
   file_name_ = file_name == nullptr ? std::u16string() : std::u16string(file_name);
@@ -107,51 +92,12 @@ STDMETHODIMP StandInDocument::SetFileName(LPCWSTR file_name) {
 
 // StandInStoredPresentation
 
-StandInStoredPresentation::StandInStoredPresentation(QByteArray bytes, StandInDocument* document)
-    : bytes_(std::move(bytes)), document_(document) {
-  if (document_ != nullptr) document_->AddRef();
-}
-
-StandInStoredPresentation::~StandInStoredPresentation() {
-  if (document_ != nullptr) document_->Release();
-}
-
-STDMETHODIMP StandInStoredPresentation::QueryInterface(REFIID iid, void** out) {
-  if (out == nullptr) return E_POINTER;
-  *out = nullptr;
-  if (iid == IID_IUnknown || iid == IID_IDispatch) {
-    *out = static_cast<IDispatch*>(this);
-  } else if (iid == IHostPresentationImpl::kIID) {
-    *out = static_cast<IHostPresentationImpl*>(this);
-  } else if (iid == IHostPresentationShmSave::kIID) {
-    *out = static_cast<IHostPresentationShmSave*>(this);
-  } else {
-    return E_NOINTERFACE;
-  }
-  AddRef();
-  return S_OK;
-}
-
-STDMETHODIMP_(ULONG) StandInStoredPresentation::Release() {
-  const ULONG left = --references_;
-  if (left == 0) delete this;
-  return left;
-}
-
-STDMETHODIMP StandInStoredPresentation::GetTypeInfoCount(UINT* count) {
-  if (count != nullptr) *count = 0;
-  return S_OK;
-}
-STDMETHODIMP StandInStoredPresentation::GetTypeInfo(UINT, LCID, ITypeInfo**) { return E_NOTIMPL; }
-STDMETHODIMP StandInStoredPresentation::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) { return E_NOTIMPL; }
-STDMETHODIMP StandInStoredPresentation::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) {
-  return E_NOTIMPL;
-}
+StandInStoredPresentation::StandInStoredPresentation(QByteArray bytes, ComRef<StandInDocument> document)
+    : bytes_(std::move(bytes)), document_(std::move(document)) {}
 
 STDMETHODIMP StandInStoredPresentation::GetDocument(IUnknown** document) {
   if (document == nullptr) return E_POINTER;
-  *document = document_;
-  if (document_ != nullptr) document_->AddRef();
+  *document = document_.Share();
   return S_OK;
 }
 
@@ -171,25 +117,6 @@ STDMETHODIMP StandInStoredPresentation::SaveToShm(VARIANT* option1, VARIANT* opt
 
 // StandInDocumentStore
 
-StandInDocumentStore::~StandInDocumentStore() {
-  for (StandInStoredPresentation* presentation : opened_) presentation->Release();
-}
-
-STDMETHODIMP StandInDocumentStore::QueryInterface(REFIID iid, void** out) {
-  if (out == nullptr) return E_POINTER;
-  *out = nullptr;
-  if (iid != IID_IUnknown && iid != IHostPresentationsOpen::kIID) return E_NOINTERFACE;
-  *out = static_cast<IHostPresentationsOpen*>(this);
-  AddRef();
-  return S_OK;
-}
-
-STDMETHODIMP_(ULONG) StandInDocumentStore::Release() {
-  const ULONG left = --references_;
-  if (left == 0) delete this;
-  return left;
-}
-
 STDMETHODIMP StandInDocumentStore::OpenFromShm(BSTR block_name, VARIANT option1, VARIANT option2, LONG read_only,
                                             LONG untitled, LONG with_window, IDispatch** presentation) {
   if (presentation == nullptr) return E_POINTER;
@@ -200,12 +127,10 @@ STDMETHODIMP StandInDocumentStore::OpenFromShm(BSTR block_name, VARIANT option1,
   const std::optional<QByteArray> bytes = ReadBlock(name);
   if (!bytes) return E_FAIL;
 
-  StandInDocument* document = gives_documents_ ? new StandInDocument : nullptr;
-  auto* opened = new StandInStoredPresentation(*bytes, document);
-  if (document != nullptr) document->Release();  // the presentation holds it
-  opened_.push_back(opened);                     // the creator's reference
-  opened->AddRef();
-  *presentation = opened;
+  ComRef<StandInDocument> document =
+      gives_documents_ ? ComRef<StandInDocument>::Adopt(new StandInDocument) : nullptr;
+  opened_.push_back(ComRef<StandInStoredPresentation>::Adopt(new StandInStoredPresentation(*bytes, std::move(document))));
+  *presentation = opened_.back().Share();
   return open_result_;
 }
 

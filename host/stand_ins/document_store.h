@@ -6,57 +6,45 @@
 // name (IHostDocumentFileName). Tests program the answers and read back what
 // the host was given.
 //
-// Every object counts its references atomically and deletes itself on its
-// last Release; a new object holds one reference, its creator's. Calls come
+// Every object deletes itself on its last Release; a new object holds one
+// reference, its creator's. Calls come
 // on the host thread; references may be dropped on any thread.
 #pragma once
 
 #include <QByteArray>
 
-#include <atomic>
 #include <string>
 #include <vector>
 
 #include "host/interfaces/pres_private_interfaces.h"
-#include "platform/com/dispatch.h"
+#include "platform/com/com_object.h"
+#include "platform/com/com_ref.h"
 
 namespace stand_in {
 
 // A presentation's document object.
-class StandInDocument final : public IHostDocumentFileName {
+class StandInDocument final : public ComObject<IHostDocumentFileName> {
  public:
   StandInDocument() = default;
 
-  STDMETHODIMP QueryInterface(REFIID iid, void** out) override;
-  STDMETHODIMP_(ULONG) AddRef() override { return ++references_; }
-  STDMETHODIMP_(ULONG) Release() override;
   STDMETHODIMP SetFileName(LPCWSTR file_name) override;
 
   const std::u16string& file_name() const { return file_name_; }
   int file_name_calls() const { return file_name_calls_; }
 
  private:
-  ~StandInDocument() = default;
+  ~StandInDocument() override = default;
 
-  std::atomic<ULONG> references_{1};
   std::u16string file_name_;
   int file_name_calls_ = 0;
 };
 
 // An opened presentation: its bytes, and its document (or none).
-class StandInStoredPresentation final : public IDispatch, public IHostPresentationImpl, public IHostPresentationShmSave {
+class StandInStoredPresentation final
+    : public ComObject<IDispatch, IHostPresentationImpl, IHostPresentationShmSave> {
  public:
-  // Takes a reference to |document| when it is not null.
-  StandInStoredPresentation(QByteArray bytes, StandInDocument* document);
+  StandInStoredPresentation(QByteArray bytes, ComRef<StandInDocument> document);
 
-  STDMETHODIMP QueryInterface(REFIID iid, void** out) override;
-  STDMETHODIMP_(ULONG) AddRef() override { return ++references_; }
-  STDMETHODIMP_(ULONG) Release() override;
-  STDMETHODIMP GetTypeInfoCount(UINT* count) override;
-  STDMETHODIMP GetTypeInfo(UINT index, LCID lcid, ITypeInfo** info) override;
-  STDMETHODIMP GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID lcid, DISPID* ids) override;
-  STDMETHODIMP Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
-                      EXCEPINFO* exception, UINT* argument_error) override;
   STDMETHODIMP GetDocument(IUnknown** document) override;
   // Writes the presentation's bytes into a new block, which stays until the
   // process ends; answers the programmed failure instead when there is one.
@@ -65,7 +53,7 @@ class StandInStoredPresentation final : public IDispatch, public IHostPresentati
   // The object's identity (it has several IUnknown bases).
   IUnknown* unknown() { return static_cast<IDispatch*>(this); }
   const QByteArray& bytes() const { return bytes_; }
-  StandInDocument* document() const { return document_; }
+  StandInDocument* document() const { return document_.get(); }
   // What SaveToShm answers; S_OK unless set.
   void set_save_result(HRESULT hr) { save_result_ = hr; }
   int save_calls() const { return save_calls_; }
@@ -73,18 +61,17 @@ class StandInStoredPresentation final : public IDispatch, public IHostPresentati
   bool save_options_missing() const { return save_options_missing_; }
 
  private:
-  ~StandInStoredPresentation();
+  ~StandInStoredPresentation() override = default;
 
-  std::atomic<ULONG> references_{1};
   QByteArray bytes_;
-  StandInDocument* document_;
+  ComRef<StandInDocument> document_;
   HRESULT save_result_ = S_OK;
   int save_calls_ = 0;
   bool save_options_missing_ = true;
 };
 
 // The presentations object: opens presentations from blocks.
-class StandInDocumentStore final : public IHostPresentationsOpen {
+class StandInDocumentStore final : public ComObject<IHostPresentationsOpen> {
  public:
   struct OpenCall {
     std::u16string block_name;
@@ -96,9 +83,6 @@ class StandInDocumentStore final : public IHostPresentationsOpen {
 
   StandInDocumentStore() = default;
 
-  STDMETHODIMP QueryInterface(REFIID iid, void** out) override;
-  STDMETHODIMP_(ULONG) AddRef() override { return ++references_; }
-  STDMETHODIMP_(ULONG) Release() override;
   // A block that cannot be read gives E_FAIL and no presentation; otherwise
   // a new presentation of the block's bytes and the programmed result.
   STDMETHODIMP OpenFromShm(BSTR block_name, VARIANT option1, VARIANT option2, LONG read_only, LONG untitled,
@@ -113,16 +97,15 @@ class StandInDocumentStore final : public IHostPresentationsOpen {
   const std::vector<OpenCall>& open_calls() const { return open_calls_; }
   // The presentations opened so far, oldest first; the store holds a
   // reference to each.
-  const std::vector<StandInStoredPresentation*>& opened() const { return opened_; }
+  const std::vector<ComRef<StandInStoredPresentation>>& opened() const { return opened_; }
 
  private:
-  ~StandInDocumentStore();
+  ~StandInDocumentStore() override = default;
 
-  std::atomic<ULONG> references_{1};
   HRESULT open_result_ = S_OK;
   bool gives_documents_ = true;
   std::vector<OpenCall> open_calls_;
-  std::vector<StandInStoredPresentation*> opened_;
+  std::vector<ComRef<StandInStoredPresentation>> opened_;
 };
 
 }  // namespace stand_in

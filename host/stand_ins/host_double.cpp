@@ -193,18 +193,12 @@ const HostReply& HostDouble::Record(const char* operation, std::vector<RecordedA
   return it != replies_.end() ? it->second : default_reply_;
 }
 
-HRESULT HostDouble::Answer(IUnknown* self, REFIID iid, void** out, bool is_dispatch) {
+HostDouble::QueryAnswer HostDouble::Query(REFIID iid) {
   ++queries_;
-  bool answers = iid == IID_IUnknown || (is_dispatch && iid == IID_IDispatch) ||
-                 (answer_own_ && iid == own_);
-  for (const IID& extra : extra_) answers = answers || iid == extra;
-  if (!answers) {
-    *out = nullptr;
-    return E_NOINTERFACE;
+  for (const IID& extra : extra_) {
+    if (iid == extra) return QueryAnswer::kExtra;
   }
-  self->AddRef();
-  *out = self;
-  return S_OK;
+  return !answer_own_ && iid == own_ ? QueryAnswer::kRefused : QueryAnswer::kAsDeclared;
 }
 
 }  // namespace hostom::testing

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "platform/com/com.h"
+#include "platform/com/com_object.h"
+#include "platform/com/com_ref.h"
 #include "platform/com/variant_holder.h"
 
 namespace hostom::testing {
@@ -149,7 +151,7 @@ class HostDouble {
     calls_.clear();
   }
 
-  ULONG references() const { return references_.load(); }
+  virtual ULONG references() const = 0;
   int queries() const { return queries_.load(); }
 
   // false: the double refuses its own interface, as an object of another
@@ -161,15 +163,13 @@ class HostDouble {
   explicit HostDouble(REFIID own);
 
   const HostReply& Record(const char* operation, std::vector<RecordedArg> args);
-  // Answers IUnknown, the double's own interface (unless refused), the extra
-  // ids and, for a dispatch interface, IDispatch.
-  HRESULT Answer(IUnknown* self, REFIID iid, void** out, bool is_dispatch = true);
-  ULONG AddReference() { return ++references_; }
-  ULONG DropReference() { return --references_; }
+  // Counts a query for |iid|: whether the double answers it among its extra
+  // ids, or refuses it as its own interface.
+  enum class QueryAnswer { kExtra, kRefused, kAsDeclared };
+  QueryAnswer Query(REFIID iid);
 
  private:
   IID own_;
-  std::atomic<ULONG> references_{1};
   std::atomic<int> queries_{0};
   bool answer_own_ = true;
   std::vector<IID> extra_;
@@ -178,65 +178,46 @@ class HostDouble {
   std::vector<HostCall> calls_;
 };
 
-// The IUnknown and IDispatch part of every generated double. A new double
-// holds one reference, its creator's; the last Release deletes it.
+// The COM part of every generated double: its interface and that
+// interface's bases (IDispatch, IUnknown) as the test programs them. A new
+// double holds one reference, its creator's; the last Release deletes it.
 template <class Interface>
-class DoubleOf : public Interface, public HostDouble {
+class DoubleOf : public ComObject<Interface>, public HostDouble {
  public:
-  DoubleOf() : HostDouble(Interface::kIID) {}
+  DoubleOf() : HostDouble(kIidOf<Interface>) {}
 
   STDMETHOD(QueryInterface)(REFIID iid, void** out) override {
-    return Answer(static_cast<IDispatch*>(this), iid, out);
+    switch (Query(iid)) {
+      case QueryAnswer::kExtra:
+        if (out == nullptr) return E_POINTER;
+        *out = this->identity();
+        this->AddRef();
+        return S_OK;
+      case QueryAnswer::kRefused:
+        if (out != nullptr) *out = nullptr;
+        return E_NOINTERFACE;
+      case QueryAnswer::kAsDeclared:
+        break;
+    }
+    return ComObject<Interface>::QueryInterface(iid, out);
   }
-  STDMETHOD_(ULONG, AddRef)() override { return AddReference(); }
-  STDMETHOD_(ULONG, Release)() override {
-    const ULONG left = DropReference();
-    if (left == 0) delete this;
-    return left;
-  }
-  STDMETHOD(GetTypeInfoCount)(UINT*) override { return E_NOTIMPL; }
-  STDMETHOD(GetTypeInfo)(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  STDMETHOD(GetIDsOfNames)(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-  STDMETHOD(Invoke)(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
-                    UINT*) override {
-    return E_NOTIMPL;
-  }
-};
-
-// The same for an interface that derives from IUnknown only.
-template <class Interface>
-class DoubleOfUnknown : public Interface, public HostDouble {
- public:
-  DoubleOfUnknown() : HostDouble(Interface::kIID) {}
-
-  STDMETHOD(QueryInterface)(REFIID iid, void** out) override {
-    return Answer(static_cast<IUnknown*>(this), iid, out, false);
-  }
-  STDMETHOD_(ULONG, AddRef)() override { return AddReference(); }
-  STDMETHOD_(ULONG, Release)() override {
-    const ULONG left = DropReference();
-    if (left == 0) delete this;
-    return left;
-  }
+  ULONG references() const override { return ComObject<Interface>::references(); }
 };
 
 // Owns one reference to a double: MakeDouble<SlidesDouble>() for a test.
 template <class Double>
 class DoubleRef {
  public:
-  DoubleRef() : p_(new Double) {}
+  DoubleRef() = default;
   DoubleRef(const DoubleRef&) = delete;
   DoubleRef& operator=(const DoubleRef&) = delete;
-  ~DoubleRef() {
-    p_->Forget();
-    p_->Release();
-  }
-  Double* operator->() const { return p_; }
-  Double* get() const { return p_; }
-  IUnknown* unknown() const { return p_; }
+  ~DoubleRef() { double_->Forget(); }
+  Double* operator->() const { return double_.get(); }
+  Double* get() const { return double_.get(); }
+  IUnknown* unknown() const { return double_.get(); }
 
  private:
-  Double* p_;
+  const ComRef<Double> double_ = ComRef<Double>::Adopt(new Double);
 };
 
 }  // namespace hostom::testing

@@ -29,43 +29,11 @@ HWND CreateMainWindowRecord() {
 }  // namespace
 
 STDMETHODIMP StandInApplication::QueryInterface(REFIID riid, void** object) {
-  if (object == nullptr) return E_POINTER;
-  if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_PresentationApplication) {
-    *object = static_cast<IDispatch*>(this);
-    AddRef();
-    return S_OK;
-  }
-  if (riid == IID_IConnectionPointContainer) {
-    *object = events_.container();
-    events_.container()->AddRef();
-    return S_OK;
-  }
-  *object = nullptr;
-  return E_NOINTERFACE;
-}
-
-STDMETHODIMP StandInApplication::GetTypeInfoCount(UINT* count) {
-  if (count) *count = 0;
-  return S_OK;
-}
-
-STDMETHODIMP StandInApplication::GetTypeInfo(UINT, LCID, ITypeInfo**) { return E_NOTIMPL; }
-
-STDMETHODIMP StandInApplication::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) { return E_NOTIMPL; }
-
-STDMETHODIMP StandInApplication::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) {
-  return E_NOTIMPL;
-}
-
-STDMETHODIMP StandInMainWindowObject::QueryInterface(REFIID riid, void** object) {
-  if (object == nullptr) return E_POINTER;
-  if (riid == IID_IUnknown) {
-    *object = static_cast<IUnknown*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *object = nullptr;
-  return E_NOINTERFACE;
+  // The application's own interface has no members here: its IDispatch
+  // answers for it.
+  if (riid == IID_PresentationApplication) return Counted::QueryInterface(IID_IDispatch, object);
+  if (riid == IID_IConnectionPointContainer) return events_.container()->QueryInterface(riid, object);
+  return Counted::QueryInterface(riid, object);
 }
 
 class StandInHost::RunScriptHandler : public QObject {
@@ -99,17 +67,6 @@ StandInHost::~StandInHost() {
     application->removeEventFilter(run_script_handler_.get());
   }
   if (main_window_handle_) DestroyWindow(main_window_handle_);
-}
-
-STDMETHODIMP StandInHost::QueryInterface(REFIID riid, void** object) {
-  if (object == nullptr) return E_POINTER;
-  if (riid == IID_IUnknown) {
-    *object = static_cast<IUnknown*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *object = nullptr;
-  return E_NOINTERFACE;
 }
 
 IUnknown* STDMETHODCALLTYPE StandInHost::GetApplicationObject(int) {

@@ -17,21 +17,10 @@
 #include "host/interfaces/izjs_api_host.h"
 #include "host/interfaces/vel/zx_application.h"
 #include "host/stand_ins/application_events.h"
+#include "host/stand_ins/counted.h"
 #include "platform/com/dispatch.h"
 
 namespace stand_in {
-
-// Counts its references; deleted by its owner, never by Release.
-template <typename Interface>
-class Counted : public Interface {
- public:
-  STDMETHODIMP_(ULONG) AddRef() override { return ++references_; }
-  STDMETHODIMP_(ULONG) Release() override { return --references_; }
-  int references() const { return references_; }
-
- private:
-  std::atomic<int> references_{0};
-};
 
 // The application object: answers IUnknown, IDispatch and the presentation
 // application's interface; has no members of its own. It also answers
@@ -40,11 +29,6 @@ class Counted : public Interface {
 class StandInApplication : public Counted<IDispatch> {
  public:
   STDMETHODIMP QueryInterface(REFIID riid, void** object) override;
-  STDMETHODIMP GetTypeInfoCount(UINT* count) override;
-  STDMETHODIMP GetTypeInfo(UINT index, LCID lcid, ITypeInfo** info) override;
-  STDMETHODIMP GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID lcid, DISPID* ids) override;
-  STDMETHODIMP Invoke(DISPID id, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
-                      EXCEPINFO* exception, UINT* argument_error) override;
 
   StandInApplicationEvents& events() { return events_; }
 
@@ -56,7 +40,6 @@ class StandInApplication : public Counted<IDispatch> {
 class StandInMainWindowObject : public Counted<IZMainWindowObject> {
  public:
   explicit StandInMainWindowObject(HWND window) : window_(window) {}
-  STDMETHODIMP QueryInterface(REFIID riid, void** object) override;
   HWND STDMETHODCALLTYPE GetWindowHandle() override { return window_; }
 
  private:
@@ -79,7 +62,6 @@ class StandInHost : public Counted<IZJSApiHost> {
   StandInHost& operator=(const StandInHost&) = delete;
 
   // IZJSApiHost
-  STDMETHODIMP QueryInterface(REFIID riid, void** object) override;
   DWORD STDMETHODCALLTYPE GetApplicationKind() override { return application_kind_; }
   IUnknown* STDMETHODCALLTYPE GetApplicationObject(int which) override;
   IZMainWindowObject* STDMETHODCALLTYPE GetMainWindowObject() override { return &main_window_object_; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "platform/win32/wide_text.h"
 #include "platform/win32/windows/window.h"
@@ -29,40 +30,10 @@ HWND CreatePaneWindow(HWND parent, int width, int height) {
 }  // namespace
 
 StandInTaskPane::StandInTaskPane(StandInTaskPaneFactory& factory, const QString& title, IZJSCTPSyncNotify* notify, HWND window)
-    : factory_(factory), title_(title), notify_(notify), window_(window) {}
+    : ComObject(0), factory_(factory), title_(title), notify_(notify), window_(window) {}
 
 StandInTaskPane::~StandInTaskPane() {
   if (window_) DestroyWindow(window_);
-}
-
-STDMETHODIMP StandInTaskPane::QueryInterface(REFIID riid, void** object) {
-  if (object == nullptr) return E_POINTER;
-  if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID__CustomTaskPane) {
-    *object = static_cast<_CustomTaskPane*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *object = nullptr;
-  return E_NOINTERFACE;
-}
-
-STDMETHODIMP_(ULONG) StandInTaskPane::Release() {
-  const ULONG count = --references_;
-  if (count == 0) delete this;
-  return count;
-}
-
-STDMETHODIMP StandInTaskPane::GetTypeInfoCount(UINT* count) {
-  if (count) *count = 0;
-  return S_OK;
-}
-
-STDMETHODIMP StandInTaskPane::GetTypeInfo(UINT, LCID, ITypeInfo**) { return E_NOTIMPL; }
-
-STDMETHODIMP StandInTaskPane::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) { return E_NOTIMPL; }
-
-STDMETHODIMP StandInTaskPane::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) {
-  return E_NOTIMPL;
 }
 
 STDMETHODIMP StandInTaskPane::get_Visible(VARIANT_BOOL* visible) {
@@ -130,10 +101,6 @@ int StandInTaskPane::id() const {
 StandInTaskPaneFactory::StandInTaskPaneFactory(HWND main_window, int width, int height)
     : main_window_(main_window), width_(width), height_(height) {}
 
-StandInTaskPaneFactory::~StandInTaskPaneFactory() {
-  for (StandInTaskPane* pane : panes_) pane->Release();
-}
-
 STDMETHODIMP StandInTaskPaneFactory::CreatePane(LPCWSTR url, LPCWSTR title, IZJSCTPSyncNotify* notify,
                                              _CustomTaskPane** out) {
   if (out == nullptr || notify == nullptr) return E_POINTER;
@@ -141,11 +108,10 @@ STDMETHODIMP StandInTaskPaneFactory::CreatePane(LPCWSTR url, LPCWSTR title, IZJS
   HWND window = CreatePaneWindow(main_window_, width_, height_);
   if (window == nullptr) return E_FAIL;
   auto* pane = new StandInTaskPane(*this, QStringFromWide(title), notify, window);
-  pane->AddRef();
-  panes_.push_back(pane);
+  panes_.emplace_back(pane);
   create_results_.push_back(notify->Create(window));
   if (navigate_on_create_) Navigate(pane, QStringFromWide(url));
-  pane->AddRef();
+  pane->AddRef();  // the caller's
   *out = pane;
   return S_OK;
 }
@@ -153,10 +119,9 @@ STDMETHODIMP StandInTaskPaneFactory::CreatePane(LPCWSTR url, LPCWSTR title, IZJS
 STDMETHODIMP StandInTaskPaneFactory::GetPaneById(int id, _CustomTaskPane** out) {
   if (out == nullptr) return E_POINTER;
   *out = nullptr;
-  for (StandInTaskPane* pane : panes_) {
+  for (const ComRef<StandInTaskPane>& pane : panes_) {
     if (pane->id() == id) {
-      pane->AddRef();
-      *out = pane;
+      *out = pane.Share();
       break;
     }
   }
@@ -164,22 +129,26 @@ STDMETHODIMP StandInTaskPaneFactory::GetPaneById(int id, _CustomTaskPane** out) 
 }
 
 STDMETHODIMP StandInTaskPaneFactory::RemovePane(_CustomTaskPane* pane) {
-  const auto it = std::find_if(panes_.begin(), panes_.end(),
-                               [pane](StandInTaskPane* known) { return static_cast<_CustomTaskPane*>(known) == pane; });
+  const auto it = FindPane(pane);
   if (it == panes_.end()) return E_INVALIDARG;
-  StandInTaskPane* removed = *it;
+  // Released once the pane is off the list.
+  const ComRef<StandInTaskPane> removed = std::move(*it);
   panes_.erase(it);
-  removed->Release();
   return S_OK;
 }
 
 STDMETHODIMP StandInTaskPaneFactory::NavigatePane(_CustomTaskPane* pane, LPCWSTR url, LPCWSTR second) {
-  const auto it = std::find_if(panes_.begin(), panes_.end(),
-                               [pane](StandInTaskPane* known) { return static_cast<_CustomTaskPane*>(known) == pane; });
+  const auto it = FindPane(pane);
   if (it == panes_.end()) return E_INVALIDARG;
-  navigations_.push_back(Navigation{*it, QStringFromWide(url), QStringFromWide(second), second == nullptr});
+  navigations_.push_back(Navigation{it->get(), QStringFromWide(url), QStringFromWide(second), second == nullptr});
   if (!(*it)->closed()) (*it)->notify()->Navigate(url);
   return S_OK;
+}
+
+std::vector<ComRef<StandInTaskPane>>::iterator StandInTaskPaneFactory::FindPane(_CustomTaskPane* pane) {
+  return std::find_if(panes_.begin(), panes_.end(), [pane](const ComRef<StandInTaskPane>& known) {
+    return static_cast<_CustomTaskPane*>(known.get()) == pane;
+  });
 }
 
 void StandInTaskPaneFactory::Navigate(StandInTaskPane* pane, const QString& url) {

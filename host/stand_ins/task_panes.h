@@ -10,27 +10,20 @@
 #pragma once
 
 #include <QString>
-#include <atomic>
 #include <vector>
 
 #include "host/interfaces/task_pane_interfaces.h"
+#include "platform/com/com_object.h"
+#include "platform/com/com_ref.h"
 
 namespace stand_in {
 
 class StandInTaskPaneFactory;
 
-class StandInTaskPane final : public _CustomTaskPane {
+// Made without a reference: the factory takes the first.
+class StandInTaskPane final : public ComObject<_CustomTaskPane> {
  public:
   StandInTaskPane(StandInTaskPaneFactory& factory, const QString& title, IZJSCTPSyncNotify* notify, HWND window);
-
-  STDMETHODIMP QueryInterface(REFIID riid, void** object) override;
-  STDMETHODIMP_(ULONG) AddRef() override { return ++references_; }
-  STDMETHODIMP_(ULONG) Release() override;
-  STDMETHODIMP GetTypeInfoCount(UINT* count) override;
-  STDMETHODIMP GetTypeInfo(UINT index, LCID lcid, ITypeInfo** info) override;
-  STDMETHODIMP GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID lcid, DISPID* ids) override;
-  STDMETHODIMP Invoke(DISPID id, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
-                      EXCEPINFO* exception, UINT* argument_error) override;
 
   STDMETHODIMP get_Visible(VARIANT_BOOL* visible) override;
   STDMETHODIMP put_Visible(VARIANT_BOOL visible) override;
@@ -53,14 +46,12 @@ class StandInTaskPane final : public _CustomTaskPane {
   // The host's id of the pane: the low 32 bits of its _CustomTaskPane
   // pointer.
   int id() const;
-  int references() const { return references_.load(); }
 
  private:
   friend class StandInTaskPaneFactory;
-  ~StandInTaskPane();
+  ~StandInTaskPane() override;
 
   StandInTaskPaneFactory& factory_;
-  std::atomic<ULONG> references_{0};
   QString title_;
   IZJSCTPSyncNotify* notify_;
   HWND window_;
@@ -79,7 +70,6 @@ class StandInTaskPaneFactory : public IZJSCTPFactory {
 
   // Pane windows are children of |main_window|, sized |width| x |height|.
   explicit StandInTaskPaneFactory(HWND main_window, int width = 300, int height = 500);
-  ~StandInTaskPaneFactory();
   StandInTaskPaneFactory(const StandInTaskPaneFactory&) = delete;
   StandInTaskPaneFactory& operator=(const StandInTaskPaneFactory&) = delete;
 
@@ -101,17 +91,19 @@ class StandInTaskPaneFactory : public IZJSCTPFactory {
   void ClosePane(StandInTaskPane* pane);
 
   // The panes the factory knows, in creation order.
-  const std::vector<StandInTaskPane*>& panes() const { return panes_; }
+  const std::vector<ComRef<StandInTaskPane>>& panes() const { return panes_; }
   const std::vector<Navigation>& navigations() const { return navigations_; }
   // What each CreatePane's call of the sink's Create returned.
   const std::vector<HRESULT>& create_results() const { return create_results_; }
 
  private:
+  std::vector<ComRef<StandInTaskPane>>::iterator FindPane(_CustomTaskPane* pane);
+
   HWND main_window_;
   int width_;
   int height_;
   bool navigate_on_create_ = true;
-  std::vector<StandInTaskPane*> panes_;  // one reference each
+  std::vector<ComRef<StandInTaskPane>> panes_;
   std::vector<Navigation> navigations_;
   std::vector<HRESULT> create_results_;
 };

@@ -11,6 +11,8 @@
 // for Qt strings; CefString and std::u16string likewise take and give char16_t.
 #pragma once
 
+#include <utility>
+
 #include "platform/win32/types.h"
 
 using OLECHAR = WCHAR;
@@ -36,3 +38,40 @@ void SysFreeString(BSTR bstrString);
 UINT SysStringLen(BSTR pbstr);
 // Length in bytes; 0 for null.
 UINT SysStringByteLen(BSTR bstr);
+
+// Owns one BSTR and frees it when it goes. A move hands the string over and
+// leaves the source null; there are no copies.
+//
+//   BstrHolder name = BstrHolder::Adopt(BstrFromQString(text));
+//   control->get_Id(id.Receive());
+class BstrHolder {
+ public:
+  BstrHolder() = default;
+  // Takes over |text|, which the holder frees from now on.
+  [[nodiscard]] static BstrHolder Adopt(BSTR text) {
+    BstrHolder adopted;
+    adopted.text_ = text;
+    return adopted;
+  }
+  BstrHolder(BstrHolder&& other) noexcept : text_(std::exchange(other.text_, nullptr)) {}
+  BstrHolder& operator=(BstrHolder&& other) noexcept {
+    if (this != &other) SysFreeString(std::exchange(text_, std::exchange(other.text_, nullptr)));
+    return *this;
+  }
+  ~BstrHolder() { SysFreeString(text_); }
+
+  BSTR get() const { return text_; }
+  UINT length() const { return SysStringLen(text_); }
+  // Frees what is held and gives the address an out-parameter writes a new
+  // string to.
+  BSTR* Receive() {
+    SysFreeString(std::exchange(text_, nullptr));
+    return &text_;
+  }
+  // The string, handed to a caller that frees it from now on; the holder is
+  // null afterwards.
+  [[nodiscard]] BSTR Detach() { return std::exchange(text_, nullptr); }
+
+ private:
+  BSTR text_ = nullptr;
+};

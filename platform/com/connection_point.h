@@ -33,5 +33,10 @@ struct IConnectionPointContainer : IUnknown {
   STDMETHOD(FindConnectionPoint)(REFIID riid, IConnectionPoint** ppCP) = 0;
 };
 
+template <>
+inline constexpr IID kIidOf<IConnectionPoint> = IID_IConnectionPoint;
+template <>
+inline constexpr IID kIidOf<IConnectionPointContainer> = IID_IConnectionPointContainer;
+
 using LPCONNECTIONPOINT = IConnectionPoint*;
 using LPCONNECTIONPOINTCONTAINER = IConnectionPointContainer*;

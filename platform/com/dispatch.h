@@ -59,4 +59,7 @@ struct IDispatch : IUnknown {
                     UINT* puArgErr) = 0;
 };
 
+template <>
+inline constexpr IID kIidOf<IDispatch> = IID_IDispatch;
+
 using LPDISPATCH = IDispatch*;

@@ -1,7 +1,6 @@
 #include "platform/com/picture.h"
 
-#include <atomic>
-
+#include "platform/com/com_object.h"
 #include "platform/win32/windows/bitmap.h"
 
 namespace {
@@ -15,33 +14,16 @@ LONG PixelsToHimetric(int pixels) {
                            kPixelsPerInch);
 }
 
-class BitmapPicture final : public IPicture {
+// Made without a reference: the caller's comes with its query.
+class BitmapPicture final : public ComObject<IPicture> {
  public:
   BitmapPicture(HBITMAP bitmap, HPALETTE palette, QSize pixels, bool ownsBitmap)
-      : bitmap_(bitmap),
+      : ComObject(0),
+        bitmap_(bitmap),
         palette_(palette),
         width_(PixelsToHimetric(pixels.width())),
         height_(PixelsToHimetric(pixels.height())),
         ownsBitmap_(ownsBitmap) {}
-
-  STDMETHODIMP QueryInterface(REFIID riid, void** ppvObject) override {
-    if (ppvObject == nullptr) return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_IPicture) {
-      *ppvObject = static_cast<IPicture*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *ppvObject = nullptr;
-    return E_NOINTERFACE;
-  }
-
-  STDMETHODIMP_(ULONG) AddRef() override { return ++references_; }
-
-  STDMETHODIMP_(ULONG) Release() override {
-    const ULONG remaining = --references_;
-    if (remaining == 0) delete this;
-    return remaining;
-  }
 
   STDMETHODIMP get_Handle(OLE_HANDLE* pHandle) override {
     if (pHandle == nullptr) return E_POINTER;
@@ -74,11 +56,10 @@ class BitmapPicture final : public IPicture {
   }
 
  private:
-  ~BitmapPicture() {
+  ~BitmapPicture() override {
     if (ownsBitmap_) DeleteObject(bitmap_);
   }
 
-  std::atomic<ULONG> references_{0};
   const HBITMAP bitmap_;
   const HPALETTE palette_;
   const LONG width_;

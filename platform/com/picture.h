@@ -56,6 +56,11 @@ struct IPicture : IUnknown {
 // The automation form of a picture (its properties through IDispatch).
 struct IPictureDisp : IDispatch {};
 
+template <>
+inline constexpr IID kIidOf<IPicture> = IID_IPicture;
+template <>
+inline constexpr IID kIidOf<IPictureDisp> = IID_IPictureDisp;
+
 // Makes a picture of the bitmap in lpPictDesc (picType PICTYPE_BITMAP, a live
 // bitmap) and returns its riid interface (IID_IUnknown or IID_IPicture) in
 // *lplpvObj. E_INVALIDARG for a missing or malformed description or a bitmap

@@ -16,3 +16,10 @@ struct IUnknown {
 };
 
 using LPUNKNOWN = IUnknown*;
+
+// The interface id of Interface: its kIID member, or a specialization beside
+// the declaration of an interface that has none (the platform's own).
+template <class Interface>
+inline constexpr IID kIidOf = Interface::kIID;
+template <>
+inline constexpr IID kIidOf<IUnknown> = IID_IUnknown;

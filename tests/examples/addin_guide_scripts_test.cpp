@@ -121,7 +121,7 @@ class TaskPaneScriptTest : public AddinGuideScriptsTest {
 TEST_F(TaskPaneScriptTest, ShowNotesOpensThePaneOnceAndFindsItAgain) {
   EXPECT_EQ(ShowNotes(), "true");
   ASSERT_EQ(factory_->panes().size(), 1u);
-  stand_in::StandInTaskPane* pane = factory_->panes()[0];
+  stand_in::StandInTaskPane* pane = factory_->panes()[0].get();
   EXPECT_EQ(pane->title(), QStringLiteral("Notes"));
   EXPECT_EQ(PageValue(WaitForOpenedBrowser(), "notes"), "shown");
   RECT size{};

@@ -19,7 +19,7 @@ QString StringOf(const VARIANT& v) {
 
 }  // namespace
 
-TestObject::TestObject() : CountingUnknownOf(1, IID_ITestObject) { ++live_objects; }
+TestObject::TestObject() { ++live_objects; }
 
 TestObject::~TestObject() {
   if (child_) child_->Release();
@@ -28,10 +28,9 @@ TestObject::~TestObject() {
 
 int TestObject::Live() { return live_objects.load(); }
 
-STDMETHODIMP_(ULONG) TestObject::Release() {
-  const ULONG count = CountingUnknownOf::Release();
-  if (count == 0) delete this;
-  return count;
+void TestObject::LastReleased() {
+  CountingUnknownOf::LastReleased();
+  delete this;
 }
 
 TestObject* TestObject::child() {

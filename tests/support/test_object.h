@@ -19,18 +19,18 @@
 
 namespace bridge_test {
 
-// {5E7D0C11-2B44-4C3B-9F1A-6D2E0B7A4C01}
-inline constexpr IID IID_ITestObject = MakeGuid("{5E7D0C11-2B44-4C3B-9F1A-6D2E0B7A4C01}");
+// The test object's own interface: it has no operations of its own.
+struct ITestObject : IUnknown {
+  static constexpr IID kIID = MakeGuid("{5E7D0C11-2B44-4C3B-9F1A-6D2E0B7A4C01}");
+};
+inline constexpr IID IID_ITestObject = ITestObject::kIID;
 
-class TestObject : public CountingUnknownOf<IUnknown> {
+class TestObject : public CountingUnknownOf<ITestObject> {
  public:
   using HostHook = std::function<void(const QString& tag, VARIANT* result)>;
 
   // Holds one reference for its maker; answers IUnknown and IID_ITestObject.
   TestObject();
-
-  // The last reference deletes the object.
-  STDMETHODIMP_(ULONG) Release() override;
 
   // Host thread (the wrapper's slots).
   LONG value() const { return value_; }
@@ -50,7 +50,9 @@ class TestObject : public CountingUnknownOf<IUnknown> {
   static int Live();
 
  private:
-  virtual ~TestObject();
+  ~TestObject() override;
+  // The last reference deletes the object.
+  void LastReleased() override;
 
   LONG value_ = 0;
   QString name_ = QStringLiteral("test");

@@ -37,8 +37,7 @@ def class_name(iface):
 
 
 def declaration(iface, cls):
-    base = "DoubleOfUnknown" if cls is not None and cls.unknown_based else "DoubleOf"
-    lines = [f"class {class_name(iface)} final : public testing::{base}<{iface.name}> {{",
+    lines = [f"class {class_name(iface)} final : public testing::DoubleOf<{iface.name}> {{",
              " public:"]
     for _, name, op in declared_slots(cls):
         if op is None:

@@ -9,16 +9,14 @@
 
 namespace presmodel {
 
-ModelPresentations::~ModelPresentations() {
-  for (ModelPresentation* presentation : presentations_) presentation->Release();
-}
+ModelPresentations::~ModelPresentations() = default;
 
 ModelPresentation* ModelPresentations::Create(const QString& full_name, bool opened, bool with_window) {
   if (application_ == nullptr) return nullptr;
   auto* presentation = new ModelPresentation(application_, full_name, opened);
   // Every presentation starts with one slide, as the host makes it.
   presentation->slides()->Insert(1, opened ? kLayoutText : kLayoutTitle);
-  presentations_.push_back(presentation);
+  presentations_.push_back(ComRef<ModelPresentation>::Adopt(presentation));
   ModelEvents& events = application_->events();
   events.Note(opened ? QStringLiteral("opened \"%1\" as a new presentation in memory; no file is read")
                          .arg(presentation->name())
@@ -36,7 +34,6 @@ void ModelPresentations::Remove(ModelPresentation* presentation) {
   auto found = std::find(presentations_.begin(), presentations_.end(), presentation);
   if (found == presentations_.end()) return;
   presentations_.erase(found);
-  presentation->Release();
 }
 
 STDMETHODIMP ModelPresentations::Item(VARIANT index, hostom::pres::Presentation** presentation) {
@@ -70,18 +67,14 @@ STDMETHODIMP ModelPresentations::Open(BSTR file_name, LONG, LONG, LONG with_wind
 }
 
 ModelApplication::ModelApplication(ModelEvents& events, IConnectionPointContainer* events_container)
-    : events_(events), events_container_(events_container), presentations_(new ModelPresentations(this)) {}
+    : events_(events),
+      events_container_(events_container),
+      presentations_(ComRef<ModelPresentations>::Adopt(new ModelPresentations(this))) {}
 
-ModelApplication::~ModelApplication() {
-  Clear();
-  presentations_->Release();
-}
+ModelApplication::~ModelApplication() { Clear(); }
 
 void ModelApplication::Clear() {
-  for (ModelDocumentWindow* window : windows_) {
-    window->Detach();
-    window->Release();
-  }
+  for (const ComRef<ModelDocumentWindow>& window : windows_) window->Detach();
   windows_.clear();
   active_window_ = nullptr;
   presentations_->Detach();
@@ -94,7 +87,7 @@ ModelPresentation* ModelApplication::active_presentation() const {
 
 ModelDocumentWindow* ModelApplication::OpenWindow(ModelPresentation* presentation) {
   auto* window = new ModelDocumentWindow(this, presentation);
-  windows_.push_back(window);
+  windows_.push_back(ComRef<ModelDocumentWindow>::Adopt(window));
   return window;
 }
 
@@ -105,23 +98,22 @@ void ModelApplication::ActivateWindow(ModelDocumentWindow* window) {
 }
 
 void ModelApplication::CloseWindowsOf(ModelPresentation* presentation) {
-  std::vector<ModelDocumentWindow*> kept;
-  for (ModelDocumentWindow* window : windows_) {
+  std::vector<ComRef<ModelDocumentWindow>> kept;
+  for (ComRef<ModelDocumentWindow>& window : windows_) {
     if (window->presentation() == presentation) {
       if (window == active_window_) active_window_ = nullptr;
       window->Detach();
-      window->Release();
     } else {
-      kept.push_back(window);
+      kept.push_back(std::move(window));
     }
   }
-  windows_ = kept;
-  if (active_window_ == nullptr && !windows_.empty()) ActivateWindow(windows_.back());
+  windows_ = std::move(kept);
+  if (active_window_ == nullptr && !windows_.empty()) ActivateWindow(windows_.back().get());
 }
 
-std::vector<ModelDocumentWindow*> ModelApplication::WindowsOf(const ModelPresentation* presentation) const {
-  std::vector<ModelDocumentWindow*> windows;
-  for (ModelDocumentWindow* window : windows_) {
+std::vector<ComRef<ModelDocumentWindow>> ModelApplication::WindowsOf(const ModelPresentation* presentation) const {
+  std::vector<ComRef<ModelDocumentWindow>> windows;
+  for (const ComRef<ModelDocumentWindow>& window : windows_) {
     if (window->presentation() == presentation) windows.push_back(window);
   }
   return windows;
@@ -129,9 +121,7 @@ std::vector<ModelDocumentWindow*> ModelApplication::WindowsOf(const ModelPresent
 
 STDMETHODIMP ModelApplication::QueryInterface(REFIID iid, void** out) {
   if (out != nullptr && iid == IID_IConnectionPointContainer && events_container_ != nullptr) {
-    *out = events_container_;
-    events_container_->AddRef();
-    return S_OK;
+    return events_container_->QueryInterface(iid, out);
   }
   return ModelObject::QueryInterface(iid, out);
 }

@@ -23,7 +23,7 @@ class ModelPresentations : public ModelObject<hostom::pres::model_bases::Present
   explicit ModelPresentations(ModelApplication* application) : application_(application) {}
 
   int count() const { return static_cast<int>(presentations_.size()); }
-  ModelPresentation* at(int index) const { return presentations_[index]; }
+  ModelPresentation* at(int index) const { return presentations_[index].get(); }
   // A new presentation, as Add (a new, untitled one) or Open (one read from
   // |full_name|) makes it, with its event and, with a window, the window's.
   ModelPresentation* Create(const QString& full_name, bool opened, bool with_window);
@@ -39,7 +39,7 @@ class ModelPresentations : public ModelObject<hostom::pres::model_bases::Present
   ~ModelPresentations() override;
 
   ModelApplication* application_;
-  std::vector<ModelPresentation*> presentations_;  // one reference each
+  std::vector<ComRef<ModelPresentation>> presentations_;
   int untitled_ = 0;
 };
 
@@ -52,13 +52,13 @@ class ModelApplication : public ModelObject<hostom::pres::model_bases::Applicati
   void Clear();
 
   ModelEvents& events() { return events_; }
-  ModelPresentations* presentations() const { return presentations_; }
+  ModelPresentations* presentations() const { return presentations_.get(); }
   ModelPresentation* active_presentation() const;
   ModelDocumentWindow* OpenWindow(ModelPresentation* presentation);
   void ActivateWindow(ModelDocumentWindow* window);
   void CloseWindowsOf(ModelPresentation* presentation);
   bool IsActive(const ModelDocumentWindow* window) const { return window == active_window_; }
-  std::vector<ModelDocumentWindow*> WindowsOf(const ModelPresentation* presentation) const;
+  std::vector<ComRef<ModelDocumentWindow>> WindowsOf(const ModelPresentation* presentation) const;
 
   STDMETHOD(QueryInterface)(REFIID iid, void** out) override;
   STDMETHOD(get_Presentations)(hostom::pres::Presentations** presentations) override;
@@ -75,8 +75,8 @@ class ModelApplication : public ModelObject<hostom::pres::model_bases::Applicati
 
   ModelEvents& events_;
   IConnectionPointContainer* events_container_;
-  ModelPresentations* presentations_;         // one reference held
-  std::vector<ModelDocumentWindow*> windows_;  // one reference each
+  const ComRef<ModelPresentations> presentations_;
+  std::vector<ComRef<ModelDocumentWindow>> windows_;
   ModelDocumentWindow* active_window_ = nullptr;
   QString caption_ = QStringLiteral("Presentation Host");
 };

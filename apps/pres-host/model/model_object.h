@@ -4,37 +4,16 @@
 // deletes the object.
 #pragma once
 
-#include <atomic>
-
 #include "platform/com/com.h"
+#include "platform/com/com_object.h"
+#include "platform/com/com_ref.h"
 
 namespace presmodel {
 
 template <class Base>
-class ModelObject : public Base {
- public:
-  STDMETHOD(QueryInterface)(REFIID iid, void** out) override {
-    if (out == nullptr) return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == Base::kIID) {
-      *out = static_cast<Base*>(this);
-      this->AddRef();
-      return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-  }
-  STDMETHOD_(ULONG, AddRef)() override { return ++references_; }
-  STDMETHOD_(ULONG, Release)() override {
-    const ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-  }
-
+class ModelObject : public ComObject<Base> {
  protected:
-  virtual ~ModelObject() = default;
-
- private:
-  std::atomic<ULONG> references_{1};
+  ~ModelObject() override = default;
 };
 
 // Hands |object| out through an out-parameter with a reference for the
@@ -45,6 +24,11 @@ HRESULT HandOut(Object* object, Interface** out) {
   *out = object;
   if (object) object->AddRef();
   return object ? S_OK : E_FAIL;
+}
+
+template <class Interface, class Object>
+HRESULT HandOut(const ComRef<Object>& object, Interface** out) {
+  return HandOut(object.get(), out);
 }
 
 }  // namespace presmodel

@@ -33,11 +33,11 @@ ModelSlide::ModelSlide(ModelSlides* owner, SharedSavedState saved, LONG id, LONG
       id_(id),
       layout_(layout),
       name_(QStringLiteral("Slide%1").arg(id)),
-      shapes_(new ModelShapes(std::move(saved))) {
+      shapes_(ComRef<ModelShapes>::Adopt(new ModelShapes(std::move(saved)))) {
   LayOut(*shapes_, layout);
 }
 
-ModelSlide::~ModelSlide() { shapes_->Release(); }
+ModelSlide::~ModelSlide() = default;
 
 STDMETHODIMP ModelSlide::get_Shapes(hostom::pres::Shapes** shapes) { return HandOut(shapes_, shapes); }
 
@@ -87,10 +87,7 @@ STDMETHODIMP ModelSlide::Delete() {
 }
 
 ModelSlides::~ModelSlides() {
-  for (ModelSlide* slide : slides_) {
-    slide->Detach();
-    slide->Release();
-  }
+  for (const ComRef<ModelSlide>& slide : slides_) slide->Detach();
 }
 
 int ModelSlides::IndexOf(const ModelSlide* slide) const {
@@ -101,16 +98,15 @@ int ModelSlides::IndexOf(const ModelSlide* slide) const {
 ModelSlide* ModelSlides::Insert(int index, LONG layout) {
   auto* slide = new ModelSlide(this, saved_, next_id_++, layout);
   const int at = std::clamp(index - 1, 0, count());
-  slides_.insert(slides_.begin() + at, slide);
+  slides_.insert(slides_.begin() + at, ComRef<ModelSlide>::Adopt(slide));
   return slide;
 }
 
 void ModelSlides::Remove(ModelSlide* slide) {
   auto found = std::find(slides_.begin(), slides_.end(), slide);
   if (found == slides_.end()) return;
-  slides_.erase(found);
   slide->Detach();
-  slide->Release();
+  slides_.erase(found);
   saved_->Changed();
 }
 
@@ -129,7 +125,7 @@ STDMETHODIMP ModelSlides::Item(VARIANT index, hostom::pres::Slide** slide) {
 STDMETHODIMP ModelSlides::FindBySlideID(LONG id, hostom::pres::Slide** slide) {
   if (slide == nullptr) return E_POINTER;
   *slide = nullptr;
-  for (ModelSlide* candidate : slides_) {
+  for (const ComRef<ModelSlide>& candidate : slides_) {
     LONG candidate_id = 0;
     candidate->get_SlideID(&candidate_id);
     if (candidate_id == id) return HandOut(candidate, slide);
@@ -151,9 +147,9 @@ ModelPresentation::ModelPresentation(ModelApplication* application, const QStrin
       full_name_(full_name),
       name_(QFileInfo(full_name).fileName()),
       saved_(std::make_shared<SavedState>(saved)),
-      slides_(new ModelSlides(saved_)) {}
+      slides_(ComRef<ModelSlides>::Adopt(new ModelSlides(saved_))) {}
 
-ModelPresentation::~ModelPresentation() { slides_->Release(); }
+ModelPresentation::~ModelPresentation() = default;
 
 bool ModelPresentation::SaveAsHost() {
   if (closed()) return false;

@@ -31,7 +31,7 @@ class ModelSlide : public ModelObject<hostom::pres::model_bases::SlideBase> {
   // |saved|: the state of the slide's presentation, which a change clears.
   ModelSlide(ModelSlides* owner, SharedSavedState saved, LONG id, LONG layout);
 
-  ModelShapes* shapes() const { return shapes_; }
+  ModelShapes* shapes() const { return shapes_.get(); }
   LONG layout() const { return layout_; }
   const QString& name() const { return name_; }
   void Detach() { owner_ = nullptr; }
@@ -54,7 +54,7 @@ class ModelSlide : public ModelObject<hostom::pres::model_bases::SlideBase> {
   LONG id_;
   LONG layout_;
   QString name_;
-  ModelShapes* shapes_;  // one reference held
+  const ComRef<ModelShapes> shapes_;
 };
 
 class ModelSlides : public ModelObject<hostom::pres::model_bases::SlidesBase> {
@@ -63,7 +63,7 @@ class ModelSlides : public ModelObject<hostom::pres::model_bases::SlidesBase> {
   explicit ModelSlides(SharedSavedState saved) : saved_(std::move(saved)) {}
 
   int count() const { return static_cast<int>(slides_.size()); }
-  ModelSlide* at(int index) const { return slides_[index]; }
+  ModelSlide* at(int index) const { return slides_[index].get(); }
   // 1-based index of |slide|, 0 when it is not in the presentation.
   int IndexOf(const ModelSlide* slide) const;
   // A new slide at 1-based |index| (the end when index is past it).
@@ -79,7 +79,7 @@ class ModelSlides : public ModelObject<hostom::pres::model_bases::SlidesBase> {
   ~ModelSlides() override;
 
   SharedSavedState saved_;
-  std::vector<ModelSlide*> slides_;  // one reference each
+  std::vector<ComRef<ModelSlide>> slides_;
   LONG next_id_ = 256;
 };
 
@@ -91,7 +91,7 @@ class ModelPresentation : public ModelObject<hostom::pres::model_bases::Presenta
 
   const QString& name() const { return name_; }
   const QString& full_name() const { return full_name_; }
-  ModelSlides* slides() const { return slides_; }
+  ModelSlides* slides() const { return slides_.get(); }
   bool saved() const { return saved_->saved(); }
   bool closed() const { return application_ == nullptr; }
   // Save and Close as the host does them: the before-event may veto.
@@ -119,7 +119,7 @@ class ModelPresentation : public ModelObject<hostom::pres::model_bases::Presenta
   QString full_name_;
   QString name_;
   SharedSavedState saved_;
-  ModelSlides* slides_;  // one reference held
+  const ComRef<ModelSlides> slides_;
 };
 
 }  // namespace presmodel

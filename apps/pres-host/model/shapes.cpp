@@ -18,9 +18,9 @@ ModelShape::ModelShape(ModelShapes* owner, SharedSavedState saved, LONG id, LONG
       top_(top),
       width_(width),
       height_(height),
-      frame_(new ModelTextFrame(std::move(saved))) {}
+      frame_(ComRef<ModelTextFrame>::Adopt(new ModelTextFrame(std::move(saved)))) {}
 
-ModelShape::~ModelShape() { frame_->Release(); }
+ModelShape::~ModelShape() = default;
 
 STDMETHODIMP ModelShape::get_Name(BSTR* name) {
   if (name == nullptr) return E_POINTER;
@@ -78,32 +78,28 @@ STDMETHODIMP ModelShape::Delete() {
 }
 
 ModelShapes::~ModelShapes() {
-  for (ModelShape* shape : shapes_) {
-    shape->Detach();
-    shape->Release();
-  }
+  for (const ComRef<ModelShape>& shape : shapes_) shape->Detach();
 }
 
 ModelShape* ModelShapes::Add(LONG type, const QString& kind, float left, float top, float width, float height) {
   const LONG id = next_id_++;
   auto* shape =
       new ModelShape(this, saved_, id, type, QStringLiteral("%1 %2").arg(kind).arg(id), left, top, width, height);
-  shapes_.push_back(shape);
+  shapes_.push_back(ComRef<ModelShape>::Adopt(shape));
   return shape;
 }
 
 void ModelShapes::Remove(ModelShape* shape) {
   auto found = std::find(shapes_.begin(), shapes_.end(), shape);
   if (found == shapes_.end()) return;
-  shapes_.erase(found);
   shape->Detach();
-  shape->Release();
+  shapes_.erase(found);
   saved_->Changed();
 }
 
 ModelShape* ModelShapes::Title() const {
-  for (ModelShape* shape : shapes_) {
-    if (shape->is_title()) return shape;
+  for (const ComRef<ModelShape>& shape : shapes_) {
+    if (shape->is_title()) return shape.get();
   }
   return nullptr;
 }

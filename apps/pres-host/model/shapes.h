@@ -60,7 +60,7 @@ class ModelShape : public ModelObject<hostom::pres::model_bases::ShapeBase> {
   QString name_;
   float left_, top_, width_, height_;
   bool is_title_ = false;
-  ModelTextFrame* frame_;  // one reference held
+  const ComRef<ModelTextFrame> frame_;
 };
 
 class ModelShapes : public ModelObject<hostom::pres::model_bases::ShapesBase> {
@@ -69,7 +69,7 @@ class ModelShapes : public ModelObject<hostom::pres::model_bases::ShapesBase> {
   explicit ModelShapes(SharedSavedState saved) : saved_(std::move(saved)) {}
 
   int count() const { return static_cast<int>(shapes_.size()); }
-  ModelShape* at(int index) const { return shapes_[index]; }
+  ModelShape* at(int index) const { return shapes_[index].get(); }
   // Adds a shape of |type| named "<kind> <n>", n counting every shape the
   // slide ever had.
   ModelShape* Add(LONG type, const QString& kind, float left, float top, float width, float height);
@@ -93,7 +93,7 @@ class ModelShapes : public ModelObject<hostom::pres::model_bases::ShapesBase> {
                       hostom::pres::Shape** shape);
 
   SharedSavedState saved_;
-  std::vector<ModelShape*> shapes_;  // one reference each
+  std::vector<ComRef<ModelShape>> shapes_;
   LONG next_id_ = 1;
 };
 

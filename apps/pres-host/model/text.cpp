@@ -46,14 +46,12 @@ STDMETHODIMP ModelTextFrame::put_WordWrap(LONG wrap) {
   return S_OK;
 }
 
-ModelTextRange::ModelTextRange(ModelTextFrame* frame) : frame_(frame), whole_(true) { frame_->AddRef(); }
+ModelTextRange::ModelTextRange(ModelTextFrame* frame) : frame_(frame), whole_(true) {}
 
 ModelTextRange::ModelTextRange(ModelTextFrame* frame, int offset, int length)
-    : frame_(frame), whole_(false), offset_(offset), length_(length) {
-  frame_->AddRef();
-}
+    : frame_(frame), whole_(false), offset_(offset), length_(length) {}
 
-ModelTextRange::~ModelTextRange() { frame_->Release(); }
+ModelTextRange::~ModelTextRange() = default;
 
 // A part range is clipped to the text as it is now: other ranges may have
 // shortened it meanwhile.
@@ -104,7 +102,7 @@ STDMETHODIMP ModelTextRange::InsertAfter(BSTR text, hostom::pres::TextRange** ra
   all.insert(at, added);
   if (!whole_) length_ += static_cast<int>(added.size());
   frame_->set_text(all);
-  *range = new ModelTextRange(frame_, at, static_cast<int>(added.size()));
+  *range = new ModelTextRange(frame_.get(), at, static_cast<int>(added.size()));
   return S_OK;
 }
 
@@ -116,7 +114,7 @@ STDMETHODIMP ModelTextRange::InsertBefore(BSTR text, hostom::pres::TextRange** r
   all.insert(at, added);
   if (!whole_) length_ += static_cast<int>(added.size());
   frame_->set_text(all);
-  *range = new ModelTextRange(frame_, at, static_cast<int>(added.size()));
+  *range = new ModelTextRange(frame_.get(), at, static_cast<int>(added.size()));
   return S_OK;
 }
 
@@ -146,7 +144,7 @@ STDMETHODIMP ModelTextRange::Paragraphs(INT start, INT length, hostom::pres::Tex
   const int last = std::min(count, first + wanted - 1);
   const Span from = paragraphs[first - 1];
   const Span to = paragraphs[last - 1];
-  *range = new ModelTextRange(frame_, Offset() + from.offset, to.offset + to.length - from.offset);
+  *range = new ModelTextRange(frame_.get(), Offset() + from.offset, to.offset + to.length - from.offset);
   return S_OK;
 }
 

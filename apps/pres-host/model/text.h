@@ -56,7 +56,7 @@ class ModelTextRange : public ModelObject<hostom::pres::model_bases::TextRangeBa
   // Replaces this range's text; the range then covers |text|.
   void ReplaceText(const QString& text);
 
-  ModelTextFrame* frame_;  // one reference held
+  const ComRef<ModelTextFrame> frame_;
   bool whole_;
   int offset_ = 0;
   int length_ = 0;

@@ -6,11 +6,9 @@
 namespace presmodel {
 
 ModelDocumentWindow::ModelDocumentWindow(ModelApplication* application, ModelPresentation* presentation)
-    : application_(application), presentation_(presentation) {
-  presentation_->AddRef();
-}
+    : application_(application), presentation_(presentation) {}
 
-ModelDocumentWindow::~ModelDocumentWindow() { presentation_->Release(); }
+ModelDocumentWindow::~ModelDocumentWindow() = default;
 
 STDMETHODIMP ModelDocumentWindow::get_Presentation(hostom::pres::Presentation** presentation) {
   return HandOut(presentation_, presentation);
@@ -40,13 +38,10 @@ STDMETHODIMP ModelDocumentWindow::Close() {
   return presentation_->CloseAsHost() ? S_OK : E_FAIL;
 }
 
-ModelDocumentWindows::ModelDocumentWindows(const std::vector<ModelDocumentWindow*>& windows) : windows_(windows) {
-  for (ModelDocumentWindow* window : windows_) window->AddRef();
-}
+ModelDocumentWindows::ModelDocumentWindows(std::vector<ComRef<ModelDocumentWindow>> windows)
+    : windows_(std::move(windows)) {}
 
-ModelDocumentWindows::~ModelDocumentWindows() {
-  for (ModelDocumentWindow* window : windows_) window->Release();
-}
+ModelDocumentWindows::~ModelDocumentWindows() = default;
 
 STDMETHODIMP ModelDocumentWindows::Item(INT index, hostom::pres::DocumentWindow** window) {
   if (window == nullptr) return E_POINTER;

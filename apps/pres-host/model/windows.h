@@ -16,7 +16,7 @@ class ModelDocumentWindow : public ModelObject<hostom::pres::model_bases::Docume
  public:
   ModelDocumentWindow(ModelApplication* application, ModelPresentation* presentation);
 
-  ModelPresentation* presentation() const { return presentation_; }
+  ModelPresentation* presentation() const { return presentation_.get(); }
   void Detach() { application_ = nullptr; }
 
   STDMETHOD(get_Presentation)(hostom::pres::Presentation** presentation) override;
@@ -29,20 +29,20 @@ class ModelDocumentWindow : public ModelObject<hostom::pres::model_bases::Docume
   ~ModelDocumentWindow() override;
 
   ModelApplication* application_;   // null once the window is closed
-  ModelPresentation* presentation_;  // one reference held
+  const ComRef<ModelPresentation> presentation_;
 };
 
 // A snapshot of windows, as a script gets it.
 class ModelDocumentWindows : public ModelObject<hostom::pres::model_bases::DocumentWindowsBase> {
  public:
-  explicit ModelDocumentWindows(const std::vector<ModelDocumentWindow*>& windows);
+  explicit ModelDocumentWindows(std::vector<ComRef<ModelDocumentWindow>> windows);
 
   STDMETHOD(Item)(INT index, hostom::pres::DocumentWindow** window) override;
 
  private:
   ~ModelDocumentWindows() override;
 
-  std::vector<ModelDocumentWindow*> windows_;  // one reference each
+  const std::vector<ComRef<ModelDocumentWindow>> windows_;
 };
 
 }  // namespace presmodel

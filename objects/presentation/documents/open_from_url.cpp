@@ -20,24 +20,22 @@
 namespace {
 
 // Asks the host to open block |block_name|; the HRESULT, and the presentation
-// (with a reference for the caller, or null) in |presentation|.
-HRESULT OpenBlock(IHostPresentationsOpen* opener, const QString& block_name, IDispatch** presentation) {
-  BSTR name = BstrFromQString(block_name);
+// (or null) in |presentation|.
+HRESULT OpenBlock(IHostPresentationsOpen* opener, const QString& block_name, ComRef<IDispatch>& presentation) {
+  const BstrHolder name = BstrHolder::Adopt(BstrFromQString(block_name));
   const VariantHolder option1(presentation_objects::kMissingArgument);
   const VariantHolder option2(presentation_objects::kMissingArgument);
   // The integers are those Open passes for its omitted options.
-  const HRESULT hr = opener->OpenFromShm(name, *option1, *option2, 0, 0, -1, presentation);
-  SysFreeString(name);
-  return hr;
+  return opener->OpenFromShm(name.get(), *option1, *option2, 0, 0, -1, presentation.Receive());
 }
 
-// The opened presentation's document object, with a reference for the
-// caller; null when the presentation leads to none.
-IUnknown* DocumentOf(IDispatch* presentation) {
+// The opened presentation's document object; null when the presentation
+// leads to none.
+ComRef<IUnknown> DocumentOf(IDispatch* presentation) {
   IHostPresentationImpl* impl = QueryBorrowed<IHostPresentationImpl>(presentation);
   if (impl == nullptr) return nullptr;
-  IUnknown* document = nullptr;
-  if (FAILED(impl->GetDocument(&document))) ReleaseInterface(&document);
+  ComRef<IUnknown> document;
+  if (FAILED(impl->GetDocument(document.Receive()))) return nullptr;
   return document;
 }
 
@@ -52,19 +50,15 @@ void ZjPresPresentations::CallOpenFromUrl(std::vector<VARIANT>& args, VARIANT* r
 
   IHostPresentationsOpen* opener = QueryBorrowed<IHostPresentationsOpen>(GetInterface());
   if (opener == nullptr) return;
-  IDispatch* presentation = nullptr;
-  const HRESULT hr = OpenBlock(opener, block_name, &presentation);
-  if (presentation == nullptr) return;
+  ComRef<IDispatch> presentation;
+  const HRESULT hr = OpenBlock(opener, block_name, presentation);
+  if (!presentation) return;
 
-  IUnknown* document = DocumentOf(presentation);
-  if (document == nullptr) {
-    presentation->Release();
-    return;
-  }
-  if (IHostDocumentFileName* named = QueryBorrowed<IHostDocumentFileName>(document)) {
+  const ComRef<IUnknown> document = DocumentOf(presentation.get());
+  if (!document) return;
+  if (IHostDocumentFileName* named = QueryBorrowed<IHostDocumentFileName>(document.get())) {
     named->SetFileName(WideFromQString(file_name));
   }
-  document->Release();
   // The result takes a reference of its own; ours goes in every case.
-  StoreDispatch(hr, presentation, result);
+  StoreDispatch(hr, presentation.Detach(), result);
 }

@@ -19,19 +19,18 @@
 void ZjPresPresentation::CallSaveAsUrl(std::vector<VARIANT>& args, VARIANT* result) {
   // Both options point at one copy of the missing argument.
   VariantHolder missing(presentation_objects::kMissingArgument);
-  BSTR block_name = nullptr;
+  BstrHolder block_name;
   HRESULT hr = E_NOINTERFACE;
   if (IHostPresentationShmSave* saver = QueryBorrowed<IHostPresentationShmSave>(GetInterface())) {
-    hr = saver->SaveToShm(missing.get(), missing.get(), &block_name);
+    hr = saver->SaveToShm(missing.get(), missing.get(), block_name.Receive());
   }
 
   bool started = false;
   if (hr == S_OK) {
-    const QString block = QStringFromBstr(block_name);
+    const QString block = QStringFromBstr(block_name.get());
     started = ZHttpRequest::StartUploadFromShm(ArgumentText(args, 0), block, ArgumentText(args, 1),
                                                ArgumentText(args, 2), ServiceCurrentBrowserId(), ArgumentText(args, 3),
                                                ArgumentText(args, 4));
   }
   SetVariantBool(result, started ? VARIANT_TRUE : VARIANT_FALSE);
-  FreeBSTR(&block_name);
 }

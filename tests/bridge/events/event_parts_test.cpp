@@ -69,10 +69,10 @@ TEST_F(EventArgTokens, RedeemOnceByTheIssuingPageWithTheIssuedKind) {
   EXPECT_EQ(table_.Redeem(token, 1, 8), nullptr);      // another page
   EXPECT_EQ(table_.Redeem(token, 2, 7), nullptr);      // another kind
   EXPECT_EQ(table_.Redeem(token + 1, 1, 7), nullptr);  // never issued
-  IUnknown* redeemed = table_.Redeem(token, 1, 7);
-  EXPECT_EQ(redeemed, static_cast<IUnknown*>(&presentation_));
+  ComRef<IUnknown> redeemed = table_.Redeem(token, 1, 7);
+  EXPECT_EQ(redeemed.get(), static_cast<IUnknown*>(&presentation_));
   EXPECT_EQ(table_.Redeem(token, 1, 7), nullptr);  // once
-  redeemed->Release();
+  redeemed.Reset();
   EXPECT_EQ(presentation_.references(), 0u);
 }
 

@@ -17,7 +17,7 @@ inline QString FromBSTR(BSTR text) { return text ? QString::fromUtf16(text, SysS
 // Records "Invalidate", "InvalidateControl(id)" and "ActivateTab(id)".
 class TestRibbonUI : public CountingDispatchOf<IRibbonUI> {
  public:
-  TestRibbonUI() : CountingDispatchOf(0, IID_IRibbonUI) {}
+  TestRibbonUI() : CountingDispatchOf(0) {}
   STDMETHODIMP Invalidate() override {
     calls_.push_back("Invalidate");
     return S_OK;
@@ -38,7 +38,7 @@ class TestRibbonUI : public CountingDispatchOf<IRibbonUI> {
 
 class TestRibbonControl : public CountingDispatchOf<IRibbonControl> {
  public:
-  explicit TestRibbonControl(const QString& id) : CountingDispatchOf(0, IID_IRibbonControl), id_(id) {}
+  explicit TestRibbonControl(const QString& id) : CountingDispatchOf(0), id_(id) {}
   STDMETHODIMP get_Id(BSTR* id) override {
     if (id == nullptr) return E_POINTER;
     *id = SysAllocStringLen(reinterpret_cast<const OLECHAR*>(id_.utf16()), static_cast<UINT>(id_.size()));

@@ -47,7 +47,7 @@ class TaskPaneTest : public window_test::WindowTest {
     return Records(*object_);
   }
 
-  StandInTaskPane* LastPane() { return factory_->panes().empty() ? nullptr : factory_->panes().back(); }
+  StandInTaskPane* LastPane() { return factory_->panes().empty() ? nullptr : factory_->panes().back().get(); }
 
   static ZTPCefHandler* SinkOf(StandInTaskPane* pane) { return static_cast<ZTPCefHandler*>(pane->notify()); }
 

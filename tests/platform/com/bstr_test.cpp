@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "platform/com/bstr.h"
 
@@ -70,6 +72,37 @@ TEST(Bstr, ReallocatesFromItsOwnText) {
   ASSERT_EQ(SysReAllocStringLen(&b, u"xyz", 2), TRUE);
   EXPECT_EQ(std::u16string(b, SysStringLen(b)), u"xy");
   SysFreeString(b);
+}
+
+// The holder's frees show as leaks or double frees in the sanitizer build.
+TEST(BstrHolder, OwnsTheStringItAdoptsAndHandsItOverWhenMoved) {
+  const BSTR made = SysAllocString(u"abc");
+  BstrHolder held = BstrHolder::Adopt(made);
+  EXPECT_EQ(held.get(), made);
+  EXPECT_EQ(held.length(), 3u);
+
+  BstrHolder moved = std::move(held);
+  EXPECT_EQ(held.get(), nullptr);
+  EXPECT_EQ(moved.get(), made);
+
+  BstrHolder other = BstrHolder::Adopt(SysAllocString(u"old"));
+  other = std::move(moved);
+  EXPECT_EQ(other.get(), made);
+  EXPECT_EQ(moved.get(), nullptr);
+  EXPECT_EQ(BstrHolder().length(), 0u);
+}
+
+TEST(BstrHolder, ReceiveFreesWhatIsHeldAndDetachHandsTheStringOut) {
+  BstrHolder held = BstrHolder::Adopt(SysAllocString(u"first"));
+  BSTR* slot = held.Receive();
+  EXPECT_EQ(*slot, nullptr);
+  *slot = SysAllocString(u"second");
+  EXPECT_EQ(std::u16string(held.get(), held.length()), u"second");
+
+  const BSTR detached = held.Detach();
+  EXPECT_EQ(held.get(), nullptr);
+  EXPECT_EQ(std::u16string(detached, SysStringLen(detached)), u"second");
+  SysFreeString(detached);
 }
 
 }  // namespace

@@ -130,7 +130,7 @@ TEST_F(OpenSaveUrlTest, OpenFromUrlOpensTheDownloadedBlockAndNamesTheDocument) {
   EXPECT_EQ(call.untitled, 0);
   EXPECT_EQ(call.with_window, -1);
   ASSERT_EQ(store_->opened().size(), 1u);
-  StandInStoredPresentation* opened = store_->opened()[0];
+  StandInStoredPresentation* opened = store_->opened()[0].get();
   EXPECT_EQ(opened->bytes(), kDeck);
   EXPECT_EQ(opened->document()->file_name(), u"x.pptx");
 
