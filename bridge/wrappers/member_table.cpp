@@ -1,5 +1,6 @@
 #include "bridge/wrappers/member_table.h"
 
+#include <array>
 #include <vector>
 
 #include "bridge/wrappers/js_api_base.h"
@@ -9,7 +10,38 @@
 #include "bridge/wrappers/value_conversion.h"
 #include "bridge/wrappers/wrapper_identity.h"
 
-ZJSCefV8Handler::ZJSCefV8Handler() {
+namespace {
+
+// Stamps that no two states of any tables share.
+std::uint64_t NextMembersStamp() {
+  static std::atomic<std::uint64_t> next{0};
+  return next.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+// Each thread's last member lookups: a member is looked up at every get, set
+// and call, by a name that mostly comes from the engine's record of the
+// property, at one address. An entry holds while its table's stamp is the
+// one it was made under and the name is the same, text compared.
+struct LookedUp {
+  static constexpr std::size_t kLongestName = 40;
+  const ZJSCefV8Handler* table = nullptr;
+  std::uint64_t stamp = 0;
+  const char16_t* text = nullptr;
+  std::size_t length = 0;
+  char16_t copy[kLongestName];  // the text, which may be gone from its address
+  std::optional<MemberInfo> member;
+};
+constexpr std::size_t kLookedUpSlots = 128;
+thread_local std::array<LookedUp, kLookedUpSlots> t_looked_up;
+
+LookedUp& LookedUpSlot(const ZJSCefV8Handler* table, const char16_t* text) {
+  const std::uintptr_t key = reinterpret_cast<std::uintptr_t>(table) ^ (reinterpret_cast<std::uintptr_t>(text) >> 3);
+  return t_looked_up[(key ^ (key >> 7)) % kLookedUpSlots];
+}
+
+}  // namespace
+
+ZJSCefV8Handler::ZJSCefV8Handler() : members_stamp_(NextMembersStamp()) {
   member_maps_.push_back(std::make_unique<Members>());
   members_.store(member_maps_.back().get(), std::memory_order_release);
 }
@@ -34,6 +66,7 @@ void ZJSCefV8Handler::SetMember(const std::string& name, MemberKind kind, int in
   member_count_.store(static_cast<int>(members.size()), std::memory_order_release);
   layout_ = nullptr;
   ++version_;
+  members_stamp_.store(NextMembersStamp(), std::memory_order_release);
 }
 
 int ZJSCefV8Handler::LookupIndex(const CefString& name) {
@@ -42,6 +75,26 @@ int ZJSCefV8Handler::LookupIndex(const CefString& name) {
 }
 
 std::optional<MemberInfo> ZJSCefV8Handler::LookupMember(const CefString& name) {
+  const std::u16string& text = name.str();
+  const std::uint64_t stamp = members_stamp_.load(std::memory_order_acquire);
+  LookedUp& known = LookedUpSlot(this, text.data());
+  if (known.table == this && known.stamp == stamp && known.text == text.data() && known.length == text.size() &&
+      std::char_traits<char16_t>::compare(known.copy, text.data(), text.size()) == 0) {
+    return known.member;
+  }
+  const std::optional<MemberInfo> member = FindMember(name);
+  if (text.size() <= LookedUp::kLongestName) {
+    known.table = this;
+    known.stamp = stamp;
+    known.text = text.data();
+    known.length = text.size();
+    std::char_traits<char16_t>::copy(known.copy, text.data(), text.size());
+    known.member = member;
+  }
+  return member;
+}
+
+std::optional<MemberInfo> ZJSCefV8Handler::FindMember(const CefString& name) {
   const Members& members = *members_.load(std::memory_order_acquire);
   // Member names are short and plain ASCII: their 8-bit form is made on the
   // stack; any other name is converted.
@@ -154,6 +207,7 @@ void ZJSCefV8Handler::Clear() {
     functions.swap(functions_);
     layout.swap(layout_);
     ++version_;
+    members_stamp_.store(NextMembersStamp(), std::memory_order_release);
   }
   // The function objects are dropped outside the lock.
 }
@@ -172,9 +226,10 @@ bool ZJSCefV8Handler::Execute(const CefString& name, CefRefPtr<CefV8Value> objec
   std::vector<VARIANT> args;
   if (!ConvertedForHost(ArgsToVariants(arguments, args), exception)) return true;
   if (wrapper->CheckArgs(name, args, exception)) {
-    ScriptCallTask task = ScriptCallTask::ForCall(wrapper.get(), name, object, &args, &exception);
-    run->PostTaskAndWait(&task);
-    if (exception.empty()) ConvertResult(task.result(), name, retval);
+    ScriptCallTask::Request request;
+    request.task().SetCall(wrapper.get(), name, object, &args, &exception);
+    run->PostTaskAndWait(&request.task());
+    if (exception.empty()) ConvertResult(request.task().result(), name, retval);
   }
   for (VARIANT& arg : args) VariantClear(&arg);
   return true;

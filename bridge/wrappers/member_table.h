@@ -101,6 +101,10 @@ class ZJSCefV8Handler : public CefV8Handler {
   };
   using Members = std::unordered_map<std::string, MemberInfo, NameHash, std::equal_to<>>;
 
+  // Finds a member in the table itself; LookupMember asks it only when the
+  // calling thread's own memory of recent lookups has no answer.
+  std::optional<MemberInfo> FindMember(const CefString& name);
+
   mutable std::atomic<int> ref_count_{0};
   std::mutex lock_;
   // The members, looked up without the lock at every get, set and call,
@@ -116,4 +120,7 @@ class ZJSCefV8Handler : public CefV8Handler {
   CefRefPtr<CefEngineObjectLayout> layout_;
   // Counts the changes of the members: a layout made meanwhile is not kept.
   std::uint64_t version_ = 0;
+  // Names the members as they are now, among every table's: each thread
+  // keeps its last lookups by it (LookupMember), read without the lock.
+  std::atomic<std::uint64_t> members_stamp_;
 };
