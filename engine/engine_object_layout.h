@@ -18,6 +18,10 @@
 #include "engine/cef_string.h"
 #include "engine/cef_v8.h"
 
+namespace engine {
+class CompiledLayout;
+}  // namespace engine
+
 class CefEngineObjectLayout : public virtual CefBase {
  public:
   enum class Kind {
@@ -36,6 +40,7 @@ class CefEngineObjectLayout : public virtual CefBase {
   };
 
   CefEngineObjectLayout();
+  ~CefEngineObjectLayout() override;
 
   // Append properties; names must differ from one another.
   // As SetValue(name, settings, attribute).
@@ -52,7 +57,12 @@ class CefEngineObjectLayout : public virtual CefBase {
   std::uint64_t serial() const { return serial_; }
 
  private:
+  friend class engine::CompiledLayout;
   void Append(Property property);
+
+  // The engine's form of the layout in the context it was last used in.
+  std::uint32_t compiled_for_document_ = 0;
+  CefRefPtr<engine::CompiledLayout> compiled_;
 
   std::vector<Property> properties_;
   std::uint64_t serial_;

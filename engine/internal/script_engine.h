@@ -110,6 +110,11 @@ class CompiledLayout : public virtual CefBase {
   // Lets go of the template and the functions (renderer thread).
   void Forget();
 
+  // The compiled form of |layout| that it keeps for |document_id|, or null;
+  // and keeping one (renderer thread).
+  static CefRefPtr<CompiledLayout> KeptBy(const CefEngineObjectLayout& layout, std::uint32_t document_id);
+  static void KeepIn(CefEngineObjectLayout& layout, std::uint32_t document_id, CefRefPtr<CompiledLayout> compiled);
+
   v8::Global<v8::ObjectTemplate> object_template;
   // By address: the template's properties point to them.
   std::vector<std::unique_ptr<Method>> methods;

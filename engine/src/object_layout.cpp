@@ -18,6 +18,8 @@ std::uint64_t NextLayoutSerial() {
 
 CefEngineObjectLayout::CefEngineObjectLayout() : serial_(NextLayoutSerial()) {}
 
+CefEngineObjectLayout::~CefEngineObjectLayout() = default;
+
 void CefEngineObjectLayout::AddAccessor(const CefString& name, cef_v8_accesscontrol_t settings,
                                         cef_v8_propertyattribute_t attribute) {
   Append(Property{Kind::kAccessor, name, settings, attribute, nullptr});
@@ -35,6 +37,8 @@ void CefEngineObjectLayout::AddOwnValue(const CefString& name, cef_v8_propertyat
 void CefEngineObjectLayout::Append(Property property) {
   properties_.push_back(std::move(property));
   serial_ = NextLayoutSerial();
+  compiled_for_document_ = 0;
+  compiled_ = nullptr;
 }
 
 namespace engine {
@@ -43,15 +47,32 @@ namespace {
 // The layout as compiled for |context| (of |document|, which keeps it; a
 // context of no document compiles it anew).
 CefRefPtr<CompiledLayout> CompiledFor(v8::Local<v8::Context> context, Document* document,
-                                      const CefEngineObjectLayout& layout) {
+                                      CefEngineObjectLayout& layout) {
   if (!document) return CompileLayout(context, layout);
-  if (CefRefPtr<CompiledLayout> known = document->Layout(layout.serial())) return known;
-  CefRefPtr<CompiledLayout> compiled = CompileLayout(context, layout);
-  if (compiled) document->StoreLayout(layout.serial(), compiled);
+  // A layout is mostly used in one context: it keeps its compiled form for
+  // the last one.
+  if (CefRefPtr<CompiledLayout> kept = CompiledLayout::KeptBy(layout, document->id())) return kept;
+  CefRefPtr<CompiledLayout> compiled = document->Layout(layout.serial());
+  if (!compiled) {
+    compiled = CompileLayout(context, layout);
+    if (!compiled) return nullptr;
+    document->StoreLayout(layout.serial(), compiled);
+  }
+  CompiledLayout::KeepIn(layout, document->id(), compiled);
   return compiled;
 }
 
 }  // namespace
+
+CefRefPtr<CompiledLayout> CompiledLayout::KeptBy(const CefEngineObjectLayout& layout, std::uint32_t document_id) {
+  return layout.compiled_for_document_ == document_id ? layout.compiled_ : nullptr;
+}
+
+void CompiledLayout::KeepIn(CefEngineObjectLayout& layout, std::uint32_t document_id,
+                            CefRefPtr<CompiledLayout> compiled) {
+  layout.compiled_for_document_ = document_id;
+  layout.compiled_ = std::move(compiled);
+}
 }  // namespace engine
 
 CefRefPtr<CefV8Value> CefEngineCreateObject(CefRefPtr<CefV8Accessor> accessor,
