@@ -5,9 +5,14 @@
 #   handover_over_spin                  a property read handed over to the host
 #                                       thread / a bare spinning round trip
 #                                       between the same two threads
+#   handover_spin_ns                    that round trip: whether the two
+#                                       threads ran on a near pair of cores
+#                                       (100-150 ns) or a far one (300 ns on)
 #   handover_over_accessor              the same read / a raw V8 accessor read
 #   wrapper90_over_template             making a 90-member wrapper / an object
 #                                       of a V8 template with 90 accessors
+#   first_wrapper_ms                    the first wrapper of a 90-member class
+#                                       in a new page
 #   create_ribbon_ms                    CreateRibbon of a trivial add-in
 #   rss_growth_kb_per_million_wrappers  resident memory growth over 10^6
 #                                       wrappers made and collected
@@ -51,6 +56,7 @@ if hand_over:
     print(f"  hand-over / spin {hand_over['handover_over_spin']:.2f}, "
           f"hand-over / accessor {hand_over['handover_over_accessor']:.1f}")
     headlines["handover_over_spin"] = hand_over["handover_over_spin"]
+    headlines["handover_spin_ns"] = hand_over["spin_ns"]
     headlines["handover_over_accessor"] = hand_over["handover_over_accessor"]
 
 creations = [(name.split("/")[1], b) for name, b in runs.items() if name.startswith("BM_WrapperCreation/")]
@@ -62,6 +68,11 @@ if creations:
               f"{b['wrapper_over_template']:7.2f}")
         if int(b["members"]) == 90:
             headlines["wrapper90_over_template"] = b["wrapper_over_template"]
+
+first = runs.get("BM_FirstWrapper")
+if first:
+    print(f"First wrapper of a 90-member class in a new page: {first['first_wrapper_ms']:.3f} ms")
+    headlines["first_wrapper_ms"] = first["first_wrapper_ms"]
 
 ribbon = runs.get("BM_CreateRibbon")
 if ribbon:

@@ -37,8 +37,10 @@ HANDLE HandOver::LevelEvent(int level) {
 }
 
 void HandOver::PostTask(ScriptCallTask* task) {
-  pending_task_.store(task, std::memory_order_release);
-  WakeHostThread();
+  task->Posted();
+  // The task is the host thread's word: it looks for it as it spins.
+  pending_task_.store(task, std::memory_order_seq_cst);
+  hand_over::WakeUnlessSpinning(host_spinning_, task_ready_event_);
 }
 
 std::shared_ptr<RunStart> HandOver::WaitForTask(ScriptCallTask* task, int level) {
@@ -69,9 +71,13 @@ void HandOver::WakeHostThread() {
 DWORD HandOver::WaitForHostWake(std::chrono::steady_clock::time_point& deadline, bool& restart_deadline,
                                 std::chrono::milliseconds limit) {
   const auto woken = [this] {
-    return host_wake_.load(std::memory_order_seq_cst) && host_wake_.exchange(false, std::memory_order_seq_cst);
+    return pending_task_.load(std::memory_order_seq_cst) != nullptr || host_wake_.load(std::memory_order_seq_cst);
   };
-  if (hand_over::SpinUntil(host_spinning_, woken)) return WAIT_OBJECT_0;
+  if (hand_over::SpinUntil(host_spinning_, woken)) {
+    // The loop looks for whatever woke it; a task needs no word of its own.
+    if (host_wake_.load(std::memory_order_relaxed)) host_wake_.store(false, std::memory_order_seq_cst);
+    return WAIT_OBJECT_0;
+  }
   if (std::exchange(restart_deadline, false)) deadline = std::chrono::steady_clock::now() + limit;
   HANDLE task_ready = task_ready_event_;
   const DWORD result =
@@ -81,7 +87,13 @@ DWORD HandOver::WaitForHostWake(std::chrono::steady_clock::time_point& deadline,
   return result;
 }
 
-ScriptCallTask* HandOver::TakeTask() { return pending_task_.exchange(nullptr, std::memory_order_acq_rel); }
+ScriptCallTask* HandOver::TakeTask() {
+  // The renderer thread posts its next task only once this one is done,
+  // after it is taken here: no exchange is needed.
+  ScriptCallTask* task = pending_task_.load(std::memory_order_acquire);
+  if (task != nullptr) pending_task_.store(nullptr, std::memory_order_relaxed);
+  return task;
+}
 
 void HandOver::WakeRendererThread(int level) {
   if (!renderer_spinning_.load(std::memory_order_seq_cst)) {

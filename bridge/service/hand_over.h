@@ -3,10 +3,10 @@
 // in progress.
 //
 // - The host thread waits in the nested loop of the innermost run for its
-//   wake word (WaitForHostWake). The renderer thread puts the request, a
-//   ScriptCallTask on its own stack, in the pending slot (PostTask), which
-//   sets the word and wakes the host thread; it then waits for exactly that
-//   task (WaitForTask).
+//   wake word (WaitForHostWake). The renderer thread puts the request, the
+//   ScriptCallTask of its depth (script_call_task.h), in the pending slot
+//   (PostTask), which sets the word and wakes the host thread; it then
+//   waits for exactly that task (WaitForTask).
 // - The host thread takes the task (TakeTask), runs it, marks it done and
 //   wakes the renderer thread at the level the task was made at
 //   (WakeRendererThread). Each level has an event of its own: a host call
@@ -16,8 +16,9 @@
 //   in WaitForTask: the host thread hands it the run's start through the
 //   run-start slot (PostRunStart), and WaitForTask returns it to be started
 //   there before the wait goes on.
-// - Whatever else must wake the host thread's loop (a run that can no
-//   longer reach its end) sets the wake word too (WakeHostThread).
+// - The pending task is itself the word the host thread's loop looks for;
+//   whatever else must wake that loop (a run that can no longer reach its
+//   end) sets a second word beside it (WakeHostThread).
 // - Each side spins briefly on the word the other one writes before it
 //   sleeps on its event, and publishes that it spins; the other side sets
 //   the event only when the waiter does not spin (hand_over_spin.h). A
@@ -57,7 +58,8 @@ class HandOver {
   // Any thread: wakes the host thread's loop.
   void WakeHostThread();
 
-  // Host thread. Waits until the wake word is set (WAIT_OBJECT_0), a message
+  // Host thread. Waits until a task is pending or the wake word is set
+  // (WAIT_OBJECT_0), a message
   // is sent to the thread (WAIT_OBJECT_0 + 1) or |deadline| passes
   // (WAIT_TIMEOUT). A wait that is about to sleep first moves |deadline| to
   // |limit| from now when |restart_deadline| says so, and clears that.
@@ -73,8 +75,8 @@ class HandOver {
   HANDLE LevelEvent(int level);
 
   // Each word on a cache line with what the same thread writes. The
-  // renderer thread writes the pending task, the host thread's wake word
-  // and whether it spins itself.
+  // renderer thread writes the pending task and the wake word (the host
+  // thread takes both), and whether it spins itself.
   alignas(64) std::atomic<ScriptCallTask*> pending_task_{nullptr};
   std::atomic<bool> host_wake_{false};
   alignas(64) std::atomic<bool> renderer_spinning_{false};

@@ -167,9 +167,11 @@ class ZJSApiService : public IZJSApiService, public RunState, public BrowserOwne
   // Given once, before the first Init; kept for the life of the process.
   std::unique_ptr<ServiceParts> parts_;
   HandOver hand_over_;
-  // Read by the renderer thread at every request.
+  // Read by the renderer thread at every request, written only as levels
+  // come and go: alone on its cache line.
   alignas(64) std::atomic<int> depth_{0};
-  int end_flag_ = 0;
+  // The host thread's own, written around every task.
+  alignas(64) int end_flag_ = 0;
   // Tasks the host thread is running now, one per level at most.
   int running_tasks_ = 0;
   CefRefPtr<ZJSBrowsersSession> browsers_session_;

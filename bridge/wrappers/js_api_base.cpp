@@ -61,9 +61,10 @@ bool ZJSApiBase::Get(const CefString& name, const CefRefPtr<CefV8Value> object, 
                      CefString& exception) {
   RunState* run = RunInProgress(exception);
   if (run == nullptr) return true;
-  ScriptCallTask task = ScriptCallTask::ForGet(this, name, object, &exception);
-  run->PostTaskAndWait(&task);
-  if (exception.empty()) ConvertResult(task.result(), name, retval);
+  ScriptCallTask::Request request;
+  request.task().SetGet(this, name, object, &exception);
+  run->PostTaskAndWait(&request.task());
+  if (exception.empty()) ConvertResult(request.task().result(), name, retval);
   return true;
 }
 
@@ -75,8 +76,9 @@ bool ZJSApiBase::Set(const CefString& name, const CefRefPtr<CefV8Value> object, 
   if (!ConvertedForHost(ArgsToVariants(value, MemberConversion(name), values), exception)) return true;
   if (CheckArgs(name, values, exception)) {
     VariantHolder checked(values[0]);
-    ScriptCallTask task = ScriptCallTask::ForSet(this, name, object, checked.get(), &exception);
-    run->PostTaskAndWait(&task);
+    ScriptCallTask::Request request;
+    request.task().SetSet(this, name, object, checked.get(), &exception);
+    run->PostTaskAndWait(&request.task());
   }
   for (VARIANT& v : values) VariantClear(&v);
   return true;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -50,12 +51,6 @@ BSTR MemberNameText(const CefString& name) {
   return slot.bstr;
 }
 
-// The fields are written in place: they own nothing (the name's text is the
-// thread's), so they need no VARIANT of their own.
-void SetI4(VARIANT& field, LONG value) {
-  field.vt = VT_I4;
-  field.lVal = value;
-}
 
 // The reading thread's copy of each name it was handed, by the BSTR that
 // carried it, so that a request copies no text. A BSTR freed with its
@@ -95,50 +90,105 @@ const CefString& NameCarriedBy(BSTR text) {
 
 }  // namespace
 
-ScriptCallTask::ScriptCallTask(ScriptCallKind kind, ZJSApiBase* wrapper, const CefString& name,
-                               CefRefPtr<CefV8Value> object, const void* operand, CefString* exception)
-    : object_(std::move(object)) {
-  SetI4(fields_[field_count_++], static_cast<int>(kind));
-  AppendPointer(wrapper);
-  VARIANT& text = fields_[field_count_++];
-  text.vt = VT_BSTR;
-  text.bstrVal = MemberNameText(name);
-  AppendPointer(&object_);
-  switch (kind) {
-    case ScriptCallKind::kGet:
-      AppendPointer(result_.get());
-      AppendPointer(exception);
-      break;
-    case ScriptCallKind::kSet:
-      AppendPointer(operand);
-      AppendPointer(exception);
-      break;
-    case ScriptCallKind::kCall:
-      AppendPointer(operand);
-      AppendPointer(result_.get());
-      AppendPointer(exception);
-      break;
-  }
+namespace {
+
+// The renderer thread's tasks, one per depth of requests in flight, kept for
+// the thread's life at addresses that never move.
+struct RendererTasks {
+  std::deque<ScriptCallTask> tasks;
+  std::size_t in_flight = 0;
+};
+
+RendererTasks& Tasks() {
+  thread_local RendererTasks tasks;
+  return tasks;
 }
 
-// The other fields are integers; the name is not the task's.
+}  // namespace
+
+ScriptCallTask::Request::Request() {
+  RendererTasks& tasks = Tasks();
+  if (tasks.in_flight == tasks.tasks.size()) tasks.tasks.emplace_back();
+  task_ = &tasks.tasks[tasks.in_flight++];
+}
+
+ScriptCallTask::Request::~Request() {
+  VariantClear(task_->result());
+  --Tasks().in_flight;
+}
+
+ScriptCallTask::ScriptCallTask() {
+  for (VARIANT& field : fields_) VariantInit(&field);
+}
+
+// The fields own nothing (the name is not the task's).
 ScriptCallTask::~ScriptCallTask() = default;
 
-// Each is made in place where its caller keeps it (never copied): the
-// record points into the task.
-ScriptCallTask ScriptCallTask::ForGet(ZJSApiBase* wrapper, const CefString& name, CefRefPtr<CefV8Value> object,
-                                      CefString* exception) {
-  return ScriptCallTask(ScriptCallKind::kGet, wrapper, name, std::move(object), nullptr, exception);
+void ScriptCallTask::SetGet(ZJSApiBase* wrapper, const CefString& name, const CefRefPtr<CefV8Value>& object,
+                            CefString* exception) {
+  Set(ScriptCallKind::kGet, wrapper, name, object, nullptr, exception);
 }
 
-ScriptCallTask ScriptCallTask::ForSet(ZJSApiBase* wrapper, const CefString& name, CefRefPtr<CefV8Value> object,
-                                      VARIANT* value, CefString* exception) {
-  return ScriptCallTask(ScriptCallKind::kSet, wrapper, name, std::move(object), value, exception);
+void ScriptCallTask::SetSet(ZJSApiBase* wrapper, const CefString& name, const CefRefPtr<CefV8Value>& object,
+                            VARIANT* value, CefString* exception) {
+  Set(ScriptCallKind::kSet, wrapper, name, object, value, exception);
 }
 
-ScriptCallTask ScriptCallTask::ForCall(ZJSApiBase* wrapper, const CefString& name, CefRefPtr<CefV8Value> object,
-                                       std::vector<VARIANT>* args, CefString* exception) {
-  return ScriptCallTask(ScriptCallKind::kCall, wrapper, name, std::move(object), args, exception);
+void ScriptCallTask::SetCall(ZJSApiBase* wrapper, const CefString& name, const CefRefPtr<CefV8Value>& object,
+                             std::vector<VARIANT>* args, CefString* exception) {
+  Set(ScriptCallKind::kCall, wrapper, name, object, args, exception);
+}
+
+void ScriptCallTask::Set(ScriptCallKind kind, ZJSApiBase* wrapper, const CefString& name,
+                         const CefRefPtr<CefV8Value>& object, const void* operand, CefString* exception) {
+  SetKind(kind);
+  SetPointer(kWrapperField, wrapper);
+  SetName(MemberNameText(name));
+  SetPointer(kObjectField, &object);
+  switch (kind) {
+    case ScriptCallKind::kGet:
+      SetPointer(4, result_.get());
+      SetPointer(5, exception);
+      break;
+    case ScriptCallKind::kSet:
+      SetPointer(4, operand);
+      SetPointer(5, exception);
+      break;
+    case ScriptCallKind::kCall:
+      SetPointer(4, operand);
+      SetPointer(5, result_.get());
+      SetPointer(6, exception);
+      break;
+  }
+  const std::uint8_t count = kind == ScriptCallKind::kCall ? 7 : 6;
+  if (field_count_ != count) field_count_ = count;
+}
+
+void ScriptCallTask::SetKind(ScriptCallKind kind) {
+  VARIANT& field = fields_[kKindField];
+  const LONG value = static_cast<LONG>(kind);
+  if (field.vt == VT_I4 && field.lVal == value) return;
+  field.vt = VT_I4;
+  field.lVal = value;
+}
+
+void ScriptCallTask::SetName(BSTR text) {
+  VARIANT& field = fields_[kNameField];
+  if (field.vt == VT_BSTR && field.bstrVal == text) return;
+  field.vt = VT_BSTR;
+  field.bstrVal = text;
+}
+
+void ScriptCallTask::SetPointer(int index, const void* pointer) {
+  VARIANT& field = fields_[index];
+  if (field.vt == kPointerVarType && PointerAt(index) == pointer) return;
+  const auto bits = reinterpret_cast<std::intptr_t>(pointer);
+  field.vt = kPointerVarType;
+  if constexpr (sizeof(void*) == 8) {
+    field.llVal = static_cast<LONGLONG>(bits);
+  } else {
+    field.lVal = static_cast<LONG>(bits);
+  }
 }
 
 void ScriptCallTask::ForgetCarriedNames() {
@@ -148,19 +198,8 @@ void ScriptCallTask::ForgetCarriedNames() {
 
 int ScriptCallTask::CarriedNameCount() { return static_cast<int>(CarriedNames().size()); }
 
-void ScriptCallTask::AppendPointer(const void* pointer) {
-  const auto bits = reinterpret_cast<std::intptr_t>(pointer);
-  VARIANT& field = fields_[field_count_++];
-  field.vt = kPointerVarType;
-  if constexpr (sizeof(void*) == 8) {
-    field.llVal = static_cast<LONGLONG>(bits);
-  } else {
-    field.lVal = static_cast<LONG>(bits);
-  }
-}
-
 void* ScriptCallTask::PointerAt(std::size_t index) const {
-  if (index >= field_count_ || fields_[index].vt != kPointerVarType) return nullptr;
+  if (index >= fields_.size() || fields_[index].vt != kPointerVarType) return nullptr;
   if constexpr (sizeof(void*) == 8) {
     return reinterpret_cast<void*>(static_cast<std::intptr_t>(fields_[index].llVal));
   } else {
@@ -179,8 +218,8 @@ const CefString& ScriptCallTask::member_name() const {
   return NameCarriedBy(name.bstrVal);
 }
 
-CefRefPtr<CefV8Value>* ScriptCallTask::object() const {
-  return static_cast<CefRefPtr<CefV8Value>*>(PointerAt(kObjectField));
+const CefRefPtr<CefV8Value>* ScriptCallTask::object() const {
+  return static_cast<const CefRefPtr<CefV8Value>*>(PointerAt(kObjectField));
 }
 
 VARIANT* ScriptCallTask::variant_operand() const { return static_cast<VARIANT*>(PointerAt(4)); }

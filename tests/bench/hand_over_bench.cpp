@@ -1,5 +1,5 @@
-// BM_HandOver: three reads side by side, in alternating rounds, the best
-// round of each counting (the machine may be busy with other work):
+// BM_HandOver: three reads side by side, in alternating rounds (the machine
+// may be busy with other work):
 //   hand_over     a page script reads a wrapper property (t.Value): each
 //                 read goes from the renderer thread to the host thread and
 //                 back;
@@ -7,6 +7,11 @@
 //                 spinning on a word that the other one writes;
 //   raw_accessor  a page script reads a property of an object made from a
 //                 plain V8 template with a native accessor (raw.Value).
+// The cost of a round trip depends mostly on which two cores the threads
+// run on, and that can change from one round to the next: a round measures
+// the round trip just before and just after its hand-over, and counts for
+// the ratio only when both agree. The round with the fastest hand-over among
+// those gives the figures, its own round trip beside them.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -88,13 +93,28 @@ void BM_HandOver(benchmark::State& state) {
   World& world = World::Get();
   InstallRawAccessorObject(world);
   constexpr double kNone = std::numeric_limits<double>::infinity();
+  // Round trips within this factor of each other ran on the same pair.
+  constexpr double kSamePair = 1.25;
   double hand_over = kNone, spin = kNone, raw = kNone;
+  double any_hand_over = kNone, any_spin = kNone;
   for (auto _ : state) {
     for (int round = 0; round < kRounds; ++round) {
-      hand_over = std::min(hand_over, ScriptReadNanoseconds(world, "t.Value", kHandOverReads));
-      spin = std::min(spin, SpinRoundTripNanoseconds(kSpinTrips));
+      const double before = SpinRoundTripNanoseconds(kSpinTrips);
+      const double read = ScriptReadNanoseconds(world, "t.Value", kHandOverReads);
+      const double after = SpinRoundTripNanoseconds(kSpinTrips);
+      if (std::max(before, after) <= kSamePair * std::min(before, after) && read < hand_over) {
+        hand_over = read;
+        spin = (before + after) / 2;
+      }
+      any_hand_over = std::min(any_hand_over, read);
+      any_spin = std::min({any_spin, before, after});
       raw = std::min(raw, ScriptReadNanoseconds(world, "raw.Value", kRawReads));
     }
+  }
+  // No round kept to one pair: the best of each.
+  if (hand_over == kNone) {
+    hand_over = any_hand_over;
+    spin = any_spin;
   }
   state.counters["hand_over_ns"] = hand_over;
   state.counters["spin_ns"] = spin;

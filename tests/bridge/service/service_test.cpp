@@ -352,7 +352,9 @@ TEST(ScriptCallTaskTest, CarriesItsFieldsInOrderWithPointersAtPointerWidth) {
   std::vector<VARIANT> args;
   auto* wrapper = reinterpret_cast<ZJSApiBase*>(static_cast<std::uintptr_t>(0x123456789ABCull));
 
-  ScriptCallTask get = ScriptCallTask::ForGet(wrapper, "Value", object, &exception);
+  ScriptCallTask::Request request;
+  ScriptCallTask& get = request.task();
+  get.SetGet(wrapper, "Value", object, &exception);
   ASSERT_EQ(get.fields().size(), 6u);
   EXPECT_EQ(get.fields()[0].vt, VT_I4);
   EXPECT_EQ(get.fields()[0].lVal, 0);
@@ -360,18 +362,33 @@ TEST(ScriptCallTaskTest, CarriesItsFieldsInOrderWithPointersAtPointerWidth) {
   EXPECT_EQ(get.wrapper(), wrapper);
   EXPECT_EQ(get.fields()[2].vt, VT_BSTR);
   EXPECT_EQ(get.member_name().ToString(), "Value");
-  EXPECT_NE(get.object(), nullptr);
+  EXPECT_EQ(get.object(), &object);
   EXPECT_EQ(get.variant_operand(), get.result());
   EXPECT_EQ(get.exception(), &exception);
 
-  ScriptCallTask call = ScriptCallTask::ForCall(wrapper, "Add", object, &args, &exception);
+  // A nested request has a task of its own.
+  ScriptCallTask::Request nested;
+  ScriptCallTask& call = nested.task();
+  EXPECT_NE(&call, &get);
+  call.SetCall(wrapper, "Add", object, &args, &exception);
   ASSERT_EQ(call.fields().size(), 7u);
   EXPECT_EQ(call.kind(), 2);
   for (std::size_t i : {1u, 3u, 4u, 5u, 6u}) EXPECT_EQ(call.fields()[i].vt, kPointerVarType) << i;
   EXPECT_EQ(call.call_arguments(), &args);
   EXPECT_EQ(call.call_result(), call.result());
   EXPECT_EQ(call.exception(), &exception);
+  // Done once the host thread has run it after it was posted.
+  call.Posted();
   EXPECT_FALSE(call.IsDone());
+  call.MarkDone();
+  EXPECT_TRUE(call.IsDone());
+
+  // The same task serves the next request of its depth, the fields that
+  // change changed.
+  get.SetCall(wrapper, "Add", object, &args, &exception);
+  EXPECT_EQ(get.kind(), 2);
+  EXPECT_EQ(get.fields().size(), 7u);
+  EXPECT_EQ(get.member_name().ToString(), "Add");
 }
 
 }  // namespace
