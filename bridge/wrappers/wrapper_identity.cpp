@@ -96,6 +96,7 @@ class TokenRegistry {
   const Entry* Find(int token) {
     const Entry& slot = SlotOf(token);
     if (slot.token == token) return &slot;
+    if (side_.empty()) return nullptr;
     const auto it = side_.find(token);
     return it == side_.end() ? nullptr : &it->second;
   }
