@@ -15,6 +15,7 @@
 #include "engine/cef_settings.h"
 #include "engine/cef_window_info.h"
 #include "host/interfaces/izjs_api_host.h"
+#include "platform/com/com_ref.h"
 #include "platform/com/dispatch.h"
 #include "platform/win32/kernel/handles.h"
 #include "platform/win32/messages/messages.h"
@@ -55,16 +56,15 @@ ZJSApiService::~ZJSApiService() = default;
 IZJSApiService* CreateJSApiServiceForHost(IZJSApiHost* host, std::unique_ptr<ServiceParts> parts) {
   ZJSApiService& service = ZJSApiService::Instance();
   service.SetParts(std::move(parts));
-  IUnknown* queried = nullptr;
+  // The pointer is kept without a reference: the application outlives us.
+  ComRef<IUnknown> queried;
   if (host != nullptr) {
     if (IUnknown* application = host->GetApplicationObject(0)) {
-      application->QueryInterface(IID_PresentationApplication, reinterpret_cast<void**>(&queried));
+      application->QueryInterface(IID_PresentationApplication, reinterpret_cast<void**>(queried.Receive()));
     }
-    application_interface.store(queried);
+    application_interface.store(queried.get());
   }
   service.Init(host);
-  // The pointer is kept without a reference: the application outlives us.
-  if (queried) queried->Release();
   return &service;
 }
 
@@ -105,11 +105,8 @@ int ZJSApiService::Init(IZJSApiHost* host) {
   host_ = host;
 
   const std::string function_name = ApplicationFunctionName(host->GetApplicationKind());
-  IDispatch* application = nullptr;
-  if (IUnknown* object = host->GetApplicationObject(0)) {
-    object->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&application));
-  }
-  CefRefPtr<CefApp> global = parts_->CreateWindowObject(function_name, application, host);
+  const ComRef<IDispatch> application = QueryAs<IDispatch>(host->GetApplicationObject(0));
+  CefRefPtr<CefApp> global = parts_->CreateWindowObject(function_name, application.get(), host);
 
   CefSettings settings;
   settings.single_process = 1;
@@ -117,8 +114,6 @@ int ZJSApiService::Init(IZJSApiHost* host) {
   settings.multi_threaded_message_loop = 1;
   settings.log_severity = LOGSEVERITY_DISABLE;
   CefInitialize(CefMainArgs(), settings, global.get(), nullptr);
-
-  if (application) application->Release();
   return 1;
 }
 
@@ -126,6 +121,8 @@ int ZJSApiService::CreateRibbon(LPCWSTR folder, LPCWSTR name, IDispatch** ribbon
   if (!browsers_session_) return -1;  // not initialised
   AddinRibbon* ribbon = parts_->CreateRibbon();
   if (ribbon == nullptr) return -1;
+  // The ribbon's first reference: the caller's in the end, or released.
+  ComRef<IDispatch> made = ComRef<IDispatch>::Adopt(ribbon->AsDispatch());
 
   QString path = QStringFromWide(folder) + QStringFromWide(name);
   path.replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -140,10 +137,7 @@ int ZJSApiService::CreateRibbon(LPCWSTR folder, LPCWSTR name, IDispatch** ribbon
   window.window_name = "JSCEFWINDOW_RIBBON";
   window.windowless_rendering_enabled = 0;
   CefBrowserSettings browser_settings;
-  if (!CefBrowserHost::CreateBrowser(window, ribbon->GetClient().get(), url, browser_settings, nullptr)) {
-    ribbon->AsDispatch()->Release();
-    return -1;
-  }
+  if (!CefBrowserHost::CreateBrowser(window, ribbon->GetClient().get(), url, browser_settings, nullptr)) return -1;
 
   // Every pass takes the last-added id. The page is the browser that the
   // ribbon's client registered when its load had ended (the last-added id
@@ -183,11 +177,7 @@ int ZJSApiService::CreateRibbon(LPCWSTR folder, LPCWSTR name, IDispatch** ribbon
   }
 
   ribbon->SetRibbonFile(path + QStringLiteral("/ribbon.xml"), browser_id);
-  if (ribbon_out) {
-    *ribbon_out = ribbon->AsDispatch();
-  } else {
-    ribbon->AsDispatch()->Release();
-  }
+  if (ribbon_out) *ribbon_out = made.Detach();
   return browser_id;
 }
 

@@ -14,18 +14,12 @@
 #include "platform/com/variant_holder.h"
 
 ZJSApiBase::ZJSApiBase(IUnknown* host_interface)
-    : host_interface_(host_interface), identity_(ZJSWrapperRegistry::Issue(this, CurrentContextBrowserId())) {
-  if (host_interface_) host_interface_->AddRef();
-}
+    : host_interface_(host_interface), identity_(ZJSWrapperRegistry::Issue(this, CurrentContextBrowserId())) {}
 
 ZJSApiBase::ZJSApiBase(IUnknown* host_interface, SharedByAllPages)
-    : host_interface_(host_interface), identity_(ZJSWrapperRegistry::Issue(this, ZJSWrapperRegistry::kAllPages)) {
-  if (host_interface_) host_interface_->AddRef();
-}
+    : host_interface_(host_interface), identity_(ZJSWrapperRegistry::Issue(this, ZJSWrapperRegistry::kAllPages)) {}
 
-ZJSApiBase::~ZJSApiBase() {
-  if (host_interface_) host_interface_->Release();
-}
+ZJSApiBase::~ZJSApiBase() = default;
 
 void ZJSApiBase::AddRef() const { ref_count_.fetch_add(1, std::memory_order_relaxed); }
 
@@ -105,7 +99,7 @@ CefRefPtr<CefV8Value>& ZJSApiBase::CreateObject(CefRefPtr<CefV8Value>& out) {
   return out;
 }
 
-IUnknown* ZJSApiBase::GetInterface() { return host_interface_; }
+IUnknown* ZJSApiBase::GetInterface() { return host_interface_.get(); }
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "bridge/wrappers/member_table.h"
 #include "bridge/wrappers/message_texts.h"
 #include "engine/cef_v8.h"
+#include "platform/com/com_ref.h"
 #include "platform/com/unknown.h"
 #include "platform/com/variant.h"
 
@@ -110,7 +111,7 @@ class ZJSApiBase : public CefV8Accessor {
   // the renderer thread, or the host thread while the renderer waits).
   ZJSCefV8Handler* CurrentMemberTable();
 
-  IUnknown* host_interface_;
+  const ComRef<IUnknown> host_interface_;
   int identity_;
   CefRefPtr<ZJSCefV8Handler> table_;
   std::uint64_t table_key_ = 0;  // 0: none
