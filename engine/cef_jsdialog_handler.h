@@ -19,9 +19,8 @@ class CefJSDialogHandler : public virtual CefBase {
   // Return true to show the dialog yourself (answering |callback|); false
   // lets the engine show its own.
   virtual bool OnJSDialog(CefRefPtr<CefBrowser> browser, const CefString& origin_url, const CefString& accept_lang,
-                          JSDialogType dialog_type, const CefString& message_text,
-                          const CefString& default_prompt_text, CefRefPtr<CefJSDialogCallback> callback,
-                          bool& suppress_message) {
+                          JSDialogType dialog_type, const CefString& message_text, const CefString& default_prompt_text,
+                          CefRefPtr<CefJSDialogCallback> callback, bool& suppress_message) {
     return false;
   }
   virtual bool OnBeforeUnloadDialog(CefRefPtr<CefBrowser> browser, const CefString& message_text, bool is_reload,

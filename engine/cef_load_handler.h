@@ -13,8 +13,7 @@ class CefLoadHandler : public virtual CefBase {
 
   // The browser started (isLoading true) or finished loading its main
   // frame; a finished load comes after every OnLoadEnd or OnLoadError.
-  virtual void OnLoadingStateChange(CefRefPtr<CefBrowser> browser, bool isLoading, bool canGoBack,
-                                    bool canGoForward) {}
+  virtual void OnLoadingStateChange(CefRefPtr<CefBrowser> browser, bool isLoading, bool canGoBack, bool canGoForward) {}
   // A frame's new document is about to be set up (before its context is
   // created and its scripts run).
   virtual void OnLoadStart(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame) {}

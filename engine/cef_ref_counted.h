@@ -39,19 +39,19 @@ class CefRefCount {
 
 // Implements the three CefBase operations for ClassName, deleting the object
 // when the last reference goes. Use it once in the most derived class.
-#define IMPLEMENT_REFCOUNTING(ClassName)                        \
- public:                                                        \
-  void AddRef() const override { ref_count_.AddRef(); }         \
-  bool Release() const override {                               \
-    if (ref_count_.Release()) {                                 \
-      delete static_cast<const ClassName*>(this);               \
-      return true;                                              \
-    }                                                           \
-    return false;                                               \
-  }                                                             \
+#define IMPLEMENT_REFCOUNTING(ClassName)                             \
+ public:                                                             \
+  void AddRef() const override { ref_count_.AddRef(); }              \
+  bool Release() const override {                                    \
+    if (ref_count_.Release()) {                                      \
+      delete static_cast<const ClassName*>(this);                    \
+      return true;                                                   \
+    }                                                                \
+    return false;                                                    \
+  }                                                                  \
   bool HasOneRef() const override { return ref_count_.HasOneRef(); } \
-                                                                \
- private:                                                       \
+                                                                     \
+ private:                                                            \
   CefRefCount ref_count_;
 
 // Forbids copying and assignment of ClassName.

@@ -74,8 +74,7 @@ class CefEngineObjectLayout : public virtual CefBase {
 // property of |layout|; |own_value| is the value of its kOwnValue property
 // (undefined when none is given). Null outside a context, without a layout
 // or with a layout of more than one own value.
-CefRefPtr<CefV8Value> CefEngineCreateObject(CefRefPtr<CefV8Accessor> accessor,
-                                            CefRefPtr<CefEngineObjectLayout> layout,
+CefRefPtr<CefV8Value> CefEngineCreateObject(CefRefPtr<CefV8Accessor> accessor, CefRefPtr<CefEngineObjectLayout> layout,
                                             std::optional<int32> own_value = std::nullopt);
 
 // Renderer thread: the identifier of the browser whose page the current

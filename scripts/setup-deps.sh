@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs everything the build needs. Safe to run again: it does nothing when
 # everything is already in place.
-#   scripts/setup-deps.sh BUILD_DIR [--fuzz]
+#   scripts/setup-deps.sh BUILD_DIR [--fuzz | --format]
 # --fuzz adds the fuzz build's compiler: clang with libFuzzer and the
 # sanitizer run-time libraries, and the symbolizer for its reports.
+# --format installs the source formatter alone.
 # V8 comes from Debian's libnode. Where a preinstalled Node.js package keeps
 # apt-get from installing libnode-dev, the two packages are fetched and unpacked
 # under BUILD_DIR/third_party/libnode instead.
@@ -21,6 +22,8 @@ PACKAGES=(
 )
 if [ "${2:-}" = "--fuzz" ]; then
   PACKAGES+=(clang-14 libclang-rt-14-dev llvm-14)
+elif [ "${2:-}" = "--format" ]; then
+  PACKAGES=(clang-format-14)
 fi
 
 as_root() {
@@ -38,6 +41,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   apt_updated=1
   DEBIAN_FRONTEND=noninteractive as_root apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+[ "${2:-}" != "--format" ] || exit 0
 
 v8_header=include/node/v8-version.h
 if [ -f "$LIBNODE_DIR/usr/$v8_header" ] && [ -f "$LIBNODE_DIR/usr/lib/x86_64-linux-gnu/libnode.so.108" ]; then

@@ -55,8 +55,8 @@ bool AddinRibbons::Load(const QString& folder) {
     if (SUCCEEDED(extensibility->GetCustomUI(ribbon_id.get(), xml.Receive()))) {
       addin.layout = ReadRibbonLayout(QStringFromBstr(xml.get()));
       if (!addin.layout.error.isEmpty()) {
-        Log(QStringLiteral("ribbon"), QStringLiteral("%1: the custom UI is not well formed: %2")
-                                          .arg(name, addin.layout.error));
+        Log(QStringLiteral("ribbon"),
+            QStringLiteral("%1: the custom UI is not well formed: %2").arg(name, addin.layout.error));
       }
     } else {
       Log(QStringLiteral("ribbon"), QStringLiteral("%1: no custom UI").arg(name));

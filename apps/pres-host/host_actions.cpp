@@ -31,8 +31,7 @@ void HostActions::RunScript(const QString& addin_name, const QString& text) {
     return;
   }
   Log(QStringLiteral("host"), QStringLiteral("running a script in %1").arg(addin_name));
-  const int result =
-      parts_.service.ExecuteScript(addin->browser_id, WideFromQString(text), kQueueIfBusy, kNoForce);
+  const int result = parts_.service.ExecuteScript(addin->browser_id, WideFromQString(text), kQueueIfBusy, kNoForce);
   if (result != 0) Log(QStringLiteral("host"), QStringLiteral("the script did not run now"));
 }
 

@@ -65,7 +65,8 @@ bool MakeAction(const Command& command, const QString& value, HostAction* action
   action->argument.clear();
   action->milliseconds = 0;
   if (command.takes == Command::kAddinArgument && !SplitAddinArgument(value, action)) {
-    *error = QStringLiteral("%1 wants ADDIN:%2").arg(command.name, command.kind == HostAction::kPress ? "CONTROL" : "TEXT");
+    *error =
+        QStringLiteral("%1 wants ADDIN:%2").arg(command.name, command.kind == HostAction::kPress ? "CONTROL" : "TEXT");
     return false;
   }
   if (command.takes == Command::kPlainArgument) {

@@ -13,7 +13,7 @@ namespace preshost {
 struct HostAction {
   enum Kind { kList, kPress, kScript, kNew, kOpen, kSave, kClose, kPrompt, kAnswer, kWait };
   Kind kind;
-  QString addin;     // kPress, kScript
+  QString addin;  // kPress, kScript
   // The control (kPress), the script text (kScript), the file (kOpen), "ok"
   // or "cancel" (kAnswer: how message boxes and dialogs are answered from
   // here on when nobody can see them).

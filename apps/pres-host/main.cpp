@@ -50,8 +50,8 @@ QStringList SampleAddinFolders() {
 // The presentation model and the events it raises.
 struct HostModel {
   HostModel()
-      : application(ComRef<presmodel::ModelApplication>::Adopt(
-            new presmodel::ModelApplication(events, events.container()))) {}
+      : application(
+            ComRef<presmodel::ModelApplication>::Adopt(new presmodel::ModelApplication(events, events.container()))) {}
   ~HostModel() { application->Clear(); }
   HostEvents events;
   ComRef<presmodel::ModelApplication> application;

@@ -16,7 +16,7 @@ bool IsContainer(QStringView name) {
 RibbonLayout ReadRibbonLayout(const QString& xml) {
   RibbonLayout layout;
   QXmlStreamReader reader(xml);
-  int depth = 0;  // of shown controls
+  int depth = 0;            // of shown controls
   std::vector<bool> shown;  // per open element: whether it counts in depth
   while (!reader.atEnd()) {
     const QXmlStreamReader::TokenType token = reader.readNext();

@@ -12,17 +12,17 @@
 namespace preshost {
 
 struct RibbonControl {
-  QString kind;   // the element's name: "tab", "group", "button", "label", ...
+  QString kind;  // the element's name: "tab", "group", "button", "label", ...
   QString id;
-  QString label;  // the static label, when there is one
-  int depth = 0;  // 0 for a tab, 1 for a group, 2 for a group's controls
+  QString label;                     // the static label, when there is one
+  int depth = 0;                     // 0 for a tab, 1 for a group, 2 for a group's controls
   QMap<QString, QString> callbacks;  // attribute ("onAction") to callback name
 };
 
 struct RibbonLayout {
   QString on_load;  // the customUI's onLoad callback, or empty
   std::vector<RibbonControl> controls;
-  QString error;    // empty when the text was read whole
+  QString error;  // empty when the text was read whole
 };
 
 RibbonLayout ReadRibbonLayout(const QString& xml);

@@ -17,8 +17,7 @@ STDMETHODIMP HostRibbonUI::InvalidateControl(BSTR control_id) {
 }
 
 STDMETHODIMP HostRibbonUI::ActivateTab(BSTR tab_id) {
-  Log(QStringLiteral("ribbon"),
-      QStringLiteral("%1: the add-in activated tab %2").arg(addin_, QStringFromBstr(tab_id)));
+  Log(QStringLiteral("ribbon"), QStringLiteral("%1: the add-in activated tab %2").arg(addin_, QStringFromBstr(tab_id)));
   return S_OK;
 }
 

@@ -22,8 +22,8 @@ HWND CreateMainWindowRecord(const QString& caption) {
     description.lpszClassName = u"PresHostMainWindow";
     return RegisterClassExW(&description);
   }();
-  return CreateWindowExW(0, MAKEINTATOM(window_class), WideFromQString(caption),
-                         WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 1024, 768, nullptr, nullptr, nullptr, nullptr);
+  return CreateWindowExW(0, MAKEINTATOM(window_class), WideFromQString(caption), WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100,
+                         100, 1024, 768, nullptr, nullptr, nullptr, nullptr);
 }
 
 }  // namespace

@@ -55,8 +55,7 @@ class ZCefClient : public CefClient,
                         const CefString& suggested_name, CefRefPtr<CefBeforeDownloadCallback> callback) override;
 
   // CefLoadHandler: registers the browser whatever the flags say.
-  void OnLoadingStateChange(CefRefPtr<CefBrowser> browser, bool isLoading, bool canGoBack,
-                            bool canGoForward) override;
+  void OnLoadingStateChange(CefRefPtr<CefBrowser> browser, bool isLoading, bool canGoBack, bool canGoForward) override;
 
   // The browser's id once it has been registered with its load ended; -1
   // before that and while a later load runs. Any thread.

@@ -10,7 +10,6 @@
 
 namespace {
 
-
 HWND MainWindowOf(IZJSApiHost* host) {
   IZMainWindowObject* main_window = host ? host->GetMainWindowObject() : nullptr;
   return main_window ? main_window->GetWindowHandle() : nullptr;

@@ -67,7 +67,8 @@ ZJSApiEventV8Object::ZJSApiEventV8Object() : ZJSTableWrapper(nullptr, kMembers) 
 
 CefRefPtr<ZJSCefV8Handler>& ZJSApiEventV8Object::GetMemberTable(CefRefPtr<ZJSCefV8Handler>& out) {
   if (ZJSApiService* service = GetService()) {
-    service->FindOrCreateMemberTable(out, kClassName, []() -> ZJSCefV8Handler* { return new ZJSTableHandler(kMembers); });
+    service->FindOrCreateMemberTable(out, kClassName,
+                                     []() -> ZJSCefV8Handler* { return new ZJSTableHandler(kMembers); });
   }
   return out;
 }
@@ -85,7 +86,8 @@ void ZJSApiEventV8Object::SetCancel(const VARIANT& value) {
 }
 
 void ZJSApiEventV8Object::AddListener(std::vector<VARIANT>& args, VARIANT*, CefString&) {
-  if (ZJSApiEvent* events = EventService()) events->AddListener(StringOf(args[0]), ServiceCurrentBrowserId(), StringOf(args[1]));
+  if (ZJSApiEvent* events = EventService())
+    events->AddListener(StringOf(args[0]), ServiceCurrentBrowserId(), StringOf(args[1]));
 }
 
 void ZJSApiEventV8Object::RemoveListener(std::vector<VARIANT>& args, VARIANT*, CefString&) {

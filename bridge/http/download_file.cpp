@@ -25,8 +25,8 @@ QString ParameterValue(const QString& header, qsizetype from) {
 // |name| up to its first control character (NUL, CR, LF, ...): the host
 // reads a name only that far, so the type is checked on that part.
 QString UpToControlCharacter(const QString& name) {
-  const auto control = std::find_if(name.begin(), name.end(),
-                                    [](QChar c) { return c.category() == QChar::Other_Control; });
+  const auto control =
+      std::find_if(name.begin(), name.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
   return name.left(control - name.begin());
 }
 
@@ -65,6 +65,4 @@ bool IsAcceptedFileType(const QString& app_name, const QString& extension) {
   return true;
 }
 
-QString UnsupportedFileTypeText(const QString& extension) {
-  return extension + QString::fromUtf8("文件暂不支持");
-}
+QString UnsupportedFileTypeText(const QString& extension) { return extension + QString::fromUtf8("文件暂不支持"); }

@@ -10,6 +10,5 @@ class ZHttpAccessManager : public QNetworkAccessManager {
   using QNetworkAccessManager::QNetworkAccessManager;
 
  protected:
-  QNetworkReply* createRequest(Operation operation, const QNetworkRequest& request,
-                               QIODevice* outgoing_data) override;
+  QNetworkReply* createRequest(Operation operation, const QNetworkRequest& request, QIODevice* outgoing_data) override;
 };

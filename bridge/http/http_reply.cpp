@@ -107,8 +107,9 @@ void ZHttpReply::SendRequest() {
   QByteArray path = target.path(QUrl::FullyEncoded).toLatin1();
   if (path.isEmpty()) path = "/";
   if (target.hasQuery()) path += '?' + target.query(QUrl::FullyEncoded).toLatin1();
-  QByteArray head = QByteArray(post ? "POST " : "GET ") + path + " HTTP/1.1\r\nHost: " +
-                    target.authority(QUrl::FullyEncoded | QUrl::RemoveUserInfo).toLatin1() + "\r\n";
+  QByteArray head = QByteArray(post ? "POST " : "GET ") + path +
+                    " HTTP/1.1\r\nHost: " + target.authority(QUrl::FullyEncoded | QUrl::RemoveUserInfo).toLatin1() +
+                    "\r\n";
   for (const QByteArray& name : request().rawHeaderList()) {
     // A POST that a redirect made a GET has no body to describe.
     const bool describes_body = name.compare("Content-Type", Qt::CaseInsensitive) == 0 ||

@@ -50,7 +50,17 @@ class HttpReplyReader {
   QByteArray FieldValues(const QByteArray& name) const;
 
  private:
-  enum class Step { kStatusLine, kHeaderLine, kChunkSize, kChunkData, kChunkEnd, kTrailerLine, kLengthData, kToEnd, kDone };
+  enum class Step {
+    kStatusLine,
+    kHeaderLine,
+    kChunkSize,
+    kChunkData,
+    kChunkEnd,
+    kTrailerLine,
+    kLengthData,
+    kToEnd,
+    kDone
+  };
 
   // Takes one line (without its CR LF or LF) from the unread bytes at
   // |at|; false when the line has not all arrived.

@@ -68,9 +68,8 @@ class ZHttpRequest : public QObject {
  private:
   ZHttpRequest() = default;
 
-  bool UploadFromShm(const QString& file_name, const QString& block_name, const QString& url,
-                     const QString& field_name, int browser_id, const QString& on_success,
-                     const QString& on_error);
+  bool UploadFromShm(const QString& file_name, const QString& block_name, const QString& url, const QString& field_name,
+                     int browser_id, const QString& on_success, const QString& on_error);
   QString DownloadToShm(const QString& url, int browser_id, const QString& on_success, const QString& on_error,
                         QString& file_name);
   void UploadFromShmFinished(QNetworkReply* reply);

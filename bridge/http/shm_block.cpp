@@ -21,12 +21,11 @@ std::uint32_t ReadCount(const void* view) {
 }
 
 void WriteCount(void* view, std::uint32_t count) {
-  const unsigned char bytes[kCountBytes] = {
-      static_cast<unsigned char>(count), static_cast<unsigned char>(count >> 8),
-      static_cast<unsigned char>(count >> 16), static_cast<unsigned char>(count >> 24)};
+  const unsigned char bytes[kCountBytes] = {static_cast<unsigned char>(count), static_cast<unsigned char>(count >> 8),
+                                            static_cast<unsigned char>(count >> 16),
+                                            static_cast<unsigned char>(count >> 24)};
   std::memcpy(view, bytes, kCountBytes);
 }
-
 
 // The count a mapping's first bytes hold, or nothing when it has fewer.
 std::optional<std::uint32_t> MappedCount(HANDLE mapping) {
@@ -73,7 +72,8 @@ bool CreateShmBlockNamed(const QString& name, const QByteArray& bytes) {
   if (!block_name || *block_name != name) return false;
   if (bytes.size() > kLargestShmBlockBytes) return false;
   const auto size = static_cast<DWORD>(kCountBytes + static_cast<std::uint64_t>(bytes.size()));
-  const HANDLE mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, size, WideFromQString(name));
+  const HANDLE mapping =
+      CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, size, WideFromQString(name));
   if (mapping == nullptr) return false;
   if (GetLastError() == ERROR_ALREADY_EXISTS) {
     CloseHandle(mapping);

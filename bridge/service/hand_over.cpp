@@ -80,8 +80,7 @@ DWORD HandOver::WaitForHostWake(std::chrono::steady_clock::time_point& deadline,
   }
   if (std::exchange(restart_deadline, false)) deadline = std::chrono::steady_clock::now() + limit;
   HANDLE task_ready = task_ready_event_;
-  const DWORD result =
-      MsgWaitForMultipleObjects(1, &task_ready, FALSE, MillisecondsUntil(deadline), QS_SENDMESSAGE);
+  const DWORD result = MsgWaitForMultipleObjects(1, &task_ready, FALSE, MillisecondsUntil(deadline), QS_SENDMESSAGE);
   // The loop looks for whatever woke it; the word has nothing more to say.
   if (result == WAIT_OBJECT_0) host_wake_.store(false, std::memory_order_seq_cst);
   return result;

@@ -202,7 +202,9 @@ ZJSBrowsersSession* ZJSApiService::GetBrowsersSession() { return browsers_sessio
 
 CefRefPtr<ZJSRenderSession> ZJSApiService::GetRenderSession() { return render_session_; }
 
-int ZJSApiService::CurrentBrowserId() const { return browsers_session_ ? browsers_session_->GetCurrentBrowserId() : -1; }
+int ZJSApiService::CurrentBrowserId() const {
+  return browsers_session_ ? browsers_session_->GetCurrentBrowserId() : -1;
+}
 
 namespace {
 
@@ -211,13 +213,13 @@ ZJSCefV8Handler* MakePlainTable() { return new ZJSCefV8Handler(); }
 }  // namespace
 
 CefRefPtr<ZJSCefV8Handler>& ZJSApiService::FindOrCreateMemberTable(CefRefPtr<ZJSCefV8Handler>& out,
-                                                                  std::string_view class_name) {
+                                                                   std::string_view class_name) {
   return FindOrCreateMemberTable(out, class_name, MakePlainTable);
 }
 
 CefRefPtr<ZJSCefV8Handler>& ZJSApiService::FindOrCreateMemberTable(CefRefPtr<ZJSCefV8Handler>& out,
-                                                                  std::string_view class_name,
-                                                                  MemberTableRegistry::Maker make) {
+                                                                   std::string_view class_name,
+                                                                   MemberTableRegistry::Maker make) {
   // The current id is read before the registry's lock is taken: a closing
   // browser drops its tables with the session's lock held.
   return member_tables_.FindOrCreate(out, CurrentBrowserId(), class_name, make);

@@ -88,12 +88,11 @@ class ZJSApiService : public IZJSApiService, public RunState, public BrowserOwne
 
   // The member table of |class_name| for the current browser id, made empty
   // on first use. Returns |out|.
-  CefRefPtr<ZJSCefV8Handler>& FindOrCreateMemberTable(CefRefPtr<ZJSCefV8Handler>& out,
-                                                      std::string_view class_name);
+  CefRefPtr<ZJSCefV8Handler>& FindOrCreateMemberTable(CefRefPtr<ZJSCefV8Handler>& out, std::string_view class_name);
   // The same, but a missing table is made by |make| (a class whose table
   // serves some methods itself).
-  CefRefPtr<ZJSCefV8Handler>& FindOrCreateMemberTable(CefRefPtr<ZJSCefV8Handler>& out,
-                                                      std::string_view class_name, MemberTableRegistry::Maker make);
+  CefRefPtr<ZJSCefV8Handler>& FindOrCreateMemberTable(CefRefPtr<ZJSCefV8Handler>& out, std::string_view class_name,
+                                                      MemberTableRegistry::Maker make);
 
   // The application-event service, made on first use (host thread: making
   // it connects its sink to the host's application).

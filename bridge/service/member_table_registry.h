@@ -28,8 +28,8 @@ class MemberTableRegistry {
 
   // The table of |class_name| for |browser_id|, made by |make| when missing.
   // Returns |out|.
-  CefRefPtr<ZJSCefV8Handler>& FindOrCreate(CefRefPtr<ZJSCefV8Handler>& out, int browser_id,
-                                           std::string_view class_name, Maker make);
+  CefRefPtr<ZJSCefV8Handler>& FindOrCreate(CefRefPtr<ZJSCefV8Handler>& out, int browser_id, std::string_view class_name,
+                                           Maker make);
 
   // What identifies the tables looked up now for |browser_id|.
   std::uint64_t Key(int browser_id) const {

@@ -20,8 +20,7 @@ QString BoxText(const QString& text) {
 
 void ShowNamedWarningBox(const QString& text, const QString& object_name) {
   ZxMainWindow* window = CurrentMainWindow();
-  QMessageBox box(QMessageBox::Warning, window ? window->caption() : QString(), BoxText(text), QMessageBox::Ok,
-                  window);
+  QMessageBox box(QMessageBox::Warning, window ? window->caption() : QString(), BoxText(text), QMessageBox::Ok, window);
   box.setDefaultButton(QMessageBox::Ok);
   box.setObjectName(object_name);
   box.exec();
@@ -35,8 +34,8 @@ void ShowAlertMessageBox(const QString& text) { ShowNamedWarningBox(text, QStrin
 
 bool ShowConfirmMessageBox(const QString& text) {
   ZxMainWindow* window = CurrentMainWindow();
-  const QMessageBox::StandardButton answer = QMessageBox::information(
-      window, window ? window->caption() : QString(), BoxText(text), QMessageBox::Ok | QMessageBox::Cancel,
-      QMessageBox::Ok);
+  const QMessageBox::StandardButton answer =
+      QMessageBox::information(window, window ? window->caption() : QString(), BoxText(text),
+                               QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
   return answer == QMessageBox::Ok;
 }

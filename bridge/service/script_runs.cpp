@@ -101,8 +101,7 @@ void StartRunOnRenderer(ZJSApiService& service, RunStart& start) {
 
 class StartRunTask : public CefTask {
  public:
-  StartRunTask(ZJSApiService& service, std::shared_ptr<RunStart> start)
-      : service_(service), start_(std::move(start)) {}
+  StartRunTask(ZJSApiService& service, std::shared_ptr<RunStart> start) : service_(service), start_(std::move(start)) {}
   void Execute() override { StartRunOnRenderer(service_, *start_); }
 
  private:
@@ -116,8 +115,7 @@ class StartRunTask : public CefTask {
 
 class ZJSApiService::TaskScope {
  public:
-  TaskScope(ZJSApiService& service, ScriptCallTask& task)
-      : service_(service), task_(task), level_(service.GetDepth()) {
+  TaskScope(ZJSApiService& service, ScriptCallTask& task) : service_(service), task_(task), level_(service.GetDepth()) {
     ++service_.running_tasks_;
   }
   ~TaskScope() {

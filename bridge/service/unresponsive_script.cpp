@@ -19,4 +19,3 @@ void OfferToStopScript(std::function<bool()> still_stuck) {
   if (!ShowConfirmMessageBox(QString::fromUtf8(kUnresponsiveRunQuestion))) return;
   CefEngineRequestScriptStop(std::move(still_stuck));
 }
-

@@ -9,4 +9,3 @@
 // script that runs when it next looks, if |still_stuck| (called on the
 // renderer thread then) says the wait it held up has not ended meanwhile.
 void OfferToStopScript(std::function<bool()> still_stuck);
-

@@ -22,9 +22,7 @@ ZxAccount* Account() {
 }
 
 // A text argument; a value without a string form gives an empty text.
-QString TextOf(VARIANT& argument) {
-  return QStringFromBstr(VariantAsBSTR(&argument));
-}
+QString TextOf(VARIANT& argument) { return QStringFromBstr(VariantAsBSTR(&argument)); }
 
 }  // namespace
 

@@ -27,7 +27,7 @@ const MemberRow ZjPluginStorage::kMembers[] = {
     MethodRow("getItem", {1, 1, {kKeyPosition}}, &ZjPluginStorage::GetItem),        // key -> value, or nothing
     MethodRow("removeItem", {1, 1, {kKeyPosition}}, &ZjPluginStorage::RemoveItem),  // key -> whether it was there
     MethodRow("clear", {0, 0}, &ZjPluginStorage::Clear),                            // -> true
-    ReadOnlyRow("length", &ZjPluginStorage::GetLength),                              // number of keys
+    ReadOnlyRow("length", &ZjPluginStorage::GetLength),                             // number of keys
     MethodRow("key", {1, 1}, &ZjPluginStorage::Key),  // index -> the key at that index in key order, or nothing
 };
 

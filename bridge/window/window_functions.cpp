@@ -22,7 +22,6 @@ namespace {
 constexpr char kNoAddinGroupText[] = "GetCurrentJSContext return NULL.";
 constexpr char kJS2VariantValueText[] = "arguments error";
 
-
 // The ribbon of the add-in of the page whose script runs; null when the
 // page belongs to no add-in (or one already gone).
 ComRef<ZJSRibbon> CurrentAddin() {

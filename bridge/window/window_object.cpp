@@ -26,8 +26,8 @@ namespace {
 // The window functions, in the order every page gets them after the
 // application function.
 constexpr const char* kPublishedFunctionsAfterApplication[] = {
-    "UpdateRibbon",       "ActivateTab", "JS2Variant", "ShowDialog", "EndJsExec", "CreateTaskPane", "GetTaskPane",
-    "ShowExceptionError", "ExecFunc",    "alert",      "confirm",    "prompt",
+    "UpdateRibbon", "ActivateTab",        "JS2Variant", "ShowDialog", "EndJsExec", "CreateTaskPane",
+    "GetTaskPane",  "ShowExceptionError", "ExecFunc",   "alert",      "confirm",   "prompt",
 };
 
 }  // namespace
@@ -42,8 +42,7 @@ const MemberRow ZJSCommonGlobal::kMembers[] = {
     MethodRow("ShowDialog", {1, 5, {VT_BSTR, VT_BSTR, VT_I4, VT_I4, VT_BOOL}}, &ZJSCommonGlobal::ShowDialog),
     UnnamedRow(),
     MethodRow("EndJsExec", {0, kNoMaximumCount}, &ZJSCommonGlobal::EndJsExec),
-    MethodRow("CreateTaskPane", {1, 2, {VT_BSTR, VT_BSTR}}, &ZJSCommonGlobal::CreateTaskPane,
-              WrapFactory<ZJSTaskPane>),
+    MethodRow("CreateTaskPane", {1, 2, {VT_BSTR, VT_BSTR}}, &ZJSCommonGlobal::CreateTaskPane, WrapFactory<ZJSTaskPane>),
     MethodRow("GetTaskPane", {1, 1, {VT_I4}}, &ZJSCommonGlobal::GetTaskPane, WrapFactory<ZJSTaskPane>),
     MethodRow("ShowExceptionError", {1, 1, {VT_BSTR}}, &ZJSCommonGlobal::ShowExceptionError),
     MethodRow("alert", {1, 1, {VT_BSTR}}, &ZJSCommonGlobal::Alert),
@@ -110,7 +109,8 @@ void ZJSCommonGlobal::OnContextReleased(CefRefPtr<CefBrowser> browser, CefRefPtr
 
 CefRefPtr<ZJSCefV8Handler>& ZJSCommonGlobal::GetMemberTable(CefRefPtr<ZJSCefV8Handler>& out) {
   if (ZJSApiService* service = GetService()) {
-    service->FindOrCreateMemberTable(out, kClassName, []() -> ZJSCefV8Handler* { return new ZJSCommonGlobalHandler(); });
+    service->FindOrCreateMemberTable(out, kClassName,
+                                     []() -> ZJSCefV8Handler* { return new ZJSCommonGlobalHandler(); });
   }
   return out;
 }

@@ -8,8 +8,7 @@ StringArgument::StringArgument(const char16_t* literal) : owned_(BstrHolder::Ado
   value_ = owned_.get();
 }
 
-StringArgument::StringArgument(const std::vector<VARIANT>& args, std::size_t position,
-                               const char16_t* literal) {
+StringArgument::StringArgument(const std::vector<VARIANT>& args, std::size_t position, const char16_t* literal) {
   if (position < args.size()) {
     value_ = args[position].bstrVal;
   } else {

@@ -38,8 +38,8 @@ using WrapFactoryFn = void (*)(CefRefPtr<CefV8Value>& out, IUnknown* host_pointe
 
 struct MemberInfo {
   MemberKind kind = MemberKind::kMethod;
-  int index = -1;                    // class-local dispatch index, 0-based
-  WrapFactoryFn factory = nullptr;   // null unless the member returns a host object
+  int index = -1;                                               // class-local dispatch index, 0-based
+  WrapFactoryFn factory = nullptr;                              // null unless the member returns a host object
   ValueConversion conversion = ValueConversion::kSingleValues;  // of its written value and result
 };
 

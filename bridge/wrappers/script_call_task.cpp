@@ -51,7 +51,6 @@ BSTR MemberNameText(const CefString& name) {
   return slot.bstr;
 }
 
-
 // The reading thread's copy of each name it was handed, by the BSTR that
 // carried it, so that a request copies no text. A BSTR freed with its
 // thread's texts and made again at the same address for another name is

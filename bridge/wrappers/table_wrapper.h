@@ -20,10 +20,12 @@
 
 class ZJSTableWrapper : public ZJSApiBase {
  public:
-  bool GetProperty(const CefString& name, const CefRefPtr<CefV8Value>& object, VARIANT* result, CefString& exception) override;
-  bool SetProperty(const CefString& name, const CefRefPtr<CefV8Value>& object, VARIANT* value, CefString& exception) override;
-  bool CallMethod(const CefString& name, const CefRefPtr<CefV8Value>& object, std::vector<VARIANT>& args, VARIANT* result,
-                  CefString& exception) override;
+  bool GetProperty(const CefString& name, const CefRefPtr<CefV8Value>& object, VARIANT* result,
+                   CefString& exception) override;
+  bool SetProperty(const CefString& name, const CefRefPtr<CefV8Value>& object, VARIANT* value,
+                   CefString& exception) override;
+  bool CallMethod(const CefString& name, const CefRefPtr<CefV8Value>& object, std::vector<VARIANT>& args,
+                  VARIANT* result, CefString& exception) override;
   // Registers the rows once per page, then makes the script object.
   CefRefPtr<CefV8Value>& CreateObject(CefRefPtr<CefV8Value>& out) override;
   bool CheckArgs(const CefString& name, std::vector<VARIANT>& args, CefString& exception) override;

@@ -161,21 +161,31 @@ VARIANT InterfaceToVariant(const CefRefPtr<CefV8Value>& object, ConversionOutcom
 
 CefRefPtr<CefV8Value> VariantToV8(const VARIANT& variant) {
   switch (variant.vt) {
-    case VT_I2: return CefV8Value::CreateInt(variant.iVal);
-    case VT_I4: return CefV8Value::CreateInt(variant.lVal);
-    case VT_R4: return CefV8Value::CreateDouble(variant.fltVal);
-    case VT_R8: return CefV8Value::CreateDouble(variant.dblVal);
+    case VT_I2:
+      return CefV8Value::CreateInt(variant.iVal);
+    case VT_I4:
+      return CefV8Value::CreateInt(variant.lVal);
+    case VT_R4:
+      return CefV8Value::CreateDouble(variant.fltVal);
+    case VT_R8:
+      return CefV8Value::CreateDouble(variant.dblVal);
     case VT_BSTR: {
       // Read up to the first null character.
       const WCHAR* text = variant.bstrVal;
       return CefV8Value::CreateString(CefString(text, text ? std::char_traits<WCHAR>::length(text) : 0));
     }
-    case VT_BOOL: return CefV8Value::CreateBool(variant.boolVal != 0);
-    case VT_UI2: return CefV8Value::CreateUInt(variant.uiVal);
-    case VT_UI4: return CefV8Value::CreateUInt(variant.ulVal);
-    case VT_I8: return CefV8Value::CreateInt(static_cast<int32>(static_cast<uint32>(variant.llVal)));
-    case VT_UI8: return CefV8Value::CreateUInt(static_cast<uint32>(variant.ullVal));
-    default: return CefV8Value::CreateNull();
+    case VT_BOOL:
+      return CefV8Value::CreateBool(variant.boolVal != 0);
+    case VT_UI2:
+      return CefV8Value::CreateUInt(variant.uiVal);
+    case VT_UI4:
+      return CefV8Value::CreateUInt(variant.ulVal);
+    case VT_I8:
+      return CefV8Value::CreateInt(static_cast<int32>(static_cast<uint32>(variant.llVal)));
+    case VT_UI8:
+      return CefV8Value::CreateUInt(static_cast<uint32>(variant.ullVal));
+    default:
+      return CefV8Value::CreateNull();
   }
 }
 

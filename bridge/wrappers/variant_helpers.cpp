@@ -52,8 +52,16 @@ BSTR VariantAsBSTR(VARIANT* variant) {
 
 bool IsIntegerVariant(const VARIANT* variant) {
   switch (BaseType(variant)) {
-    case VT_I1: case VT_UI1: case VT_I2: case VT_UI2: case VT_I4:
-    case VT_UI4: case VT_I8: case VT_UI8: case VT_INT: case VT_UINT:
+    case VT_I1:
+    case VT_UI1:
+    case VT_I2:
+    case VT_UI2:
+    case VT_I4:
+    case VT_UI4:
+    case VT_I8:
+    case VT_UI8:
+    case VT_INT:
+    case VT_UINT:
       return true;
     default:
       return false;
@@ -65,17 +73,28 @@ int VariantToInt(VARIANT* variant) {
   // reference or in an array holds a pointer there and goes through the
   // change below.
   switch (variant->vt) {
-    case VT_I1: return static_cast<signed char>(variant->cVal);
-    case VT_UI1: return variant->bVal;
-    case VT_I2: return variant->iVal;
-    case VT_UI2: return variant->uiVal;
-    case VT_I4: return variant->lVal;
-    case VT_UI4: return static_cast<int>(variant->ulVal);
-    case VT_INT: return variant->intVal;
-    case VT_UINT: return static_cast<int>(variant->uintVal);
-    case VT_I8: return static_cast<int>(static_cast<std::uint32_t>(variant->llVal));
-    case VT_UI8: return static_cast<int>(static_cast<std::uint32_t>(variant->ullVal));
-    default: break;
+    case VT_I1:
+      return static_cast<signed char>(variant->cVal);
+    case VT_UI1:
+      return variant->bVal;
+    case VT_I2:
+      return variant->iVal;
+    case VT_UI2:
+      return variant->uiVal;
+    case VT_I4:
+      return variant->lVal;
+    case VT_UI4:
+      return static_cast<int>(variant->ulVal);
+    case VT_INT:
+      return variant->intVal;
+    case VT_UINT:
+      return static_cast<int>(variant->uintVal);
+    case VT_I8:
+      return static_cast<int>(static_cast<std::uint32_t>(variant->llVal));
+    case VT_UI8:
+      return static_cast<int>(static_cast<std::uint32_t>(variant->ullVal));
+    default:
+      break;
   }
   if (!IsOrCoerceVariant(variant, VT_I4)) return 0;
   return variant->lVal;

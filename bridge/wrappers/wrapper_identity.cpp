@@ -149,8 +149,8 @@ int ZJSWrapperRegistry::Issue(ZJSApiBase* wrapper, int browser_id) { return Regi
 void ZJSWrapperRegistry::Revoke(int token) { Registry().Revoke(token); }
 
 CefRefPtr<ZJSApiBase> ZJSWrapperRegistry::Find(int token, int browser_id) {
-  ZJSApiBase* found = Registry().FindAndAddRef(
-      token, browser_id, [](ZJSApiBase* wrapper) { return wrapper->AddRefIfAlive(); });
+  ZJSApiBase* found =
+      Registry().FindAndAddRef(token, browser_id, [](ZJSApiBase* wrapper) { return wrapper->AddRefIfAlive(); });
   if (found == nullptr) return nullptr;
   CefRefPtr<ZJSApiBase> held(found);
   found->Release();  // the reference taken under the registry's lock
@@ -171,8 +171,7 @@ CefRefPtr<ZJSApiBase> WrapperOfObject(const CefRefPtr<CefV8Value>& object, Conve
   if (outcome != ConversionOutcome::kConverted || !object || !object->IsObject()) return nullptr;
   const bool rethrow = object->WillRethrowExceptions();
   object->SetRethrowExceptions(true);
-  CefRefPtr<CefV8Value> token =
-      object->HasValue(kInnerJSApiBaseName) ? object->GetValue(kInnerJSApiBaseName) : nullptr;
+  CefRefPtr<CefV8Value> token = object->HasValue(kInnerJSApiBaseName) ? object->GetValue(kInnerJSApiBaseName) : nullptr;
   const bool threw = object->HasException() || CefEngineScriptStopping();
   object->SetRethrowExceptions(rethrow);
   if (threw) {

@@ -63,8 +63,7 @@ struct DropTypes {
   using Type = List;
 };
 template <std::size_t N, typename Head, typename... Tail>
-  requires(N > 0)
-struct DropTypes<N, TypeList<Head, Tail...>> {
+requires(N > 0) struct DropTypes<N, TypeList<Head, Tail...>> {
   using Type = typename DropTypes<N - 1, TypeList<Tail...>>::Type;
 };
 
@@ -152,8 +151,8 @@ struct BindTraits {
   using Unbound = typename DropTypes<sizeof...(Bound), typename Traits::Params>::Type;
 
   template <std::size_t I, typename T>
-  using StoredAt = std::conditional_t<Traits::kIsMethod && I == 0,
-                                      typename ReceiverStorage<std::decay_t<T>>::Type, std::decay_t<T>>;
+  using StoredAt =
+      std::conditional_t<Traits::kIsMethod && I == 0, typename ReceiverStorage<std::decay_t<T>>::Type, std::decay_t<T>>;
 
   template <typename Seq>
   struct StoredTuple;

@@ -13,5 +13,4 @@ HWND CreateBrowserWindow(const CefWindowInfo& window_info, int browser_id);
 // Destroys a browser's window without notifying the browser.
 void DestroyBrowserWindow(HWND window);
 
-
 }  // namespace engine

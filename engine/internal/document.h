@@ -48,8 +48,7 @@ class Document {
   void DispatchEvent(const char* type);
 
   // Timers of setTimeout and setInterval.
-  int AddTimer(v8::Local<v8::Value> callback, std::vector<v8::Local<v8::Value>> arguments, int delay_ms,
-               bool repeat);
+  int AddTimer(v8::Local<v8::Value> callback, std::vector<v8::Local<v8::Value>> arguments, int delay_ms, bool repeat);
   void ClearTimer(int timer_id);
 
   // Listeners of addEventListener and removeEventListener.

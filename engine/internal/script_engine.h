@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/cef_string.h"
 #include "engine/cef_ref_counted.h"
+#include "engine/cef_string.h"
 #include "engine/cef_v8.h"
 
 class CefEngineObjectLayout;

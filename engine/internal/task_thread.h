@@ -40,7 +40,7 @@ class TaskThread {
     // After the last of one or more tasks, when no other is ready (it may
     // post more); not again until another task has run.
     std::function<void()> idle;
-    std::function<void()> stopping;    // after the last task (queue dropped)
+    std::function<void()> stopping;  // after the last task (queue dropped)
   };
 
   // |work| (outliving the thread) counts this thread's ready and running

@@ -15,7 +15,6 @@
 
 namespace engine {
 
-
 class V8ValueImpl : public CefV8Value {
  public:
   enum class Kind { kUndefined, kNull, kBool, kInt, kUInt, kDouble, kString, kObject };

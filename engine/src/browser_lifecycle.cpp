@@ -92,9 +92,8 @@ void DestroyBrowser(CefRefPtr<BrowserImpl> browser, bool window_gone) {
 
 }  // namespace engine
 
-bool CefBrowserHost::CreateBrowser(const CefWindowInfo& windowInfo, CefRefPtr<CefClient> client,
-                                   const CefString& url, const CefBrowserSettings& settings,
-                                   CefRefPtr<CefRequestContext> request_context) {
+bool CefBrowserHost::CreateBrowser(const CefWindowInfo& windowInfo, CefRefPtr<CefClient> client, const CefString& url,
+                                   const CefBrowserSettings& settings, CefRefPtr<CefRequestContext> request_context) {
   if (engine::ShuttingDown() || windowInfo.windowless_rendering_enabled) return false;
   const std::string target = url.ToString();
   return engine::UiThread().Post([windowInfo, client, target] { engine::CreateOnUi(windowInfo, client, target); });

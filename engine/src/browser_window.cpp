@@ -60,9 +60,9 @@ void RegisterWindowClassOnce() {
 
 HWND CreateBrowserWindow(const CefWindowInfo& window_info, int browser_id) {
   RegisterWindowClassOnce();
-  HWND window = CreateWindowExW(window_info.ex_style, kWindowClass, window_info.window_name.c_str(),
-                                window_info.style, window_info.x, window_info.y, window_info.width,
-                                window_info.height, window_info.parent_window, window_info.menu, nullptr, nullptr);
+  HWND window = CreateWindowExW(window_info.ex_style, kWindowClass, window_info.window_name.c_str(), window_info.style,
+                                window_info.x, window_info.y, window_info.width, window_info.height,
+                                window_info.parent_window, window_info.menu, nullptr, nullptr);
   if (window) WindowBrowsers()[window] = browser_id;
   return window;
 }

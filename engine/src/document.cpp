@@ -104,8 +104,7 @@ void Document::DispatchEvent(const char* type) {
     for (const auto& l : current) still_registered = still_registered || l.Get(isolate) == listener;
     if (!still_registered) continue;
     v8::Local<v8::Object> event = v8::Object::New(isolate);
-    event
-        ->Set(context, v8::String::NewFromUtf8Literal(isolate, "type"), ToV8String(isolate, CefString(type)))
+    event->Set(context, v8::String::NewFromUtf8Literal(isolate, "type"), ToV8String(isolate, CefString(type)))
         .FromMaybe(false);
     v8::Local<v8::Value> argv[] = {event};
     v8::TryCatch try_catch(isolate);

@@ -1,6 +1,5 @@
 #include "engine/internal/message_pump.h"
 
-
 #include "platform/win32/kernel/handles.h"
 #include "platform/win32/messages/messages.h"
 #include "platform/win32/synchronization/events.h"

@@ -75,8 +75,7 @@ void CompiledLayout::KeepIn(CefEngineObjectLayout& layout, std::uint32_t documen
 }
 }  // namespace engine
 
-CefRefPtr<CefV8Value> CefEngineCreateObject(CefRefPtr<CefV8Accessor> accessor,
-                                            CefRefPtr<CefEngineObjectLayout> layout,
+CefRefPtr<CefV8Value> CefEngineCreateObject(CefRefPtr<CefV8Accessor> accessor, CefRefPtr<CefEngineObjectLayout> layout,
                                             std::optional<int32> own_value) {
   v8::Isolate* isolate = engine::ScriptIsolate();
   if (!isolate || !isolate->InContext() || !layout) return nullptr;

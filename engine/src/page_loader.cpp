@@ -31,9 +31,7 @@ struct FrameLoad {
   std::size_t next_inner_frame = 0;
 
   BrowserImpl* browser() const { return frame->browser(); }
-  bool current() const {
-    return frame->IsCurrentLoad(generation) && browser()->state() == BrowserImpl::State::kOpen;
-  }
+  bool current() const { return frame->IsCurrentLoad(generation) && browser()->state() == BrowserImpl::State::kOpen; }
 };
 
 using LoadPtr = std::shared_ptr<FrameLoad>;
@@ -117,10 +115,9 @@ void RunPage(const LoadPtr& load, Document* document) {
       if (code) {
         document->Run(CefString(*code), resolved.location->url, 1);
       } else {
-        WriteConsoleError(
-            "Failed to load resource: net::" +
-                (resolved.location ? std::string("ERR_FILE_NOT_FOUND") : resolved.error.text),
-            resolved.location ? resolved.location->url : item.src, load->browser()->GetIdentifier());
+        WriteConsoleError("Failed to load resource: net::" +
+                              (resolved.location ? std::string("ERR_FILE_NOT_FOUND") : resolved.error.text),
+                          resolved.location ? resolved.location->url : item.src, load->browser()->GetIdentifier());
       }
     }
     v8::HandleScope scope(isolate);

@@ -134,7 +134,8 @@ const CefString& AccessorName(v8::Isolate* isolate, v8::Local<v8::Name> property
 
 // Whether the accessor property is read-only to script.
 bool IsReadOnlyAccessor(v8::Local<v8::Value> data) {
-  if (data->IsExternal()) return static_cast<const CompiledLayout::Accessor*>(data.As<v8::External>()->Value())->read_only;
+  if (data->IsExternal())
+    return static_cast<const CompiledLayout::Accessor*>(data.As<v8::External>()->Value())->read_only;
   return data->IsTrue();
 }
 
@@ -225,7 +226,6 @@ void HandlerCallback(const v8::FunctionCallbackInfo<v8::Value>& info) {
   if (tracked->handler) CallHandler(info, tracked->handler.get(), tracked->function_name);
 }
 
-
 void ReleaseCollected() {
   // Releasing may run native destructors that drop more values; take the
   // list first so that those can add to a new one.
@@ -276,8 +276,8 @@ void StartScriptEngine() {
     v8::Local<v8::FunctionTemplate> accessor_class = v8::FunctionTemplate::New(state->isolate);
     accessor_class->InstanceTemplate()->SetInternalFieldCount(1);
     state->accessor_class.Reset(state->isolate, accessor_class);
-    state->tracked_key.Reset(state->isolate,
-                             v8::Private::New(state->isolate, v8::String::NewFromUtf8Literal(state->isolate, "engine")));
+    state->tracked_key.Reset(
+        state->isolate, v8::Private::New(state->isolate, v8::String::NewFromUtf8Literal(state->isolate, "engine")));
   }
   t_state = state;
 }

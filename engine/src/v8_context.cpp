@@ -64,8 +64,7 @@ bool V8ContextImpl::IsSame(CefRefPtr<CefV8Context> that) {
   return V8Context(isolate) == static_cast<V8ContextImpl*>(that.get())->V8Context(isolate);
 }
 
-bool V8ContextImpl::Eval(const CefString& code, CefRefPtr<CefV8Value>& retval,
-                         CefRefPtr<CefV8Exception>& exception) {
+bool V8ContextImpl::Eval(const CefString& code, CefRefPtr<CefV8Value>& retval, CefRefPtr<CefV8Exception>& exception) {
   v8::Isolate* isolate = ScriptIsolate();
   if (!isolate || !document()) return false;
   v8::HandleScope scope(isolate);

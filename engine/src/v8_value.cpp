@@ -82,9 +82,7 @@ bool V8ValueImpl::Release() const {
   return true;
 }
 
-void V8ValueImpl::SetObject(v8::Isolate* isolate, v8::Local<v8::Object> object) {
-  handle_.Reset(isolate, object);
-}
+void V8ValueImpl::SetObject(v8::Isolate* isolate, v8::Local<v8::Object> object) { handle_.Reset(isolate, object); }
 
 v8::Local<v8::Value> V8ValueImpl::ToV8(v8::Isolate* isolate) const {
   switch (kind_) {
@@ -167,7 +165,8 @@ bool V8ValueImpl::IsValid() {
 }
 
 bool V8ValueImpl::IsInt() {
-  return kind_ == Kind::kInt || (kind_ == Kind::kUInt && uint_ <= static_cast<uint32>(std::numeric_limits<int32>::max()));
+  return kind_ == Kind::kInt ||
+         (kind_ == Kind::kUInt && uint_ <= static_cast<uint32>(std::numeric_limits<int32>::max()));
 }
 
 bool V8ValueImpl::IsUInt() { return kind_ == Kind::kUInt || (kind_ == Kind::kInt && int_ >= 0); }
@@ -260,15 +259,15 @@ bool V8ValueImpl::SetRethrowExceptions(bool rethrow) {
 // Runs |operation| (context, object) -> bool on this object value inside a
 // handle scope and a try block; false when this is no object, it is not the
 // renderer thread or the operation threw.
-#define WITH_OBJECT(failure)                                        \
-  v8::Isolate* isolate = ScriptIsolate();                           \
-  if (!isolate || kind_ != Kind::kObject) return failure;           \
-  v8::HandleScope handle_scope(isolate);                            \
-  v8::Local<v8::Object> object = Object(isolate);                   \
-  if (object.IsEmpty()) return failure;                             \
+#define WITH_OBJECT(failure)                                          \
+  v8::Isolate* isolate = ScriptIsolate();                             \
+  if (!isolate || kind_ != Kind::kObject) return failure;             \
+  v8::HandleScope handle_scope(isolate);                              \
+  v8::Local<v8::Object> object = Object(isolate);                     \
+  if (object.IsEmpty()) return failure;                               \
   v8::Local<v8::Context> context = OperationContext(isolate, object); \
-  if (context.IsEmpty()) return failure;                            \
-  v8::Context::Scope context_scope(context);                        \
+  if (context.IsEmpty()) return failure;                              \
+  v8::Context::Scope context_scope(context);                          \
   v8::TryCatch try_catch(isolate)
 
 bool V8ValueImpl::HasValue(const CefString& key) {

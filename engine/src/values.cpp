@@ -67,9 +67,7 @@ bool ValueImpl::Equals(const ValueImpl& other) const {
   return storage_ == other.storage_;
 }
 
-bool ValueImpl::IsEqual(CefRefPtr<CefValue> that) {
-  return that && Equals(*static_cast<ValueImpl*>(that.get()));
-}
+bool ValueImpl::IsEqual(CefRefPtr<CefValue> that) { return that && Equals(*static_cast<ValueImpl*>(that.get())); }
 
 CefRefPtr<CefValue> ValueImpl::Copy() { return new ValueImpl(CopyStorage()); }
 

@@ -24,8 +24,9 @@ struct IHostPresentationsOpen : IUnknown {
   // Position 7. Opens the document held by the block |block_name| and gives
   // the new presentation, with a reference for the caller. The two VARIANTs
   // and three integers are those of an open with every option omitted.
-  STDMETHOD(OpenFromShm)(BSTR block_name, VARIANT option1, VARIANT option2, LONG read_only, LONG untitled,
-                         LONG with_window, IDispatch** presentation) = 0;
+  STDMETHOD(OpenFromShm)
+  (BSTR block_name, VARIANT option1, VARIANT option2, LONG read_only, LONG untitled, LONG with_window,
+   IDispatch** presentation) = 0;
 };
 
 // Queried on an opened presentation: its host implementation, which leads to

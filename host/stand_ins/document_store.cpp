@@ -22,7 +22,6 @@ constexpr SIZE_T kCountBytes = sizeof(std::uint32_t);
 // New names are tried this often before a save gives up.
 constexpr int kNameAttempts = 8;
 
-
 // The bytes of the block |name|, or nothing when there is no such block or
 // its count runs past the end of its mapping (the view is then refused).
 std::optional<QByteArray> ReadBlock(const QString& name) {
@@ -55,7 +54,8 @@ QString WriteNewBlock(const QByteArray& bytes) {
   const auto size = static_cast<DWORD>(kCountBytes + bytes.size());
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     const QString name = QString::number(QRandomGenerator::system()->bounded(std::numeric_limits<int>::max()));
-    const HANDLE mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, size, WideFromQString(name));
+    const HANDLE mapping =
+        CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, size, WideFromQString(name));
     if (mapping == nullptr) return QString();
     if (GetLastError() == ERROR_ALREADY_EXISTS) {
       CloseHandle(mapping);
@@ -118,7 +118,7 @@ STDMETHODIMP StandInStoredPresentation::SaveToShm(VARIANT* option1, VARIANT* opt
 // StandInDocumentStore
 
 STDMETHODIMP StandInDocumentStore::OpenFromShm(BSTR block_name, VARIANT option1, VARIANT option2, LONG read_only,
-                                            LONG untitled, LONG with_window, IDispatch** presentation) {
+                                               LONG untitled, LONG with_window, IDispatch** presentation) {
   if (presentation == nullptr) return E_POINTER;
   *presentation = nullptr;
   const QString name = QStringFromBstr(block_name);
@@ -127,9 +127,9 @@ STDMETHODIMP StandInDocumentStore::OpenFromShm(BSTR block_name, VARIANT option1,
   const std::optional<QByteArray> bytes = ReadBlock(name);
   if (!bytes) return E_FAIL;
 
-  ComRef<StandInDocument> document =
-      gives_documents_ ? ComRef<StandInDocument>::Adopt(new StandInDocument) : nullptr;
-  opened_.push_back(ComRef<StandInStoredPresentation>::Adopt(new StandInStoredPresentation(*bytes, std::move(document))));
+  ComRef<StandInDocument> document = gives_documents_ ? ComRef<StandInDocument>::Adopt(new StandInDocument) : nullptr;
+  opened_.push_back(
+      ComRef<StandInStoredPresentation>::Adopt(new StandInStoredPresentation(*bytes, std::move(document))));
   *presentation = opened_.back().Share();
   return open_result_;
 }

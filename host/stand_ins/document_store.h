@@ -40,8 +40,7 @@ class StandInDocument final : public ComObject<IHostDocumentFileName> {
 };
 
 // An opened presentation: its bytes, and its document (or none).
-class StandInStoredPresentation final
-    : public ComObject<IDispatch, IHostPresentationImpl, IHostPresentationShmSave> {
+class StandInStoredPresentation final : public ComObject<IDispatch, IHostPresentationImpl, IHostPresentationShmSave> {
  public:
   StandInStoredPresentation(QByteArray bytes, ComRef<StandInDocument> document);
 

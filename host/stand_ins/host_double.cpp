@@ -113,9 +113,7 @@ void HostReply::WriteString(BSTR* out, std::size_t position) const {
   }
 }
 
-void HostReply::WriteVariant(VARIANT* out, std::size_t position) const {
-  VariantCopy(out, &ValueAt(position));
-}
+void HostReply::WriteVariant(VARIANT* out, std::size_t position) const { VariantCopy(out, &ValueAt(position)); }
 
 void HostReply::WriteObject(IUnknown** out, std::size_t position) const {
   *out = static_cast<IUnknown*>(QueryOrPass(IID_IUnknown, position));
@@ -144,9 +142,7 @@ void HostDouble::SetReply(const std::string& operation, HRESULT hr, const VARIAN
   replies_.insert_or_assign(operation, HostReply(hr, value));
 }
 
-void HostDouble::SetReply(const std::string& operation, HRESULT hr) {
-  SetReply(operation, hr, *make_variant::Empty());
-}
+void HostDouble::SetReply(const std::string& operation, HRESULT hr) { SetReply(operation, hr, *make_variant::Empty()); }
 
 void HostDouble::SetLong(const std::string& operation, LONG value, HRESULT hr) {
   SetReply(operation, hr, *make_variant::I4(value));
@@ -160,8 +156,7 @@ void HostDouble::SetBool(const std::string& operation, bool value, HRESULT hr) {
   SetReply(operation, hr, *make_variant::Bool(value ? VARIANT_TRUE : VARIANT_FALSE));
 }
 
-void HostDouble::SetString(const std::string& operation, const std::u16string& value,
-                           HRESULT hr) {
+void HostDouble::SetString(const std::string& operation, const std::u16string& value, HRESULT hr) {
   SetReply(operation, hr, *make_variant::Str(value));
 }
 

@@ -87,8 +87,7 @@ bool StandInHost::HandleRunScriptEvent(QEvent* event) {
   IZJSApiService* service = service_.load();
   if (hand_over_run_scripts_ && service != nullptr) {
     // The run may record further events: the slot is found by its index.
-    run_script_events_[slot].result =
-        service->ExecuteScript(browser_id, WideFromQString(text), queue_if_busy_, force_);
+    run_script_events_[slot].result = service->ExecuteScript(browser_id, WideFromQString(text), queue_if_busy_, force_);
   }
   return true;
 }

@@ -26,10 +26,10 @@ HWND CreatePaneWindow(HWND parent, int width, int height) {
                          nullptr, nullptr);
 }
 
-
 }  // namespace
 
-StandInTaskPane::StandInTaskPane(StandInTaskPaneFactory& factory, const QString& title, IZJSCTPSyncNotify* notify, HWND window)
+StandInTaskPane::StandInTaskPane(StandInTaskPaneFactory& factory, const QString& title, IZJSCTPSyncNotify* notify,
+                                 HWND window)
     : ComObject(0), factory_(factory), title_(title), notify_(notify), window_(window) {}
 
 StandInTaskPane::~StandInTaskPane() {
@@ -102,7 +102,7 @@ StandInTaskPaneFactory::StandInTaskPaneFactory(HWND main_window, int width, int 
     : main_window_(main_window), width_(width), height_(height) {}
 
 STDMETHODIMP StandInTaskPaneFactory::CreatePane(LPCWSTR url, LPCWSTR title, IZJSCTPSyncNotify* notify,
-                                             _CustomTaskPane** out) {
+                                                _CustomTaskPane** out) {
   if (out == nullptr || notify == nullptr) return E_POINTER;
   *out = nullptr;
   HWND window = CreatePaneWindow(main_window_, width_, height_);

@@ -9,8 +9,7 @@ namespace {
 constexpr std::size_t kPrefixBytes = sizeof(std::uint32_t);
 constexpr std::size_t kTerminatorBytes = sizeof(OLECHAR);
 // The byte length must fit the 32-bit prefix together with the overhead.
-constexpr std::uint64_t kMaxByteLength =
-    std::numeric_limits<std::uint32_t>::max() - kPrefixBytes - kTerminatorBytes;
+constexpr std::uint64_t kMaxByteLength = std::numeric_limits<std::uint32_t>::max() - kPrefixBytes - kTerminatorBytes;
 
 // Allocates prefix, byteLength bytes and the terminator; copies from source
 // when given, else zero-fills.

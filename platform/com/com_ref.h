@@ -35,11 +35,13 @@ class ComRef {
   ComRef(ComRef&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
   // From a reference to a derived class or interface.
   template <class Derived>
-    requires(std::is_convertible_v<Derived*, Interface*> && !std::is_same_v<Derived, Interface>)
-  ComRef(const ComRef<Derived>& other) : ComRef(other.get()) {}
+  requires(std::is_convertible_v<Derived*, Interface*> && !std::is_same_v<Derived, Interface>)
+      ComRef(const ComRef<Derived>& other)
+      : ComRef(other.get()) {}
   template <class Derived>
-    requires(std::is_convertible_v<Derived*, Interface*> && !std::is_same_v<Derived, Interface>)
-  ComRef(ComRef<Derived>&& other) noexcept : object_(other.Detach()) {}
+  requires(std::is_convertible_v<Derived*, Interface*> && !std::is_same_v<Derived, Interface>)
+      ComRef(ComRef<Derived>&& other)
+  noexcept : object_(other.Detach()) {}
   ComRef& operator=(ComRef other) noexcept {
     std::swap(object_, other.object_);
     return *this;

@@ -195,8 +195,7 @@ constexpr int kSmallestPositionalExponent = -11;
 std::string RoundedDigits(double magnitude, int count, int& exponent) {
   // Exactly: no double has more than 767 significant decimal digits.
   char exact[800];
-  const auto written =
-      std::to_chars(exact, exact + sizeof exact, magnitude, std::chars_format::scientific, 766).ptr;
+  const auto written = std::to_chars(exact, exact + sizeof exact, magnitude, std::chars_format::scientific, 766).ptr;
   const std::string_view text(exact, static_cast<std::size_t>(written - exact));  // d.ddd...e+xx
   const std::size_t e = text.find('e');
   std::from_chars(text.data() + e + 2, text.data() + text.size(), exponent);
@@ -297,9 +296,9 @@ std::u16string FormatReal(double value, int significantDigits) {
 std::u16string FormatInteger(__int128 value) {
   // Every value handled here fits 64 bits, signed or unsigned.
   char buffer[32];
-  const auto [end, error] =
-      value < 0 ? std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(value))
-                : std::to_chars(buffer, buffer + sizeof buffer, static_cast<unsigned long long>(value));
+  const auto [end, error] = value < 0
+                                ? std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(value))
+                                : std::to_chars(buffer, buffer + sizeof buffer, static_cast<unsigned long long>(value));
   return Widen(std::string_view(buffer, error == std::errc() ? static_cast<std::size_t>(end - buffer) : 0));
 }
 

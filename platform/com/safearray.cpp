@@ -165,8 +165,7 @@ HRESULT ElementIndex(SAFEARRAY* psa, const LONG* rgIndices, std::size_t* index) 
 
 SAFEARRAY* SafeArrayCreate(VARTYPE vt, UINT cDims, SAFEARRAYBOUND* rgsabound) {
   const ULONG elementSize = ElementSize(vt);
-  if (elementSize == 0 || cDims == 0 || cDims > std::numeric_limits<USHORT>::max() ||
-      rgsabound == nullptr) {
+  if (elementSize == 0 || cDims == 0 || cDims > std::numeric_limits<USHORT>::max() || rgsabound == nullptr) {
     return nullptr;
   }
   std::size_t count = 0;

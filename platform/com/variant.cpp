@@ -11,9 +11,7 @@ using com_variant_types::ScalarSize;
 
 namespace {
 
-BSTR CopyString(BSTR text) {
-  return SysAllocStringByteLen(reinterpret_cast<LPCSTR>(text), SysStringByteLen(text));
-}
+BSTR CopyString(BSTR text) { return SysAllocStringByteLen(reinterpret_cast<LPCSTR>(text), SysStringByteLen(text)); }
 
 // Turns a bitwise copy of a VARIANT into an owning one: copies its string or
 // array and references its interface. By-reference values stay references.

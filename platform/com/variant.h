@@ -137,5 +137,4 @@ HRESULT VariantCopyInd(VARIANT* pvarDest, const VARIANTARG* pvargSrc);
 // Converts pvarSrc to type vt into pvargDest by the OLE Automation coercion
 // rules (see variant_change_type.cpp for what is covered). pvargDest may be
 // pvarSrc. On failure neither VARIANT changes.
-HRESULT VariantChangeType(VARIANTARG* pvargDest, const VARIANTARG* pvarSrc, USHORT wFlags,
-                          VARTYPE vt);
+HRESULT VariantChangeType(VARIANTARG* pvargDest, const VARIANTARG* pvarSrc, USHORT wFlags, VARTYPE vt);

@@ -103,20 +103,52 @@ std::optional<Scalar> Reduce(const VARIANT& v) {
   Scalar s;
   using Kind = Scalar::Kind;
   switch (v.vt) {
-    case VT_EMPTY: s.kind = Kind::Empty; break;
-    case VT_I1: s = Integer(Kind::Signed, static_cast<signed char>(v.cVal), 8); break;
-    case VT_I2: s = Integer(Kind::Signed, v.iVal, 16); break;
-    case VT_I4: s = Integer(Kind::Signed, v.lVal, 32); break;
-    case VT_INT: s = Integer(Kind::Signed, v.intVal, 32); break;
-    case VT_I8: s = Integer(Kind::Signed, v.llVal, 64); break;
-    case VT_UI1: s = Integer(Kind::Unsigned, v.bVal, 8); break;
-    case VT_UI2: s = Integer(Kind::Unsigned, v.uiVal, 16); break;
-    case VT_UI4: s = Integer(Kind::Unsigned, v.ulVal, 32); break;
-    case VT_UINT: s = Integer(Kind::Unsigned, v.uintVal, 32); break;
-    case VT_UI8: s = Integer(Kind::Unsigned, v.ullVal, 64); break;
-    case VT_R4: s.kind = Kind::Real; s.real = v.fltVal; s.single = true; break;
-    case VT_R8: s.kind = Kind::Real; s.real = v.dblVal; break;
-    case VT_BOOL: s.kind = Kind::Bool; s.truth = v.boolVal != 0; break;
+    case VT_EMPTY:
+      s.kind = Kind::Empty;
+      break;
+    case VT_I1:
+      s = Integer(Kind::Signed, static_cast<signed char>(v.cVal), 8);
+      break;
+    case VT_I2:
+      s = Integer(Kind::Signed, v.iVal, 16);
+      break;
+    case VT_I4:
+      s = Integer(Kind::Signed, v.lVal, 32);
+      break;
+    case VT_INT:
+      s = Integer(Kind::Signed, v.intVal, 32);
+      break;
+    case VT_I8:
+      s = Integer(Kind::Signed, v.llVal, 64);
+      break;
+    case VT_UI1:
+      s = Integer(Kind::Unsigned, v.bVal, 8);
+      break;
+    case VT_UI2:
+      s = Integer(Kind::Unsigned, v.uiVal, 16);
+      break;
+    case VT_UI4:
+      s = Integer(Kind::Unsigned, v.ulVal, 32);
+      break;
+    case VT_UINT:
+      s = Integer(Kind::Unsigned, v.uintVal, 32);
+      break;
+    case VT_UI8:
+      s = Integer(Kind::Unsigned, v.ullVal, 64);
+      break;
+    case VT_R4:
+      s.kind = Kind::Real;
+      s.real = v.fltVal;
+      s.single = true;
+      break;
+    case VT_R8:
+      s.kind = Kind::Real;
+      s.real = v.dblVal;
+      break;
+    case VT_BOOL:
+      s.kind = Kind::Bool;
+      s.truth = v.boolVal != 0;
+      break;
     case VT_BSTR: {
       s.kind = Kind::Text;
       std::u16string_view all(v.bstrVal, SysStringLen(v.bstrVal));
@@ -124,9 +156,16 @@ std::optional<Scalar> Reduce(const VARIANT& v) {
       break;
     }
     case VT_DISPATCH:
-    case VT_UNKNOWN: s.kind = Kind::Interface; s.object = v.punkVal; break;
-    case VT_ERROR: s.kind = Kind::Error; s.scode = v.scode; break;
-    default: return std::nullopt;
+    case VT_UNKNOWN:
+      s.kind = Kind::Interface;
+      s.object = v.punkVal;
+      break;
+    case VT_ERROR:
+      s.kind = Kind::Error;
+      s.scode = v.scode;
+      break;
+    default:
+      return std::nullopt;
   }
   return s;
 }
@@ -142,21 +181,30 @@ std::optional<IntegerRange> RangeOf(VARTYPE vt) {
   auto range = [](auto type) {
     using T = decltype(type);
     return IntegerRange{std::numeric_limits<T>::min(), std::numeric_limits<T>::max(),
-                        !std::numeric_limits<T>::is_signed, std::numeric_limits<T>::digits +
-                                                                std::numeric_limits<T>::is_signed};
+                        !std::numeric_limits<T>::is_signed,
+                        std::numeric_limits<T>::digits + std::numeric_limits<T>::is_signed};
   };
   switch (vt) {
-    case VT_I1: return range(std::int8_t{});
-    case VT_UI1: return range(std::uint8_t{});
-    case VT_I2: return range(std::int16_t{});
-    case VT_UI2: return range(std::uint16_t{});
+    case VT_I1:
+      return range(std::int8_t{});
+    case VT_UI1:
+      return range(std::uint8_t{});
+    case VT_I2:
+      return range(std::int16_t{});
+    case VT_UI2:
+      return range(std::uint16_t{});
     case VT_I4:
-    case VT_INT: return range(std::int32_t{});
+    case VT_INT:
+      return range(std::int32_t{});
     case VT_UI4:
-    case VT_UINT: return range(std::uint32_t{});
-    case VT_I8: return range(std::int64_t{});
-    case VT_UI8: return range(std::uint64_t{});
-    default: return std::nullopt;
+    case VT_UINT:
+      return range(std::uint32_t{});
+    case VT_I8:
+      return range(std::int64_t{});
+    case VT_UI8:
+      return range(std::uint64_t{});
+    default:
+      return std::nullopt;
   }
 }
 
@@ -181,17 +229,38 @@ __int128 SameBits(__int128 value, const IntegerRange& range) {
 void StoreInteger(VARIANT* out, VARTYPE vt, __int128 value) {
   out->vt = vt;
   switch (vt) {
-    case VT_I1: out->cVal = static_cast<CHAR>(static_cast<signed char>(value)); break;
-    case VT_UI1: out->bVal = static_cast<BYTE>(value); break;
-    case VT_I2: out->iVal = static_cast<SHORT>(value); break;
-    case VT_UI2: out->uiVal = static_cast<USHORT>(value); break;
-    case VT_I4: out->lVal = static_cast<LONG>(value); break;
-    case VT_INT: out->intVal = static_cast<INT>(value); break;
-    case VT_UI4: out->ulVal = static_cast<ULONG>(value); break;
-    case VT_UINT: out->uintVal = static_cast<UINT>(value); break;
-    case VT_I8: out->llVal = static_cast<LONGLONG>(value); break;
-    case VT_UI8: out->ullVal = static_cast<ULONGLONG>(value); break;
-    default: break;
+    case VT_I1:
+      out->cVal = static_cast<CHAR>(static_cast<signed char>(value));
+      break;
+    case VT_UI1:
+      out->bVal = static_cast<BYTE>(value);
+      break;
+    case VT_I2:
+      out->iVal = static_cast<SHORT>(value);
+      break;
+    case VT_UI2:
+      out->uiVal = static_cast<USHORT>(value);
+      break;
+    case VT_I4:
+      out->lVal = static_cast<LONG>(value);
+      break;
+    case VT_INT:
+      out->intVal = static_cast<INT>(value);
+      break;
+    case VT_UI4:
+      out->ulVal = static_cast<ULONG>(value);
+      break;
+    case VT_UINT:
+      out->uintVal = static_cast<UINT>(value);
+      break;
+    case VT_I8:
+      out->llVal = static_cast<LONGLONG>(value);
+      break;
+    case VT_UI8:
+      out->ullVal = static_cast<ULONGLONG>(value);
+      break;
+    default:
+      break;
   }
 }
 
@@ -359,8 +428,8 @@ HRESULT ToInterface(const Scalar& s, VARTYPE vt, VARIANT* out) {
   if (s.kind != Kind::Empty && s.kind != Kind::Interface) return DISP_E_TYPEMISMATCH;
   IUnknown* result = nullptr;
   if (s.object != nullptr) {
-    const HRESULT hr = s.object->QueryInterface(vt == VT_DISPATCH ? IID_IDispatch : IID_IUnknown,
-                                                reinterpret_cast<void**>(&result));
+    const HRESULT hr =
+        s.object->QueryInterface(vt == VT_DISPATCH ? IID_IDispatch : IID_IUnknown, reinterpret_cast<void**>(&result));
     if (FAILED(hr)) return hr;
   }
   out->vt = vt;
@@ -371,10 +440,25 @@ HRESULT ToInterface(const Scalar& s, VARTYPE vt, VARIANT* out) {
 // Targets this function converts to (besides a copy to the same type).
 bool IsCoveredTarget(VARTYPE vt) {
   switch (vt) {
-    case VT_EMPTY: case VT_NULL: case VT_I1: case VT_UI1: case VT_I2: case VT_UI2:
-    case VT_I4: case VT_UI4: case VT_I8: case VT_UI8: case VT_INT: case VT_UINT:
-    case VT_R4: case VT_R8: case VT_BOOL: case VT_BSTR: case VT_DISPATCH:
-    case VT_UNKNOWN: case VT_ERROR:
+    case VT_EMPTY:
+    case VT_NULL:
+    case VT_I1:
+    case VT_UI1:
+    case VT_I2:
+    case VT_UI2:
+    case VT_I4:
+    case VT_UI4:
+    case VT_I8:
+    case VT_UI8:
+    case VT_INT:
+    case VT_UINT:
+    case VT_R4:
+    case VT_R8:
+    case VT_BOOL:
+    case VT_BSTR:
+    case VT_DISPATCH:
+    case VT_UNKNOWN:
+    case VT_ERROR:
       return true;
     default:
       return false;
@@ -398,19 +482,23 @@ HRESULT Coerce(const VARIANT& source, USHORT flags, VARTYPE vt, VARIANT* out) {
   if (const std::optional<IntegerRange> range = RangeOf(vt)) return ToInteger(*scalar, vt, *range, out);
   switch (vt) {
     case VT_R4:
-    case VT_R8: return ToReal(*scalar, vt, out);
-    case VT_BOOL: return ToBool(*scalar, out);
-    case VT_BSTR: return ToText(*scalar, flags, out);
+    case VT_R8:
+      return ToReal(*scalar, vt, out);
+    case VT_BOOL:
+      return ToBool(*scalar, out);
+    case VT_BSTR:
+      return ToText(*scalar, flags, out);
     case VT_DISPATCH:
-    case VT_UNKNOWN: return ToInterface(*scalar, vt, out);
-    default: return DISP_E_TYPEMISMATCH;  // VT_ERROR from anything else
+    case VT_UNKNOWN:
+      return ToInterface(*scalar, vt, out);
+    default:
+      return DISP_E_TYPEMISMATCH;  // VT_ERROR from anything else
   }
 }
 
 }  // namespace
 
-HRESULT VariantChangeType(VARIANTARG* pvargDest, const VARIANTARG* pvarSrc, USHORT wFlags,
-                          VARTYPE vt) {
+HRESULT VariantChangeType(VARIANTARG* pvargDest, const VARIANTARG* pvarSrc, USHORT wFlags, VARTYPE vt) {
   if (pvargDest == nullptr || pvarSrc == nullptr) return E_INVALIDARG;
   if (!com_variant_types::IsHoldable(pvarSrc->vt)) return DISP_E_BADVARTYPE;
   if (pvargDest == pvarSrc && pvarSrc->vt == vt) return S_OK;

@@ -52,21 +52,51 @@ VariantHolder Make(VARTYPE vt, Setter set) {
 }  // namespace
 
 VariantHolder Empty() { return VariantHolder(); }
-VariantHolder Null() { return Make(VT_NULL, [](VARIANT&) {}); }
-VariantHolder I1(signed char value) { return Make(VT_I1, [&](VARIANT& v) { v.cVal = static_cast<CHAR>(value); }); }
-VariantHolder UI1(BYTE value) { return Make(VT_UI1, [&](VARIANT& v) { v.bVal = value; }); }
-VariantHolder I2(SHORT value) { return Make(VT_I2, [&](VARIANT& v) { v.iVal = value; }); }
-VariantHolder UI2(USHORT value) { return Make(VT_UI2, [&](VARIANT& v) { v.uiVal = value; }); }
-VariantHolder I4(LONG value) { return Make(VT_I4, [&](VARIANT& v) { v.lVal = value; }); }
-VariantHolder UI4(ULONG value) { return Make(VT_UI4, [&](VARIANT& v) { v.ulVal = value; }); }
-VariantHolder I8(LONGLONG value) { return Make(VT_I8, [&](VARIANT& v) { v.llVal = value; }); }
-VariantHolder UI8(ULONGLONG value) { return Make(VT_UI8, [&](VARIANT& v) { v.ullVal = value; }); }
-VariantHolder Int(INT value) { return Make(VT_INT, [&](VARIANT& v) { v.intVal = value; }); }
-VariantHolder UInt(UINT value) { return Make(VT_UINT, [&](VARIANT& v) { v.uintVal = value; }); }
-VariantHolder R4(float value) { return Make(VT_R4, [&](VARIANT& v) { v.fltVal = value; }); }
-VariantHolder R8(double value) { return Make(VT_R8, [&](VARIANT& v) { v.dblVal = value; }); }
-VariantHolder Bool(VARIANT_BOOL value) { return Make(VT_BOOL, [&](VARIANT& v) { v.boolVal = value; }); }
-VariantHolder Error(SCODE value) { return Make(VT_ERROR, [&](VARIANT& v) { v.scode = value; }); }
+VariantHolder Null() {
+  return Make(VT_NULL, [](VARIANT&) {});
+}
+VariantHolder I1(signed char value) {
+  return Make(VT_I1, [&](VARIANT& v) { v.cVal = static_cast<CHAR>(value); });
+}
+VariantHolder UI1(BYTE value) {
+  return Make(VT_UI1, [&](VARIANT& v) { v.bVal = value; });
+}
+VariantHolder I2(SHORT value) {
+  return Make(VT_I2, [&](VARIANT& v) { v.iVal = value; });
+}
+VariantHolder UI2(USHORT value) {
+  return Make(VT_UI2, [&](VARIANT& v) { v.uiVal = value; });
+}
+VariantHolder I4(LONG value) {
+  return Make(VT_I4, [&](VARIANT& v) { v.lVal = value; });
+}
+VariantHolder UI4(ULONG value) {
+  return Make(VT_UI4, [&](VARIANT& v) { v.ulVal = value; });
+}
+VariantHolder I8(LONGLONG value) {
+  return Make(VT_I8, [&](VARIANT& v) { v.llVal = value; });
+}
+VariantHolder UI8(ULONGLONG value) {
+  return Make(VT_UI8, [&](VARIANT& v) { v.ullVal = value; });
+}
+VariantHolder Int(INT value) {
+  return Make(VT_INT, [&](VARIANT& v) { v.intVal = value; });
+}
+VariantHolder UInt(UINT value) {
+  return Make(VT_UINT, [&](VARIANT& v) { v.uintVal = value; });
+}
+VariantHolder R4(float value) {
+  return Make(VT_R4, [&](VARIANT& v) { v.fltVal = value; });
+}
+VariantHolder R8(double value) {
+  return Make(VT_R8, [&](VARIANT& v) { v.dblVal = value; });
+}
+VariantHolder Bool(VARIANT_BOOL value) {
+  return Make(VT_BOOL, [&](VARIANT& v) { v.boolVal = value; });
+}
+VariantHolder Error(SCODE value) {
+  return Make(VT_ERROR, [&](VARIANT& v) { v.scode = value; });
+}
 
 VariantHolder Str(const WCHAR* text, std::size_t length) {
   if (text == nullptr) return Make(VT_BSTR, [](VARIANT& v) { v.bstrVal = nullptr; });

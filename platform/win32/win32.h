@@ -19,4 +19,3 @@
 #include "platform/win32/windows/icons.h"
 #include "platform/win32/windows/system_metrics.h"
 #include "platform/win32/windows/window.h"
-

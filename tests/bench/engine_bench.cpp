@@ -27,8 +27,8 @@ class ConstantAccessor : public CefV8Accessor {
 
 class AddHandler : public CefV8Handler {
  public:
-  bool Execute(const CefString&, CefRefPtr<CefV8Value>, const CefV8ValueList& arguments,
-               CefRefPtr<CefV8Value>& retval, CefString&) override {
+  bool Execute(const CefString&, CefRefPtr<CefV8Value>, const CefV8ValueList& arguments, CefRefPtr<CefV8Value>& retval,
+               CefString&) override {
     retval = CefV8Value::CreateInt(arguments[0]->GetIntValue() + 1);
     return true;
   }

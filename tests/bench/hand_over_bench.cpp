@@ -31,9 +31,7 @@ constexpr int kRawReads = 2000000;
 
 inline void CpuRelax() { __builtin_ia32_pause(); }
 
-void RawGetter(v8::Local<v8::Name>, const v8::PropertyCallbackInfo<v8::Value>& info) {
-  info.GetReturnValue().Set(1);
-}
+void RawGetter(v8::Local<v8::Name>, const v8::PropertyCallbackInfo<v8::Value>& info) { info.GetReturnValue().Set(1); }
 
 void InstallRawAccessorObject(World& world) {
   world.InPageV8([](v8::Isolate* isolate, v8::Local<v8::Context> context) {

@@ -34,9 +34,7 @@ void Make(CefRefPtr<CefV8Value>& out, IUnknown* host) {
   wrapper->CreateObject(out);
 }
 
-void RawGetter(v8::Local<v8::Name>, const v8::PropertyCallbackInfo<v8::Value>& info) {
-  info.GetReturnValue().Set(1);
-}
+void RawGetter(v8::Local<v8::Name>, const v8::PropertyCallbackInfo<v8::Value>& info) { info.GetReturnValue().Set(1); }
 
 void RawSetter(v8::Local<v8::Name>, v8::Local<v8::Value>, const v8::PropertyCallbackInfo<void>&) {}
 
@@ -116,13 +114,21 @@ void BM_WrapperCreation(benchmark::State& state, MakeWrapper make) {
   state.counters["wrapper_over_template"] = wrapper / raw;
 }
 BENCHMARK_CAPTURE(BM_WrapperCreation, Slides, &Make<ZjPresSlides>)
-    ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(BM_WrapperCreation, Shapes, &Make<ZjPresShapes>)
-    ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(BM_WrapperCreation, Slide, &Make<ZjPresSlide>)
-    ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(BM_WrapperCreation, Shape, &Make<ZjPresShape>)
-    ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // BM_FirstWrapper: the first wrapper of a 90-member class (Shape) in a new
 // page, which registers the class's members and lays out its objects there;

@@ -32,16 +32,16 @@ class BrowserTest : public EngineTest {
 
 TEST_F(BrowserTest, CreateLoadAndCloseNotifyInOrder) {
   WritePage("lib/a.js", "report('src script');");
-  const std::string path = WritePage(
-      "index.html",
-      "<html><head><script>report('inline');"
-      "addEventListener('DOMContentLoaded', function(e) { report('listener ' + e.type); });"
-      "addEventListener('load', function(e) { report('listener ' + e.type); });"
-      "function removed() { report('removed listener'); }"
-      "addEventListener('load', removed); removeEventListener('load', removed);"
-      "report(window === this);</script>"
-      "<script src=\"lib/a.js\"></script><script type=\"text/template\">report('never');</script></head>"
-      "<body><script>report('body script');</script></body></html>");
+  const std::string path =
+      WritePage("index.html",
+                "<html><head><script>report('inline');"
+                "addEventListener('DOMContentLoaded', function(e) { report('listener ' + e.type); });"
+                "addEventListener('load', function(e) { report('listener ' + e.type); });"
+                "function removed() { report('removed listener'); }"
+                "addEventListener('load', removed); removeEventListener('load', removed);"
+                "report(window === this);</script>"
+                "<script src=\"lib/a.js\"></script><script type=\"text/template\">report('never');</script></head>"
+                "<body><script>report('body script');</script></body></html>");
   CefRefPtr<TestClient> client = OpenAndLoad(path);
   CloseAndWait(client);
   EXPECT_THAT(log_.Events(),
@@ -95,9 +95,9 @@ TEST_F(BrowserTest, ASecondCloseOfAClosingBrowserDoesNothing) {
 
 TEST_F(BrowserTest, InnerFramesGetContextsOfTheirOwnAndLoseThemWithTheirParent) {
   WritePage("inner/frame.html", ScriptPage("<script>report('inner script');</script>"));
-  const std::string path = WritePage(
-      "index.html", ScriptPage("<script>report('before frame');</script><iframe name=\"inner\" "
-                               "src=\"inner/frame.html\"></iframe><script>report('after frame');</script>"));
+  const std::string path =
+      WritePage("index.html", ScriptPage("<script>report('before frame');</script><iframe name=\"inner\" "
+                                         "src=\"inner/frame.html\"></iframe><script>report('after frame');</script>"));
   const std::string other = WritePage("other.html", ScriptPage("<script>report('other');</script>"));
   CefRefPtr<TestClient> client = OpenAndLoad(path);
   EXPECT_THAT(log_.Events(),
@@ -127,9 +127,8 @@ TEST_F(BrowserTest, NavigatingAnInnerFrameReleasesItsContext) {
   log_.Clear();
   inner->LoadURL(b);
   log_.WaitFor("not-loading");
-  EXPECT_THAT(log_.Events(),
-              ElementsAre("loading", "load-start f", "released f", "context f", "report b", "load-end f 200",
-                          "not-loading"));
+  EXPECT_THAT(log_.Events(), ElementsAre("loading", "load-start f", "released f", "context f", "report b",
+                                         "load-end f 200", "not-loading"));
 }
 
 TEST_F(BrowserTest, AMissingPageGivesALoadErrorAndEndsLoading) {
@@ -163,13 +162,12 @@ TEST_F(BrowserTest, TheBrowserListenerHearsOpeningFailedLoadsAndClosing) {
   CloseAndWait(client);
   log_.WaitFor("browser closed");
   CefEngineSetBrowserListener(nullptr);
-  EXPECT_THAT(log_.Events(),
-              ElementsAre("after-created", "browser opened " + path + " with a window", "created", "loading",
-                          "load-start main", "context main", "load-error inner ERR_FILE_NOT_FOUND",
-                          "load-end main 200", "not-loading", "loading", "load-error main ERR_FILE_NOT_FOUND",
-                          "browser load-failed file://" + missing + " ERR_FILE_NOT_FOUND", "released main",
-                          "not-loading", "do-close", "destroyed", "before-close",
-                          "browser closed"));
+  EXPECT_THAT(
+      log_.Events(),
+      ElementsAre("after-created", "browser opened " + path + " with a window", "created", "loading", "load-start main",
+                  "context main", "load-error inner ERR_FILE_NOT_FOUND", "load-end main 200", "not-loading", "loading",
+                  "load-error main ERR_FILE_NOT_FOUND", "browser load-failed file://" + missing + " ERR_FILE_NOT_FOUND",
+                  "released main", "not-loading", "do-close", "destroyed", "before-close", "browser closed"));
 }
 
 TEST_F(BrowserTest, PagesLoadFromFileUrlsAndPathsOnly) {
@@ -182,8 +180,8 @@ TEST_F(BrowserTest, PagesLoadFromFileUrlsAndPathsOnly) {
   log_.Clear();
   client->browser()->GetMainFrame()->LoadURL("http://example.invalid/page.html");
   log_.WaitFor("not-loading");
-  EXPECT_THAT(log_.Events(), ElementsAre("loading", "load-error main ERR_UNKNOWN_URL_SCHEME", "released main",
-                                         "not-loading"));
+  EXPECT_THAT(log_.Events(),
+              ElementsAre("loading", "load-error main ERR_UNKNOWN_URL_SCHEME", "released main", "not-loading"));
 }
 
 TEST_F(BrowserTest, AMissingScriptIsReportedAndTheOthersRun) {
@@ -200,17 +198,17 @@ TEST_F(BrowserTest, AMissingScriptIsReportedAndTheOthersRun) {
 }
 
 TEST_F(BrowserTest, TimersRunOnTheRendererAndCanBeCleared) {
-  const std::string path = WritePage(
-      "index.html",
-      ScriptPage("<script>"
-                 "setTimeout(function(a, b) { report('timeout ' + a + b); }, 0, 'x', 'y');"
-                 "var cleared = setTimeout(function() { report('cleared'); }, 0); clearTimeout(cleared);"
-                 "setTimeout(\"report('string timeout')\", 1);"
-                 "var n = 0; var interval = setInterval(function() {"
-                 "  n++; report('tick ' + n);"
-                 "  if (n == 3) { clearInterval(interval); setTimeout(function() { report('done'); }, 5); }"
-                 "}, 1);"
-                 "</script>"));
+  const std::string path =
+      WritePage("index.html",
+                ScriptPage("<script>"
+                           "setTimeout(function(a, b) { report('timeout ' + a + b); }, 0, 'x', 'y');"
+                           "var cleared = setTimeout(function() { report('cleared'); }, 0); clearTimeout(cleared);"
+                           "setTimeout(\"report('string timeout')\", 1);"
+                           "var n = 0; var interval = setInterval(function() {"
+                           "  n++; report('tick ' + n);"
+                           "  if (n == 3) { clearInterval(interval); setTimeout(function() { report('done'); }, 5); }"
+                           "}, 1);"
+                           "</script>"));
   OpenAndLoad(path);
   log_.WaitFor("report done");
   log_.WaitFor("report string timeout");
@@ -228,12 +226,12 @@ TEST_F(BrowserTest, ExecuteJavaScriptIsPostedFromOtherThreadsAndNestedOnTheRende
     EventLog* log = &log_;
     context->GetGlobal()->SetValue(
         "runNested",
-        CefV8Value::CreateFunction(
-            "runNested", new FunctionHandler([frame, log](const CefV8ValueList& args, CefRefPtr<CefV8Value>&, CefString&) {
-              frame->ExecuteJavaScript(args[0]->GetStringValue(), "", 0);
-              log->Add("native after nested");
-              return true;
-            })),
+        CefV8Value::CreateFunction("runNested", new FunctionHandler([frame, log](const CefV8ValueList& args,
+                                                                                 CefRefPtr<CefV8Value>&, CefString&) {
+                                     frame->ExecuteJavaScript(args[0]->GetStringValue(), "", 0);
+                                     log->Add("native after nested");
+                                     return true;
+                                   })),
         V8_PROPERTY_ATTRIBUTE_NONE);
   };
   CefRefPtr<TestClient> client = OpenAndLoad(path);

@@ -75,8 +75,8 @@ TEST_F(IdleTest, MessagesSentToTheWaitingThreadAreDelivered) {
   ASSERT_TRUE(IsWindow(window));
   std::atomic<LRESULT> answer{0};
   // A task of the engine that only ends once this thread has answered.
-  CefPostTask(TID_UI, base::Closure(std::function<void()>(
-                          [window, &answer] { answer = SendMessageW(window, WM_USER, 0, 0); })));
+  CefPostTask(TID_UI, base::Closure(
+                          std::function<void()>([window, &answer] { answer = SendMessageW(window, WM_USER, 0, 0); })));
   EXPECT_TRUE(CefEngineWaitUntilIdle(kLongEnough));
   EXPECT_GT(answer, 0);
   DestroyWindow(window);

@@ -29,8 +29,7 @@ class NamingAccessor : public CefV8Accessor {
     retval = CefV8Value::CreateString(name);
     return true;
   }
-  bool Set(const CefString& name, const CefRefPtr<CefV8Value>, const CefRefPtr<CefV8Value> value,
-           CefString&) override {
+  bool Set(const CefString& name, const CefRefPtr<CefV8Value>, const CefRefPtr<CefV8Value> value, CefString&) override {
     log_.Add("set " + name.ToString() + " " + value->GetStringValue().ToString());
     return true;
   }
@@ -136,8 +135,7 @@ TEST_F(LayoutTest, AnObjectOfALayoutIsWhatDefiningItsPropertiesOneByOneMakes) {
                                          property.attribute));
       }
     }
-    CefRefPtr<CefV8Value> at_once =
-        CefEngineCreateObject(new NamingAccessor(log_), layout, 7);
+    CefRefPtr<CefV8Value> at_once = CefEngineCreateObject(new NamingAccessor(log_), layout, 7);
     ASSERT_TRUE(at_once);
     EXPECT_TRUE(at_once->IsUserCreated());
     context->GetGlobal()->SetValue("oneByOne", one_by_one, V8_PROPERTY_ATTRIBUTE_NONE);
@@ -161,9 +159,8 @@ TEST_F(LayoutTest, AnObjectOfALayoutIsWhatDefiningItsPropertiesOneByOneMakes) {
               "keys=id,name,fixed,kept");
     // The accessor takes every script write of its properties, read-only or
     // not.
-    EXPECT_THAT(expected_calls, ElementsAre("get name", "get fixed", "get hidden", "get kept", "set name x",
-                                            "set fixed y"));
-
+    EXPECT_THAT(expected_calls,
+                ElementsAre("get name", "get fixed", "get hidden", "get kept", "set name x", "set fixed y"));
   });
 }
 
@@ -208,8 +205,7 @@ TEST_F(LayoutTest, ObjectsBelongToTheContextTheyAreMadeInAndFollowLaterAdditions
   layout->AddAccessor("name", V8_ACCESS_CONTROL_DEFAULT, V8_PROPERTY_ATTRIBUTE_NONE);
   InPage(second, [&](CefRefPtr<CefV8Context> context) {
     put(context, "later");
-    EXPECT_EQ(Text(context, "[first instanceof Object, Object.keys(first), Object.keys(later)]"),
-              "true,id,id,name");
+    EXPECT_EQ(Text(context, "[first instanceof Object, Object.keys(first), Object.keys(later)]"), "true,id,id,name");
   });
   InPage([&](CefRefPtr<CefV8Context> context) {
     EXPECT_EQ(Text(context, "[first instanceof Object, Object.keys(first)]"), "true,id");
@@ -224,8 +220,8 @@ TEST_F(LayoutTest, CollectedObjectsReleaseTheirAccessors) {
     CefRefPtr<CefEngineObjectLayout> layout = new CefEngineObjectLayout();
     layout->AddOwnValue("id", V8_PROPERTY_ATTRIBUTE_NONE);
     CefEngineCreateObject(new NamingAccessor(log_, &accessors), layout, 1);
-    context->GetGlobal()->SetValue(
-        "kept", CefEngineCreateObject(new NamingAccessor(log_, &accessors), layout, 2), V8_PROPERTY_ATTRIBUTE_NONE);
+    context->GetGlobal()->SetValue("kept", CefEngineCreateObject(new NamingAccessor(log_, &accessors), layout, 2),
+                                   V8_PROPERTY_ATTRIBUTE_NONE);
     CefEngineTestCollectGarbage();
     EXPECT_EQ(accessors, 1);
     CefRefPtr<CefV8Value> result;

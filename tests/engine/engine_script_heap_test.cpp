@@ -30,8 +30,9 @@ class ScriptHeapTest : public EngineTest {
 // The wait's time-out is a task V8 posts for later: nothing else runs on
 // the renderer thread meanwhile.
 TEST_F(ScriptHeapTest, ADelayedTaskOfV8RunsWhileThePageIsIdle) {
-  Load("var cell = new Int32Array(new SharedArrayBuffer(4));"
-       "Atomics.waitAsync(cell, 0, 0, 20).value.then(function (outcome) { report(outcome); });");
+  Load(
+      "var cell = new Int32Array(new SharedArrayBuffer(4));"
+      "Atomics.waitAsync(cell, 0, 0, 20).value.then(function (outcome) { report(outcome); });");
   log_.WaitFor("report timed-out");
 }
 

@@ -43,8 +43,7 @@ struct NamelessCodeCase {
 
 void PrintTo(const NamelessCodeCase& c, std::ostream* out) { *out << c.label; }
 
-class NamelessCodeTest : public EngineTest,
-                         public ::testing::WithParamInterface<std::tuple<NamelessCodeCase, bool>> {
+class NamelessCodeTest : public EngineTest, public ::testing::WithParamInterface<std::tuple<NamelessCodeCase, bool>> {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
@@ -84,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
                              CefConsoleLevel::kWarning, "by Function"},
             NamelessCodeCase{"TimerStringError", "setTimeout(\"console.error('by a code string')\", 0)",
                              CefConsoleLevel::kError, "by a code string"},
-            NamelessCodeCase{"EvalInTimerInfo", "setTimeout(function () { eval(\"console.info('by eval later')\"); }, 0)",
+            NamelessCodeCase{"EvalInTimerInfo",
+                             "setTimeout(function () { eval(\"console.info('by eval later')\"); }, 0)",
                              CefConsoleLevel::kInfo, "by eval later"},
             NamelessCodeCase{"EvalThrows", "eval(\"throw new Error('thrown in eval')\")", CefConsoleLevel::kError,
                              "Uncaught Error: thrown in eval"},
@@ -265,11 +265,10 @@ TEST_P(StopTest, EndsTheScriptAndWhatIsBeneathItUnlessTaken) {
 
 INSTANTIATE_TEST_SUITE_P(
     Causes, StopTest,
-    ::testing::Values(
-        StopCase{"RequestedAndTaken", "while (true) {}", true, true, "Uncaught Error: Script stopped"},
-        StopCase{"RequestedNotTaken", "while (true) {}", true, false, "Uncaught Error: Script stopped"},
-        StopCase{"OutOfMemoryAndTaken", kEatTheHeap, false, true, "Uncaught Error: Out of memory"},
-        StopCase{"OutOfMemoryNotTaken", kEatTheHeap, false, false, "Uncaught Error: Out of memory"}),
+    ::testing::Values(StopCase{"RequestedAndTaken", "while (true) {}", true, true, "Uncaught Error: Script stopped"},
+                      StopCase{"RequestedNotTaken", "while (true) {}", true, false, "Uncaught Error: Script stopped"},
+                      StopCase{"OutOfMemoryAndTaken", kEatTheHeap, false, true, "Uncaught Error: Out of memory"},
+                      StopCase{"OutOfMemoryNotTaken", kEatTheHeap, false, false, "Uncaught Error: Out of memory"}),
     [](const ::testing::TestParamInfo<StopCase>& info) { return std::string(info.param.label); });
 
 TEST_F(LimitsTest, AScriptIsNotStoppedWhenTheRequestIsNotConfirmed) {

@@ -137,9 +137,9 @@ TEST_F(ScriptTest, AccessorPropertiesRoundTripThroughTheAccessor) {
       "(function () { 'use strict'; obj.fixed = 'strict'; })(); report(obj.fixed);");
   // Writes of the read-only property reach the accessor too, in sloppy and
   // strict code alike: refusing them is the accessor's business.
-  EXPECT_THAT(ran_, ElementsAre("report initial", "set name", "report first", "report undefined",
-                                "report true read refused", "report write refused", "set fixed", "report changed",
-                                "set fixed", "report strict"));
+  EXPECT_THAT(ran_,
+              ElementsAre("report initial", "set name", "report first", "report undefined", "report true read refused",
+                          "report write refused", "set fixed", "report changed", "set fixed", "report strict"));
 }
 
 // Logs every call of its accessor properties; "throws" throws on reads,
@@ -148,8 +148,7 @@ class LoggingAccessor : public CefV8Accessor {
  public:
   explicit LoggingAccessor(EventLog& log) : log_(log) {}
 
-  bool Get(const CefString& name, const CefRefPtr<CefV8Value>, CefRefPtr<CefV8Value>&,
-           CefString& exception) override {
+  bool Get(const CefString& name, const CefRefPtr<CefV8Value>, CefRefPtr<CefV8Value>&, CefString& exception) override {
     log_.Add("get " + name.ToString());
     if (name == CefString("throws")) exception = "read refused";
     return true;
@@ -201,37 +200,37 @@ TEST_F(ScriptTest, AccessorPropertiesNeedAnObjectWithAnAccessor) {
 TEST_F(ScriptTest, HandlerFunctionsRoundTripThroughTheHandler) {
   install = [](CefRefPtr<CefV8Context> context) {
     CefRefPtr<CefV8Value> global = context->GetGlobal();
-    global->SetValue("add",
-                     CefV8Value::CreateFunction(
-                         "add", new FunctionHandler([](const CefV8ValueList& args, CefRefPtr<CefV8Value>& retval,
-                                                       CefString&) {
-                           retval = CefV8Value::CreateInt(args[0]->GetIntValue() + args[1]->GetIntValue());
-                           return true;
-                         })),
-                     V8_PROPERTY_ATTRIBUTE_NONE);
-    global->SetValue("fail",
-                     CefV8Value::CreateFunction(
-                         "fail", new FunctionHandler([](const CefV8ValueList&, CefRefPtr<CefV8Value>&,
-                                                        CefString& exception) {
-                           exception = "\"The arguments are incorrect!\"";
-                           return true;
-                         })),
-                     V8_PROPERTY_ATTRIBUTE_NONE);
-    global->SetValue("unhandled",
-                     CefV8Value::CreateFunction(
-                         "unhandled", new FunctionHandler([](const CefV8ValueList&, CefRefPtr<CefV8Value>& retval,
-                                                             CefString&) {
-                           retval = CefV8Value::CreateInt(1);
-                           return false;
-                         })),
-                     V8_PROPERTY_ATTRIBUTE_NONE);
+    global->SetValue(
+        "add",
+        CefV8Value::CreateFunction(
+            "add", new FunctionHandler([](const CefV8ValueList& args, CefRefPtr<CefV8Value>& retval, CefString&) {
+              retval = CefV8Value::CreateInt(args[0]->GetIntValue() + args[1]->GetIntValue());
+              return true;
+            })),
+        V8_PROPERTY_ATTRIBUTE_NONE);
+    global->SetValue(
+        "fail",
+        CefV8Value::CreateFunction(
+            "fail", new FunctionHandler([](const CefV8ValueList&, CefRefPtr<CefV8Value>&, CefString& exception) {
+              exception = "\"The arguments are incorrect!\"";
+              return true;
+            })),
+        V8_PROPERTY_ATTRIBUTE_NONE);
+    global->SetValue(
+        "unhandled",
+        CefV8Value::CreateFunction(
+            "unhandled", new FunctionHandler([](const CefV8ValueList&, CefRefPtr<CefV8Value>& retval, CefString&) {
+              retval = CefV8Value::CreateInt(1);
+              return false;
+            })),
+        V8_PROPERTY_ATTRIBUTE_NONE);
   };
   Load();
   Run("report(add(2, 3)); report(add.name);"
       "try { fail(); } catch (e) { report(e instanceof Error, e.message); }"
       "report(unhandled());");
-  EXPECT_THAT(ran_, ElementsAre("report 5", "report add", "report true \"The arguments are incorrect!\"",
-                                "report undefined"));
+  EXPECT_THAT(
+      ran_, ElementsAre("report 5", "report add", "report true \"The arguments are incorrect!\"", "report undefined"));
 }
 
 TEST_F(ScriptTest, HandlersSeeTheirThisObjectAndTheirName) {
@@ -241,10 +240,9 @@ TEST_F(ScriptTest, HandlersSeeTheirThisObjectAndTheirName) {
      public:
       bool Execute(const CefString& name, CefRefPtr<CefV8Value> object, const CefV8ValueList&,
                    CefRefPtr<CefV8Value>& retval, CefString&) override {
-        retval = CefV8Value::CreateString(name.ToString() + " " +
-                                          (object->GetValue("tag") ? object->GetValue("tag")->GetStringValue()
-                                                                   : CefString("none"))
-                                              .ToString());
+        retval = CefV8Value::CreateString(
+            name.ToString() + " " +
+            (object->GetValue("tag") ? object->GetValue("tag")->GetStringValue() : CefString("none")).ToString());
         return true;
       }
       IMPLEMENT_REFCOUNTING(ThisChecker);
@@ -290,18 +288,18 @@ TEST_P(AttributeTest, AttributesGovernWritesEnumerationAndDeletion) {
 
 INSTANTIATE_TEST_SUITE_P(
     Attributes, AttributeTest,
-    ::testing::Values(
-        AttributeCase{"Plain", V8_PROPERTY_ATTRIBUTE_NONE, false, true, true, true},
-        AttributeCase{"PlainReadOnly", V8_PROPERTY_ATTRIBUTE_READONLY, false, false, true, true},
-        AttributeCase{"PlainDontEnum", V8_PROPERTY_ATTRIBUTE_DONTENUM, false, true, false, true},
-        AttributeCase{"PlainDontDelete", V8_PROPERTY_ATTRIBUTE_DONTDELETE, false, true, true, false},
-        AttributeCase{"PlainReadOnlyDontDelete", V8_PROPERTY_ATTRIBUTE_READONLY | V8_PROPERTY_ATTRIBUTE_DONTDELETE,
-                      false, false, true, false},
-        AttributeCase{"Accessor", V8_PROPERTY_ATTRIBUTE_NONE, true, true, true, true},
-        // The accessor takes script writes of its read-only properties.
-        AttributeCase{"AccessorReadOnly", V8_PROPERTY_ATTRIBUTE_READONLY, true, true, true, true},
-        AttributeCase{"AccessorDontEnum", V8_PROPERTY_ATTRIBUTE_DONTENUM, true, true, false, true},
-        AttributeCase{"AccessorDontDelete", V8_PROPERTY_ATTRIBUTE_DONTDELETE, true, true, true, false}),
+    ::testing::Values(AttributeCase{"Plain", V8_PROPERTY_ATTRIBUTE_NONE, false, true, true, true},
+                      AttributeCase{"PlainReadOnly", V8_PROPERTY_ATTRIBUTE_READONLY, false, false, true, true},
+                      AttributeCase{"PlainDontEnum", V8_PROPERTY_ATTRIBUTE_DONTENUM, false, true, false, true},
+                      AttributeCase{"PlainDontDelete", V8_PROPERTY_ATTRIBUTE_DONTDELETE, false, true, true, false},
+                      AttributeCase{"PlainReadOnlyDontDelete",
+                                    V8_PROPERTY_ATTRIBUTE_READONLY | V8_PROPERTY_ATTRIBUTE_DONTDELETE, false, false,
+                                    true, false},
+                      AttributeCase{"Accessor", V8_PROPERTY_ATTRIBUTE_NONE, true, true, true, true},
+                      // The accessor takes script writes of its read-only properties.
+                      AttributeCase{"AccessorReadOnly", V8_PROPERTY_ATTRIBUTE_READONLY, true, true, true, true},
+                      AttributeCase{"AccessorDontEnum", V8_PROPERTY_ATTRIBUTE_DONTENUM, true, true, false, true},
+                      AttributeCase{"AccessorDontDelete", V8_PROPERTY_ATTRIBUTE_DONTDELETE, true, true, true, false}),
     [](const ::testing::TestParamInfo<AttributeCase>& info) { return std::string(info.param.label); });
 
 TEST_F(ScriptTest, CollectedObjectsReleaseTheirAccessorsAndHandlersOnTheRenderer) {
@@ -390,8 +388,7 @@ INSTANTIATE_TEST_SUITE_P(Numbers, NumberTest,
                          ::testing::Values(NumberCase{"5", true, true, true, 5, 5, 5},
                                            NumberCase{"10 / 2", true, true, true, 5, 5, 5},
                                            NumberCase{"-5", true, false, true, -5, 0, -5},
-                                           NumberCase{"2147483648", false, true, true, 0, 2147483648u,
-                                                      2147483648.0},
+                                           NumberCase{"2147483648", false, true, true, 0, 2147483648u, 2147483648.0},
                                            NumberCase{"4294967296", false, false, true, 0, 0, 4294967296.0},
                                            NumberCase{"2.5", false, false, true, 0, 0, 2.5},
                                            NumberCase{"'5'", false, false, false, 0, 0, 0}),
@@ -428,8 +425,8 @@ TEST_F(ScriptTest, FunctionCallsReportTheirExceptions) {
   InPage([&](CefRefPtr<CefV8Context> context) {
     CefRefPtr<CefV8Value> function;
     CefRefPtr<CefV8Exception> exception;
-    ASSERT_TRUE(context->Eval("(function thrower(x) { if (x) throw new Error('boom'); return 'fine'; })", function,
-                              exception));
+    ASSERT_TRUE(
+        context->Eval("(function thrower(x) { if (x) throw new Error('boom'); return 'fine'; })", function, exception));
     EXPECT_EQ(function->GetFunctionName().ToString(), "thrower");
     CefRefPtr<CefV8Value> result = function->ExecuteFunction(nullptr, {CefV8Value::CreateBool(false)});
     ASSERT_NE(result, nullptr);
@@ -543,8 +540,8 @@ TEST_F(ScriptTest, ValuesMadeInAReleasedContextAreNoLongerValid) {
     CefRefPtr<CefV8Value> evaluated;
     CefRefPtr<CefV8Exception> exception;
     ASSERT_TRUE(context->Eval("({ a: 1 })", evaluated, exception));
-    old_values = {CefV8Value::CreateInt(1), CefV8Value::CreateString("s"), CefV8Value::CreateObject(nullptr),
-                  evaluated, context->GetGlobal()};
+    old_values = {CefV8Value::CreateInt(1), CefV8Value::CreateString("s"), CefV8Value::CreateObject(nullptr), evaluated,
+                  context->GetGlobal()};
     for (const auto& value : old_values) EXPECT_TRUE(value->IsValid());
   });
   frame->LoadURL(WritePage("next.html", "<html></html>"));

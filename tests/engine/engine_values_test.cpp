@@ -24,7 +24,10 @@ TEST(CefStringTest, ConvertsBetweenUtf8Utf16AndQString) {
 }
 
 TEST(CefStringTest, InvalidInputBecomesReplacementCharacters) {
-  EXPECT_EQ(CefString(std::string("a\xFF" "b")).ToString16(), std::u16string(u"a\uFFFDb"));
+  EXPECT_EQ(CefString(std::string("a\xFF"
+                                  "b"))
+                .ToString16(),
+            std::u16string(u"a\uFFFDb"));
   EXPECT_EQ(CefString(std::u16string(u"x") + char16_t(0xD800)).ToString(), "x\xEF\xBF\xBD");
 }
 
@@ -51,51 +54,51 @@ CefRefPtr<CefValue> Wrap(CefRefPtr<CefDictionaryValue> dict) {
 
 INSTANTIATE_TEST_SUITE_P(
     Json, JsonTest,
-    ::testing::Values(
-        JsonCase{"Account",
-                 [] {
-                   CefRefPtr<CefDictionaryValue> dict = CefDictionaryValue::Create();
-                   dict->SetString("userName", "N\xC3\xA4me");
-                   dict->SetBool("logined", true);
-                   dict->SetString("userId", "42");
-                   return Wrap(dict);
-                 },
-                 JSON_WRITER_DEFAULT, "{\"logined\":true,\"userId\":\"42\",\"userName\":\"N\xC3\xA4me\"}"},
-        JsonCase{"Escapes",
-                 [] {
-                   CefRefPtr<CefValue> value = CefValue::Create();
-                   value->SetString("q\"b\\n\n</script>\x01");
-                   return value;
-                 },
-                 JSON_WRITER_DEFAULT, "\"q\\\"b\\\\n\\n\\u003C/script>\\u0001\""},
-        JsonCase{"Numbers",
-                 [] {
-                   CefRefPtr<CefListValue> list = CefListValue::Create();
-                   list->SetInt(0, -3);
-                   list->SetDouble(1, 2);
-                   list->SetDouble(2, 0.25);
-                   list->SetNull(4);
-                   CefRefPtr<CefValue> value = CefValue::Create();
-                   value->SetList(list);
-                   return value;
-                 },
-                 JSON_WRITER_DEFAULT, "[-3,2.0,0.25,null,null]"},
-        JsonCase{"IntegralDoublesAsIntegers",
-                 [] {
-                   CefRefPtr<CefValue> value = CefValue::Create();
-                   value->SetDouble(7);
-                   return value;
-                 },
-                 JSON_WRITER_OMIT_DOUBLE_TYPE_PRESERVATION, "7"},
-        JsonCase{"Pretty",
-                 [] {
-                   CefRefPtr<CefDictionaryValue> dict = CefDictionaryValue::Create();
-                   CefRefPtr<CefListValue> list = CefListValue::Create();
-                   list->SetBool(0, false);
-                   dict->SetList("a", list);
-                   return Wrap(dict);
-                 },
-                 JSON_WRITER_PRETTY_PRINT, "{\n   \"a\": [\n      false\n   ]\n}\n"}),
+    ::testing::Values(JsonCase{"Account",
+                               [] {
+                                 CefRefPtr<CefDictionaryValue> dict = CefDictionaryValue::Create();
+                                 dict->SetString("userName", "N\xC3\xA4me");
+                                 dict->SetBool("logined", true);
+                                 dict->SetString("userId", "42");
+                                 return Wrap(dict);
+                               },
+                               JSON_WRITER_DEFAULT,
+                               "{\"logined\":true,\"userId\":\"42\",\"userName\":\"N\xC3\xA4me\"}"},
+                      JsonCase{"Escapes",
+                               [] {
+                                 CefRefPtr<CefValue> value = CefValue::Create();
+                                 value->SetString("q\"b\\n\n</script>\x01");
+                                 return value;
+                               },
+                               JSON_WRITER_DEFAULT, "\"q\\\"b\\\\n\\n\\u003C/script>\\u0001\""},
+                      JsonCase{"Numbers",
+                               [] {
+                                 CefRefPtr<CefListValue> list = CefListValue::Create();
+                                 list->SetInt(0, -3);
+                                 list->SetDouble(1, 2);
+                                 list->SetDouble(2, 0.25);
+                                 list->SetNull(4);
+                                 CefRefPtr<CefValue> value = CefValue::Create();
+                                 value->SetList(list);
+                                 return value;
+                               },
+                               JSON_WRITER_DEFAULT, "[-3,2.0,0.25,null,null]"},
+                      JsonCase{"IntegralDoublesAsIntegers",
+                               [] {
+                                 CefRefPtr<CefValue> value = CefValue::Create();
+                                 value->SetDouble(7);
+                                 return value;
+                               },
+                               JSON_WRITER_OMIT_DOUBLE_TYPE_PRESERVATION, "7"},
+                      JsonCase{"Pretty",
+                               [] {
+                                 CefRefPtr<CefDictionaryValue> dict = CefDictionaryValue::Create();
+                                 CefRefPtr<CefListValue> list = CefListValue::Create();
+                                 list->SetBool(0, false);
+                                 dict->SetList("a", list);
+                                 return Wrap(dict);
+                               },
+                               JSON_WRITER_PRETTY_PRINT, "{\n   \"a\": [\n      false\n   ]\n}\n"}),
     [](const ::testing::TestParamInfo<JsonCase>& info) { return std::string(info.param.label); });
 
 TEST(CefValuesTest, ContainersStoreCopiesAndHandOutTheirOwnValues) {

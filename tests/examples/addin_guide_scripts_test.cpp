@@ -209,7 +209,8 @@ TEST_F(UrlScriptTest, CopyPresentationOpensTheDownloadAndUploadsIt) {
   EXPECT_EQ(store_->opened()[0]->bytes(), QByteArray("deck bytes"));
   const std::vector<std::string> console = ConsoleOf(page_);
   ASSERT_EQ(console.size(), 2u);
-  EXPECT_EQ(console[0], "downloaded into " + QString::fromStdU16String(store_->open_calls()[0].block_name).toStdString());
+  EXPECT_EQ(console[0],
+            "downloaded into " + QString::fromStdU16String(store_->open_calls()[0].block_name).toStdString());
   EXPECT_EQ(console[1], "uploaded");
   const std::vector<ReceivedRequest> uploads = target.Requests();
   ASSERT_EQ(uploads.size(), 1u);

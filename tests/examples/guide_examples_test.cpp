@@ -63,7 +63,7 @@ std::vector<CodeBlock> ReadCodeBlocks(const QString& markdown) {
 }
 
 struct Guide {
-  const char* path;                 // from the repository's root
+  const char* path;                  // from the repository's root
   std::vector<const char*> sources;  // where its excerpts come from
 };
 
@@ -164,7 +164,8 @@ TEST_P(GuideTest, EveryCommandPrintsTheOutputShown) {
     const QString output = RunCommand(blocks[i].text);
     const QString missing = FirstMissingLine(blocks[i + 1].text, output);
     EXPECT_TRUE(missing.isEmpty()) << Where(blocks[i]) << ": the output lacks the line\n  " << missing.toStdString()
-                                   << "\nIt printed:\n" << output.toStdString();
+                                   << "\nIt printed:\n"
+                                   << output.toStdString();
   }
 }
 

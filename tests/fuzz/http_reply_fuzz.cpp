@@ -14,8 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "bridge/service/completion_script.h"
 #include "bridge/http/reply_json.h"
+#include "bridge/service/completion_script.h"
 #include "tests/fuzz/script_text.h"
 
 namespace {

@@ -42,10 +42,10 @@ std::size_t ParsedDepth(const std::string& html) {
     const auto [node, depth] = open.back();
     open.pop_back();
     deepest = std::max(deepest, depth);
-    const GumboVector* children = node->type == GUMBO_NODE_DOCUMENT  ? &node->v.document.children
-                                  : node->type == GUMBO_NODE_ELEMENT ? &node->v.element.children
+    const GumboVector* children = node->type == GUMBO_NODE_DOCUMENT   ? &node->v.document.children
+                                  : node->type == GUMBO_NODE_ELEMENT  ? &node->v.element.children
                                   : node->type == GUMBO_NODE_TEMPLATE ? &node->v.element.children
-                                                                     : nullptr;
+                                                                      : nullptr;
     for (unsigned i = 0; children && i < children->length; ++i) {
       open.emplace_back(static_cast<const GumboNode*>(children->data[i]), depth + 1);
     }
@@ -85,12 +85,18 @@ class PageBuilder {
   std::string Node(std::size_t depth, bool taken) {
     depth_ = std::max(depth_, depth);
     switch (input_.ConsumeIntegralInRange(0, 9)) {
-      case 0: return Script(taken);
-      case 1: return Frame(taken);
-      case 2: return "<!--" + Text("abc >'\"-") + "-->";
-      case 3: return Text("abc 123;'\"()\n\t");
-      case 4: return Nested("template", depth, false);
-      case 5: return Nested("noscript", depth, false);
+      case 0:
+        return Script(taken);
+      case 1:
+        return Frame(taken);
+      case 2:
+        return "<!--" + Text("abc >'\"-") + "-->";
+      case 3:
+        return Text("abc 123;'\"()\n\t");
+      case 4:
+        return Nested("template", depth, false);
+      case 5:
+        return Nested("noscript", depth, false);
       case 6: {
         // A run of plain nesting, so that deep pages come up often.
         const std::size_t levels = input_.ConsumeIntegralInRange<std::size_t>(1, 1200);
@@ -102,27 +108,28 @@ class PageBuilder {
         }
         return open + Node(depth + levels, taken) + close;
       }
-      case 7: return Nested("ul", depth, taken, "li");
-      default: return Nested(input_.PickValueInArray({"div", "span", "section", "article"}), depth, taken);
+      case 7:
+        return Nested("ul", depth, taken, "li");
+      default:
+        return Nested(input_.PickValueInArray({"div", "span", "section", "article"}), depth, taken);
     }
   }
 
   std::string Nested(const std::string& name, std::size_t depth, bool taken, const std::string& child = "") {
     std::string html = "<" + name + ">";
     for (int i = input_.ConsumeIntegralInRange(0, 3); i > 0 && input_.remaining_bytes() > 0; --i) {
-      html += child.empty() ? Node(depth + 1, taken)
-                            : "<" + child + ">" + Node(depth + 2, taken) + "</" + child + ">";
+      html += child.empty() ? Node(depth + 1, taken) : "<" + child + ">" + Node(depth + 2, taken) + "</" + child + ">";
     }
     return html + "</" + name + ">";
   }
 
   std::string Script(bool taken) {
     static const char* const kTypes[] = {nullptr, "text/javascript", " TEXT/JavaScript ", "application/ecmascript",
-                                         "", "module", "text/plain", "text/template"};
+                                         "",      "module",          "text/plain",        "text/template"};
     const char* type = input_.PickValueInArray(kTypes);
     const bool script_type = type == nullptr || std::string(type) == "text/javascript" ||
-                             std::string(type) == " TEXT/JavaScript " || std::string(type) == "application/ecmascript" ||
-                             std::string(type).empty();
+                             std::string(type) == " TEXT/JavaScript " ||
+                             std::string(type) == "application/ecmascript" || std::string(type).empty();
     PageItem item;
     std::string html = "<script";
     if (type) html += std::string(" type=\"") + type + "\"";

@@ -35,8 +35,8 @@
 #include "bridge/service/izjs_api_service.h"
 #include "bridge/wrappers/message_texts.h"
 #include "engine/engine_console.h"
-#include "host/stand_ins/message_box_driver.h"
 #include "host/interfaces/vel/zx_application.h"
+#include "host/stand_ins/message_box_driver.h"
 #include "platform/win32/messages/messages.h"
 #include "platform/win32/synchronization/waits.h"
 
@@ -50,8 +50,12 @@ void Fail(const std::string& what, const std::string& script) {
 // The texts the runtime throws with (window functions refuse some calls
 // with the last two).
 QJsonArray SystemTexts() {
-  return {kArgumentsIncorrectText, kAccessOutsideRunText, kCallOutsideRunText, kNoWrapperLinkText,
-          "GetCurrentJSContext return NULL.", "arguments error"};
+  return {kArgumentsIncorrectText,
+          kAccessOutsideRunText,
+          kCallOutsideRunText,
+          kNoWrapperLinkText,
+          "GetCurrentJSContext return NULL.",
+          "arguments error"};
 }
 
 // The page: a value scripts throw themselves, the judge of every exception
@@ -208,8 +212,8 @@ class ScriptMaker {
 
   // A statement as a script string literal, for eval and its kin.
   std::string Quoted(int depth) {
-    return QString::fromUtf8(QJsonDocument(QJsonArray{QString::fromStdString(Statement(depth + 1))})
-                                 .toJson(QJsonDocument::Compact))
+    return QString::fromUtf8(
+               QJsonDocument(QJsonArray{QString::fromStdString(Statement(depth + 1))}).toJson(QJsonDocument::Compact))
         .mid(1)
         .chopped(1)
         .toStdString();
@@ -225,15 +229,36 @@ class ScriptMaker {
   }
 
   std::string Call(int depth) {
-    static const char* const kFunctions[] = {
-        "UpdateRibbon",  "ActivateTab",   "JS2Variant",      "EndJsExec",     "GetTaskPane",
-        "ShowExceptionError", "ExecFunc", "PresApplication", "console.log",   "console.error",
-        "console.warn",  "console.info",  "console.debug",   "setTimeout",    "setInterval",
-        "clearTimeout",  "clearInterval", "PluginStorage.setItem", "PluginStorage.getItem",
-        "PluginStorage.removeItem", "PluginStorage.clear", "PluginStorage.key",
-        "ApiEvent.AddApiEventListener", "ApiEvent.RemoveApiEventListener", "ApiEvent.CreateApiEventArgObj",
-        "ORBCloudService.Login", "ORBCloudService.Logout", "ORBCloudService.LoginWithLoginCode",
-        "window.addEventListener", "window.removeEventListener"};
+    static const char* const kFunctions[] = {"UpdateRibbon",
+                                             "ActivateTab",
+                                             "JS2Variant",
+                                             "EndJsExec",
+                                             "GetTaskPane",
+                                             "ShowExceptionError",
+                                             "ExecFunc",
+                                             "PresApplication",
+                                             "console.log",
+                                             "console.error",
+                                             "console.warn",
+                                             "console.info",
+                                             "console.debug",
+                                             "setTimeout",
+                                             "setInterval",
+                                             "clearTimeout",
+                                             "clearInterval",
+                                             "PluginStorage.setItem",
+                                             "PluginStorage.getItem",
+                                             "PluginStorage.removeItem",
+                                             "PluginStorage.clear",
+                                             "PluginStorage.key",
+                                             "ApiEvent.AddApiEventListener",
+                                             "ApiEvent.RemoveApiEventListener",
+                                             "ApiEvent.CreateApiEventArgObj",
+                                             "ORBCloudService.Login",
+                                             "ORBCloudService.Logout",
+                                             "ORBCloudService.LoginWithLoginCode",
+                                             "window.addEventListener",
+                                             "window.removeEventListener"};
     const bool nested = depth < 2;
     switch (input_.ConsumeIntegralInRange(0, 11)) {
       case 0:
@@ -243,8 +268,9 @@ class ScriptMaker {
         if (nested) return "new Function(" + Quoted(depth) + ")()";
         [[fallthrough]];
       case 2:
-        if (nested) return input_.PickValueInArray({"setTimeout(", "setInterval(", "ExecFunc("}) + Quoted(depth) + ", " +
-                           std::to_string(input_.ConsumeIntegralInRange(0, 5)) + ")";
+        if (nested)
+          return input_.PickValueInArray({"setTimeout(", "setInterval(", "ExecFunc("}) + Quoted(depth) + ", " +
+                 std::to_string(input_.ConsumeIntegralInRange(0, 5)) + ")";
         [[fallthrough]];
       case 3:
         return Wrapper() + " = " + Value(depth);
@@ -254,7 +280,8 @@ class ScriptMaker {
         return Wrapper() + "(" + Arguments(depth) + ")";
       case 6:
         // Rarely: each box waits for the driver to answer it.
-        if (input_.ConsumeIntegralInRange(0, 15) == 0) return input_.PickValueInArray({"alert(", "confirm("}) + Value(depth) + ")";
+        if (input_.ConsumeIntegralInRange(0, 15) == 0)
+          return input_.PickValueInArray({"alert(", "confirm("}) + Value(depth) + ")";
         [[fallthrough]];
       default:
         return std::string(input_.PickValueInArray(kFunctions)) + "(" + Arguments(depth) + ")";
@@ -278,31 +305,77 @@ class ScriptMaker {
         "ORBCloudService",
         "GetTaskPane(1)"};
     static const char* const kMembers[] = {
-        "Count",  "Item",   "Add",      "Name",   "Text",       "Left",   "Top",     "Width",   "Height",
-        "Delete", "Save",   "Slides",   "Shapes", "TextFrame",  "TextRange", "Presentations", "Caption",
-        "Visible", "Parent", "Application", "SlideIndex", "AddTextbox", "AddSlide", "Paragraphs", "Close",
-        "FullName", "Cancel", "length", "UserInfo", "InnerJSApiBase", "toString", "valueOf", "constructor",
-        "__proto__"};
+        "Count",      "Item",           "Add",        "Name",    "Text",        "Left",        "Top",
+        "Width",      "Height",         "Delete",     "Save",    "Slides",      "Shapes",      "TextFrame",
+        "TextRange",  "Presentations",  "Caption",    "Visible", "Parent",      "Application", "SlideIndex",
+        "AddTextbox", "AddSlide",       "Paragraphs", "Close",   "FullName",    "Cancel",      "length",
+        "UserInfo",   "InnerJSApiBase", "toString",   "valueOf", "constructor", "__proto__"};
     return std::string(input_.PickValueInArray(kObjects)) + "." + input_.PickValueInArray(kMembers);
   }
 
   std::string Value(int depth) {
-    static const char* const kValues[] = {
-        "0", "-1", "1", "2.5", "-0", "NaN", "Infinity", "-Infinity", "1e308", "-1e308", "2147483648",
-        "4294967296", "-9223372036854775808", "9007199254740993", "10n", "true", "false", "null", "undefined",
-        "''", "'a'", "'\\'\"\\\\'", "'\\u2028\\u2029'", "'\\0'", "'%1%2'", "'</script>'", "'btn1'",
-        "Symbol()", "Symbol.iterator", "{}", "[]", "[1, 'a', null]", "new Array(5)", "Object.create(null)",
-        "{toString() { throw __mark; }}", "{valueOf() { throw __mark; }}",
-        "{get length() { throw __mark; }}", "new Proxy({}, {get() { throw __mark; }})",
-        "new Proxy(function () {}, {apply() { throw __mark; }})", "new Proxy({}, {})",
-        "function () { throw __mark; }", "function () { return 1; }", "() => PresApplication()",
-        "new Date(NaN)", "/re/g", "window", "console", "PluginStorage", "ApiEvent", "PresApplication",
-        "PresApplication()", "PresApplication().ActivePresentation", "{InnerJSApiBase: 1}"};
+    static const char* const kValues[] = {"0",
+                                          "-1",
+                                          "1",
+                                          "2.5",
+                                          "-0",
+                                          "NaN",
+                                          "Infinity",
+                                          "-Infinity",
+                                          "1e308",
+                                          "-1e308",
+                                          "2147483648",
+                                          "4294967296",
+                                          "-9223372036854775808",
+                                          "9007199254740993",
+                                          "10n",
+                                          "true",
+                                          "false",
+                                          "null",
+                                          "undefined",
+                                          "''",
+                                          "'a'",
+                                          "'\\'\"\\\\'",
+                                          "'\\u2028\\u2029'",
+                                          "'\\0'",
+                                          "'%1%2'",
+                                          "'</script>'",
+                                          "'btn1'",
+                                          "Symbol()",
+                                          "Symbol.iterator",
+                                          "{}",
+                                          "[]",
+                                          "[1, 'a', null]",
+                                          "new Array(5)",
+                                          "Object.create(null)",
+                                          "{toString() { throw __mark; }}",
+                                          "{valueOf() { throw __mark; }}",
+                                          "{get length() { throw __mark; }}",
+                                          "new Proxy({}, {get() { throw __mark; }})",
+                                          "new Proxy(function () {}, {apply() { throw __mark; }})",
+                                          "new Proxy({}, {})",
+                                          "function () { throw __mark; }",
+                                          "function () { return 1; }",
+                                          "() => PresApplication()",
+                                          "new Date(NaN)",
+                                          "/re/g",
+                                          "window",
+                                          "console",
+                                          "PluginStorage",
+                                          "ApiEvent",
+                                          "PresApplication",
+                                          "PresApplication()",
+                                          "PresApplication().ActivePresentation",
+                                          "{InnerJSApiBase: 1}"};
     switch (input_.ConsumeIntegralInRange(0, 5)) {
-      case 0: return "'x'.repeat(" + std::to_string(input_.ConsumeIntegralInRange(0, 1 << 20)) + ")";
-      case 1: return std::to_string(input_.ConsumeIntegral<int>());
-      case 2: return depth < 2 ? Quoted(depth) : "''";
-      default: return input_.PickValueInArray(kValues);
+      case 0:
+        return "'x'.repeat(" + std::to_string(input_.ConsumeIntegralInRange(0, 1 << 20)) + ")";
+      case 1:
+        return std::to_string(input_.ConsumeIntegral<int>());
+      case 2:
+        return depth < 2 ? Quoted(depth) : "''";
+      default:
+        return input_.PickValueInArray(kValues);
     }
   }
 

@@ -24,19 +24,19 @@
 #include <string>
 
 #include "apps/pres-host/ribbon_layout.h"
-#include "bridge/ribbon/ribbon_bridge.h"
-#include "bridge/ribbon/callback_script.h"
 #include "bridge/ribbon/callback_ids.h"
-#include "tests/fuzz/script_text.h"
+#include "bridge/ribbon/callback_script.h"
+#include "bridge/ribbon/ribbon_bridge.h"
 #include "tests/bridge/ribbon/ribbon_doubles.h"
+#include "tests/fuzz/script_text.h"
 
 namespace {
 
 void Check(bool condition, const char* what, const QString& detail = QString()) {
   if (condition) return;
-  std::fprintf(stderr, "property broken: %s\n  %s\n", what,
-               Printable(std::u16string_view(reinterpret_cast<const char16_t*>(detail.utf16()), detail.size()))
-                   .c_str());
+  std::fprintf(
+      stderr, "property broken: %s\n  %s\n", what,
+      Printable(std::u16string_view(reinterpret_cast<const char16_t*>(detail.utf16()), detail.size())).c_str());
   std::abort();
 }
 

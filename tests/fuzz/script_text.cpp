@@ -10,8 +10,7 @@ namespace {
 
 bool IsIdentifierCharacter(char16_t c) {
   if (c < 0x80) {
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' ||
-           c == u'$';
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' || c == u'$';
   }
   return !QChar(c).isSpace() && c != 0x2028 && c != 0x2029 && c != 0xFEFF;
 }

@@ -54,8 +54,7 @@ void ReadOneBlock(FuzzedDataProvider& input) {
   const bool fits = size >= 4 && static_cast<std::uint64_t>(count) + 4 <= size;
   Check(bytes.has_value() == fits, "a block is refused exactly when its count plus 4 exceeds the mapping");
   if (bytes) {
-    Check(bytes->size() == static_cast<qsizetype>(count) &&
-              std::memcmp(bytes->constData(), view + 4, count) == 0,
+    Check(bytes->size() == static_cast<qsizetype>(count) && std::memcmp(bytes->constData(), view + 4, count) == 0,
           "a block gives exactly the bytes after its count");
   }
   UnmapViewOfFile(view);

@@ -30,24 +30,35 @@ void Check(bool condition, const char* what) {
   std::abort();
 }
 
-constexpr VARTYPE kBaseTypes[] = {
-    VT_EMPTY, VT_NULL, VT_I2,   VT_I4,      VT_R4,   VT_R8,   VT_CY,  VT_DATE,   VT_BSTR,  VT_DISPATCH,
-    VT_ERROR, VT_BOOL, VT_VARIANT, VT_UNKNOWN, VT_DECIMAL, VT_I1, VT_UI1, VT_UI2, VT_UI4, VT_I8,
-    VT_UI8,   VT_INT,  VT_UINT, VT_VOID,    VT_HRESULT, VT_SAFEARRAY, VT_RECORD};
+constexpr VARTYPE kBaseTypes[] = {VT_EMPTY,   VT_NULL, VT_I2,       VT_I4,      VT_R4,        VT_R8,      VT_CY,
+                                  VT_DATE,    VT_BSTR, VT_DISPATCH, VT_ERROR,   VT_BOOL,      VT_VARIANT, VT_UNKNOWN,
+                                  VT_DECIMAL, VT_I1,   VT_UI1,      VT_UI2,     VT_UI4,       VT_I8,      VT_UI8,
+                                  VT_INT,     VT_UINT, VT_VOID,     VT_HRESULT, VT_SAFEARRAY, VT_RECORD};
 
 std::optional<__int128> IntegerOf(const VARIANT& v) {
   switch (v.vt) {
-    case VT_I1: return static_cast<signed char>(v.cVal);
-    case VT_UI1: return v.bVal;
-    case VT_I2: return v.iVal;
-    case VT_UI2: return v.uiVal;
-    case VT_I4: return v.lVal;
-    case VT_UI4: return v.ulVal;
-    case VT_I8: return v.llVal;
-    case VT_UI8: return v.ullVal;
-    case VT_INT: return v.intVal;
-    case VT_UINT: return v.uintVal;
-    default: return std::nullopt;
+    case VT_I1:
+      return static_cast<signed char>(v.cVal);
+    case VT_UI1:
+      return v.bVal;
+    case VT_I2:
+      return v.iVal;
+    case VT_UI2:
+      return v.uiVal;
+    case VT_I4:
+      return v.lVal;
+    case VT_UI4:
+      return v.ulVal;
+    case VT_I8:
+      return v.llVal;
+    case VT_UI8:
+      return v.ullVal;
+    case VT_INT:
+      return v.intVal;
+    case VT_UINT:
+      return v.uintVal;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -56,10 +67,14 @@ std::optional<__int128> IntegerOf(const VARIANT& v) {
 VARTYPE PickType(FuzzedDataProvider& input) {
   const VARTYPE base = input.PickValueInArray(kBaseTypes);
   switch (input.ConsumeIntegralInRange(0, 7)) {
-    case 0: return base | VT_ARRAY;
-    case 1: return base | VT_BYREF;
-    case 2: return input.ConsumeIntegral<VARTYPE>();
-    default: return base;
+    case 0:
+      return base | VT_ARRAY;
+    case 1:
+      return base | VT_BYREF;
+    case 2:
+      return input.ConsumeIntegral<VARTYPE>();
+    default:
+      return base;
   }
 }
 
@@ -142,9 +157,12 @@ class Values {
 
   IUnknown* Object(FuzzedDataProvider& input) {
     switch (input.ConsumeIntegralInRange(0, 2)) {
-      case 0: return dispatch_object_;
-      case 1: return unknown_object_;
-      default: return nullptr;
+      case 0:
+        return dispatch_object_;
+      case 1:
+        return unknown_object_;
+      default:
+        return nullptr;
     }
   }
 
@@ -261,8 +279,7 @@ void ChangeOnce(FuzzedDataProvider& input) {
     if (FAILED(hr)) {
       Check(Snapshot(source) == source_before, "a failed change leaves the source as it was");
       Check(Snapshot(*target) == target_before, "a failed change leaves the destination as it was");
-      Check(dispatch_object.references() == dispatch_references &&
-                unknown_object.references() == unknown_references,
+      Check(dispatch_object.references() == dispatch_references && unknown_object.references() == unknown_references,
             "a failed change takes no reference and releases none");
     } else {
       Check(target->vt == vt, "a change that succeeds gives the asked type");

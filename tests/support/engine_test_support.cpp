@@ -58,13 +58,9 @@ std::string FrameLabel(CefRefPtr<CefFrame> frame) {
   return frame->IsMain() ? "main" : frame->GetName().ToString();
 }
 
-void TestApp::OnBrowserCreated(CefRefPtr<CefBrowser> browser) {
-  log_.Add("created");
-}
+void TestApp::OnBrowserCreated(CefRefPtr<CefBrowser> browser) { log_.Add("created"); }
 
-void TestApp::OnBrowserDestroyed(CefRefPtr<CefBrowser> browser) {
-  log_.Add("destroyed");
-}
+void TestApp::OnBrowserDestroyed(CefRefPtr<CefBrowser> browser) { log_.Add("destroyed"); }
 
 void TestApp::OnContextCreated(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
                                CefRefPtr<CefV8Context> context) {

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "platform/com/bstr_qstring.h"
 #include "apps/pres-host/model/collection_index.h"
+#include "platform/com/bstr_qstring.h"
 
 namespace presmodel {
 
@@ -18,9 +18,10 @@ ModelPresentation* ModelPresentations::Create(const QString& full_name, bool ope
   presentation->slides()->Insert(1, opened ? kLayoutText : kLayoutTitle);
   presentations_.push_back(ComRef<ModelPresentation>::Adopt(presentation));
   ModelEvents& events = application_->events();
-  events.Note(opened ? QStringLiteral("opened \"%1\" as a new presentation in memory; no file is read")
-                         .arg(presentation->name())
-                   : QStringLiteral("created \"%1\"").arg(presentation->name()));
+  events.Note(
+      opened
+          ? QStringLiteral("opened \"%1\" as a new presentation in memory; no file is read").arg(presentation->name())
+          : QStringLiteral("created \"%1\"").arg(presentation->name()));
   if (opened) {
     events.PresentationOpen(presentation);
   } else {
@@ -41,8 +42,7 @@ STDMETHODIMP ModelPresentations::Item(VARIANT index, hostom::pres::Presentation*
   *presentation = nullptr;
   const CollectionIndex wanted = ReadCollectionIndex(index);
   for (int i = 0; i < count(); ++i) {
-    if ((wanted.number && *wanted.number == i + 1) ||
-        (!wanted.number && presentations_[i]->name() == wanted.name)) {
+    if ((wanted.number && *wanted.number == i + 1) || (!wanted.number && presentations_[i]->name() == wanted.name)) {
       return HandOut(presentations_[i], presentation);
     }
   }

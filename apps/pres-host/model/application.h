@@ -32,8 +32,8 @@ class ModelPresentations : public ModelObject<hostom::pres::model_bases::Present
 
   STDMETHOD(Item)(VARIANT index, hostom::pres::Presentation** presentation) override;
   STDMETHOD(Add)(LONG with_window, hostom::pres::Presentation** presentation) override;
-  STDMETHOD(Open)(BSTR file_name, LONG read_only, LONG untitled, LONG with_window,
-                  hostom::pres::Presentation** presentation) override;
+  STDMETHOD(Open)
+  (BSTR file_name, LONG read_only, LONG untitled, LONG with_window, hostom::pres::Presentation** presentation) override;
 
  private:
   ~ModelPresentations() override;

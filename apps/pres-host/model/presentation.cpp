@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "apps/pres-host/model/application.h"
-#include "platform/com/bstr_qstring.h"
 #include "apps/pres-host/model/collection_index.h"
 #include "host/doubles/presentation/documents/presentation.h"
+#include "platform/com/bstr_qstring.h"
 
 namespace presmodel {
 namespace {

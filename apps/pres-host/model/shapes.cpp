@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "platform/com/bstr_qstring.h"
 #include "apps/pres-host/model/collection_index.h"
+#include "platform/com/bstr_qstring.h"
 
 namespace presmodel {
 
-ModelShape::ModelShape(ModelShapes* owner, SharedSavedState saved, LONG id, LONG type, const QString& name,
-                       float left, float top, float width, float height)
+ModelShape::ModelShape(ModelShapes* owner, SharedSavedState saved, LONG id, LONG type, const QString& name, float left,
+                       float top, float width, float height)
     : owner_(owner),
       saved_(saved),
       id_(id),
@@ -46,7 +46,7 @@ STDMETHODIMP ModelShape::get_Type(LONG* type) {
   return S_OK;
 }
 
-#define PRESMODEL_FLOAT_PROPERTY(Name, field)   \
+#define PRESMODEL_FLOAT_PROPERTY(Name, field)         \
   STDMETHODIMP ModelShape::get_##Name(float* value) { \
     if (value == nullptr) return E_POINTER;           \
     *value = field;                                   \
@@ -123,7 +123,7 @@ STDMETHODIMP ModelShapes::Item(VARIANT index, hostom::pres::Shape** shape) {
 }
 
 HRESULT ModelShapes::AddForScript(LONG type, const QString& kind, float left, float top, float width, float height,
-                                 hostom::pres::Shape** shape) {
+                                  hostom::pres::Shape** shape) {
   if (shape == nullptr) return E_POINTER;
   saved_->Changed();
   return HandOut(Add(type, kind, left, top, width, height), shape);

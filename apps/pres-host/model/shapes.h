@@ -22,8 +22,8 @@ inline constexpr LONG kShapeTextBox = 17;
 class ModelShape : public ModelObject<hostom::pres::model_bases::ShapeBase> {
  public:
   // |saved|: the state of the shape's presentation, which a change clears.
-  ModelShape(ModelShapes* owner, SharedSavedState saved, LONG id, LONG type, const QString& name, float left,
-             float top, float width, float height);
+  ModelShape(ModelShapes* owner, SharedSavedState saved, LONG id, LONG type, const QString& name, float left, float top,
+             float width, float height);
 
   const QString& name() const { return name_; }
   LONG type() const { return type_; }
@@ -77,10 +77,10 @@ class ModelShapes : public ModelObject<hostom::pres::model_bases::ShapesBase> {
 
   STDMETHOD(get_Count)(LONG* count) override;
   STDMETHOD(Item)(VARIANT index, hostom::pres::Shape** shape) override;
-  STDMETHOD(AddTextbox)(LONG orientation, float left, float top, float width, float height,
-                        hostom::pres::Shape** shape) override;
-  STDMETHOD(AddShape)(LONG type, float left, float top, float width, float height,
-                      hostom::pres::Shape** shape) override;
+  STDMETHOD(AddTextbox)
+  (LONG orientation, float left, float top, float width, float height, hostom::pres::Shape** shape) override;
+  STDMETHOD(AddShape)
+  (LONG type, float left, float top, float width, float height, hostom::pres::Shape** shape) override;
   STDMETHOD(get_HasTitle)(LONG* has_title) override;
   STDMETHOD(AddTitle)(hostom::pres::Shape** shape) override;
   STDMETHOD(get_Title)(hostom::pres::Shape** shape) override;
@@ -90,7 +90,7 @@ class ModelShapes : public ModelObject<hostom::pres::model_bases::ShapesBase> {
   ModelShape* Title() const;
   // Adds a shape that a script asked for: a change of the slide.
   HRESULT AddForScript(LONG type, const QString& kind, float left, float top, float width, float height,
-                      hostom::pres::Shape** shape);
+                       hostom::pres::Shape** shape);
 
   SharedSavedState saved_;
   std::vector<ComRef<ModelShape>> shapes_;

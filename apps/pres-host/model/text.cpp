@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/com/bstr_qstring.h"
 #include "host/doubles/presentation/shapes/text.h"
+#include "platform/com/bstr_qstring.h"
 
 namespace presmodel {
 namespace {
@@ -55,9 +55,7 @@ ModelTextRange::~ModelTextRange() = default;
 
 // A part range is clipped to the text as it is now: other ranges may have
 // shortened it meanwhile.
-int ModelTextRange::Offset() const {
-  return whole_ ? 0 : std::min(offset_, static_cast<int>(frame_->text().size()));
-}
+int ModelTextRange::Offset() const { return whole_ ? 0 : std::min(offset_, static_cast<int>(frame_->text().size())); }
 
 int ModelTextRange::Length() const {
   const int size = static_cast<int>(frame_->text().size());

@@ -28,7 +28,7 @@ class ModelDocumentWindow : public ModelObject<hostom::pres::model_bases::Docume
  private:
   ~ModelDocumentWindow() override;
 
-  ModelApplication* application_;   // null once the window is closed
+  ModelApplication* application_;  // null once the window is closed
   const ComRef<ModelPresentation> presentation_;
 };
 

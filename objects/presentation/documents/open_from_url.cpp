@@ -46,7 +46,8 @@ void ZjPresPresentations::CallOpenFromUrl(std::vector<VARIANT>& args, VARIANT* r
   const QString on_success = ArgumentText(args, 1);
   const QString on_error = ArgumentText(args, 2);
   QString file_name;
-  const QString block_name = ZHttpRequest::DownloadUrlToShm(url, ServiceCurrentBrowserId(), on_success, on_error, file_name);
+  const QString block_name =
+      ZHttpRequest::DownloadUrlToShm(url, ServiceCurrentBrowserId(), on_success, on_error, file_name);
 
   IHostPresentationsOpen* opener = QueryBorrowed<IHostPresentationsOpen>(GetInterface());
   if (opener == nullptr) return;

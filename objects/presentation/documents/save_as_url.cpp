@@ -28,9 +28,9 @@ void ZjPresPresentation::CallSaveAsUrl(std::vector<VARIANT>& args, VARIANT* resu
   bool started = false;
   if (hr == S_OK) {
     const QString block = QStringFromBstr(block_name.get());
-    started = ZHttpRequest::StartUploadFromShm(ArgumentText(args, 0), block, ArgumentText(args, 1),
-                                               ArgumentText(args, 2), ServiceCurrentBrowserId(), ArgumentText(args, 3),
-                                               ArgumentText(args, 4));
+    started =
+        ZHttpRequest::StartUploadFromShm(ArgumentText(args, 0), block, ArgumentText(args, 1), ArgumentText(args, 2),
+                                         ServiceCurrentBrowserId(), ArgumentText(args, 3), ArgumentText(args, 4));
   }
   SetVariantBool(result, started ? VARIANT_TRUE : VARIANT_FALSE);
 }

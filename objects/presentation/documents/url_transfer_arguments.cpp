@@ -8,4 +8,3 @@ QString ArgumentText(std::vector<VARIANT>& args, std::size_t position) {
   // Up to the first NUL: a text argument ends there.
   return QStringFromWide(VariantAsBSTR(&args[position]));
 }
-

@@ -19,8 +19,7 @@ constexpr std::size_t kFloatsPerPoint = 2;
 
 }  // namespace
 
-void ZjPresShapeRange::CallGetPolygonalRepresentation(std::vector<VARIANT>& args,
-                                                      VARIANT* result) {
+void ZjPresShapeRange::CallGetPolygonalRepresentation(std::vector<VARIANT>& args, VARIANT* result) {
   const ULONG max_points = std::min(args[0].ulVal, kMaxPolygonPoints);
   // Never empty: its first element carries the second argument in.
   std::vector<float> points(std::max<std::size_t>(max_points * kFloatsPerPoint, 1));
@@ -29,7 +28,6 @@ void ZjPresShapeRange::CallGetPolygonalRepresentation(std::vector<VARIANT>& args
   if (host == nullptr) return;
   ULONG written = 0;
   LONG open_polygon = 0;
-  const HRESULT hr =
-      host->GetPolygonalRepresentation(max_points, points.data(), &written, &open_polygon);
+  const HRESULT hr = host->GetPolygonalRepresentation(max_points, points.data(), &written, &open_polygon);
   StoreULong(hr, written, result);
 }

@@ -45,9 +45,7 @@ QString WithPlatformSuffix(QString name) {
   return name;
 }
 
-QString ExecutableFolder() {
-  return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
-}
+QString ExecutableFolder() { return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath(); }
 
 QStringList Candidates(const QString& name) {
   if (QDir::isAbsolutePath(name)) return {name};
@@ -86,9 +84,7 @@ HMODULE Load(const QString& fileName) {
 
 }  // namespace
 
-HMODULE LoadLibraryW(LPCWSTR fileName) {
-  return Load(fileName != nullptr ? QStringFromWide(fileName) : QString());
-}
+HMODULE LoadLibraryW(LPCWSTR fileName) { return Load(fileName != nullptr ? QStringFromWide(fileName) : QString()); }
 
 HMODULE LoadLibraryA(LPCSTR fileName) { return Load(fileName != nullptr ? QString::fromUtf8(fileName) : QString()); }
 

@@ -217,8 +217,7 @@ LRESULT DispatchMessageW(const MSG* msg) {
 
 void PostQuitMessage(int exitCode) { CurrentThreadQueue().PostQuit(exitCode); }
 
-DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds,
-                                DWORD wakeMask) {
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds, DWORD wakeMask) {
   if (waitAll) {
     SetLastError(ERROR_NOT_SUPPORTED);
     return WAIT_FAILED;

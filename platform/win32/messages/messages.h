@@ -128,5 +128,4 @@ void PostQuitMessage(int exitCode);
 // precedence over messages. `waitAll` TRUE is not supported (WAIT_FAILED,
 // ERROR_NOT_SUPPORTED); more than MAXIMUM_WAIT_OBJECTS - 1 handles fail with
 // ERROR_INVALID_PARAMETER.
-DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds,
-                                DWORD wakeMask);
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds, DWORD wakeMask);

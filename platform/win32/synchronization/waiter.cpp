@@ -37,8 +37,8 @@ bool Deadline::HasPassed() const {
 
 void FutexWait(std::uint32_t* word, std::uint32_t expected, const Deadline& deadline) {
   // FUTEX_WAIT_BITSET takes an absolute time on CLOCK_MONOTONIC.
-  syscall(SYS_futex, word, FUTEX_WAIT_BITSET_PRIVATE, expected,
-          deadline.IsNever() ? nullptr : &deadline.When(), nullptr, FUTEX_BITSET_MATCH_ANY);
+  syscall(SYS_futex, word, FUTEX_WAIT_BITSET_PRIVATE, expected, deadline.IsNever() ? nullptr : &deadline.When(),
+          nullptr, FUTEX_BITSET_MATCH_ANY);
 }
 
 void FutexWake(std::uint32_t* word, int count) {

@@ -169,7 +169,8 @@ BOOL DestroyWindow(HWND hwnd) {
   RemoveWindowLocked(hwnd);
   // Whatever is still linked (a window whose thread could not take part)
   // loses the link.
-  for (HWND window : SelectWindowsLocked([hwnd](const WindowRecord& r) { return r.parent == hwnd || r.owner == hwnd; })) {
+  for (HWND window :
+       SelectWindowsLocked([hwnd](const WindowRecord& r) { return r.parent == hwnd || r.owner == hwnd; })) {
     WindowRecord* record = FindWindowLocked(window);
     if (record->parent == hwnd) record->parent = nullptr;
     if (record->owner == hwnd) record->owner = nullptr;

@@ -36,7 +36,8 @@ class RunSampleScriptTest : public ::testing::Test {
     // The build tool prints its progress; the build fails when told to.
     ASSERT_TRUE(WriteScript(root.filePath("bin/cmake"),
                             "#!/bin/sh\n"
-                            "i=0; while [ $i -lt " + QByteArray::number(kProgressLines) +
+                            "i=0; while [ $i -lt " +
+                                QByteArray::number(kProgressLines) +
                                 " ]; do i=$((i+1)); echo \"[$i] progress\"; done\n"
                                 "if [ \"$1\" = --build ]; then exit \"${BUILD_STATUS:-0}\"; fi\n"));
     ASSERT_TRUE(WriteScript(root.filePath("build/apps/pres-host/pres-host"), "#!/bin/sh\necho \"host ran: $*\"\n"));

@@ -49,19 +49,19 @@ const QString kConfirm = "[message box] Presentation Host: Save \"Presentation1\
 
 INSTANTIATE_TEST_SUITE_P(
     SampleHostActionsTest, AnswerWhereItStands,
-    ::testing::Values(
-        AnswerCase{"ok_then_cancel",
-                   {"--answer", "ok", "--save", "--answer", "cancel", "--save"},
-                   {kConfirm, "[message box] answered OK\n", "[host] saved \"Presentation1\"", kConfirm,
-                    "[message box] answered Cancel\n", "[host] saving \"Presentation1\" was vetoed\n"}},
-        AnswerCase{"cancel_then_ok",
-                   {"--answer", "cancel", "--save", "--answer", "ok", "--save"},
-                   {kConfirm, "[message box] answered Cancel\n", "[host] saving \"Presentation1\" was vetoed\n",
-                    kConfirm, "[message box] answered OK\n", "[host] saved \"Presentation1\""}},
-        AnswerCase{"ok_before_the_first",
-                   {"--save", "--answer", "cancel", "--save"},
-                   {kConfirm, "[message box] answered OK\n", "[host] saved \"Presentation1\"", kConfirm,
-                    "[message box] answered Cancel\n", "[host] saving \"Presentation1\" was vetoed\n"}}),
+    ::testing::Values(AnswerCase{"ok_then_cancel",
+                                 {"--answer", "ok", "--save", "--answer", "cancel", "--save"},
+                                 {kConfirm, "[message box] answered OK\n", "[host] saved \"Presentation1\"", kConfirm,
+                                  "[message box] answered Cancel\n", "[host] saving \"Presentation1\" was vetoed\n"}},
+                      AnswerCase{
+                          "cancel_then_ok",
+                          {"--answer", "cancel", "--save", "--answer", "ok", "--save"},
+                          {kConfirm, "[message box] answered Cancel\n", "[host] saving \"Presentation1\" was vetoed\n",
+                           kConfirm, "[message box] answered OK\n", "[host] saved \"Presentation1\""}},
+                      AnswerCase{"ok_before_the_first",
+                                 {"--save", "--answer", "cancel", "--save"},
+                                 {kConfirm, "[message box] answered OK\n", "[host] saved \"Presentation1\"", kConfirm,
+                                  "[message box] answered Cancel\n", "[host] saving \"Presentation1\" was vetoed\n"}}),
     [](const ::testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
 
 // The prompt's commands, then the actions after --prompt; a command the
@@ -71,8 +71,7 @@ TEST(SampleHostActionsTest, ActionsAfterThePromptRunOnceItEnds) {
                               // The end of the input ends the prompt too.
                               "script agenda:console.log('at the prompt')\nfrobnicate now\n"};
   for (const QByteArray& input : typed) {
-    const HostRun run =
-        RunHost({kAgenda, "--prompt", "--script", "agenda:console.log('after the prompt')"}, {}, input);
+    const HostRun run = RunHost({kAgenda, "--prompt", "--script", "agenda:console.log('after the prompt')"}, {}, input);
     EXPECT_EQ(run.exit_code, 0) << run.output.toStdString();
     EXPECT_TRUE(InOrder(run.output, {"[page 1 console] at the prompt\n", "[host] unknown command \"frobnicate\"",
                                      "[page 1 console] after the prompt\n", "Presentation \"Presentation1\""}))
@@ -146,12 +145,12 @@ TEST_P(UncaughtError, CountsAsOneScriptError) {
 
 INSTANTIATE_TEST_SUITE_P(
     SampleHostActionsTest, UncaughtError,
-    ::testing::Values(
-        UncaughtErrorCase{"while_loading", "noSuchFunction();", ""},
-        UncaughtErrorCase{"in_a_load_listener", "window.addEventListener('load', function () { null.x; });", ""},
-        UncaughtErrorCase{"refused_while_loading", "PresApplication().ActivePresentation;", ""},
-        UncaughtErrorCase{"in_a_timer", "setTimeout(function () { null.x; }, 0);", ""},
-        UncaughtErrorCase{"in_an_execfunc_text_of_a_run", "", "window.ExecFunc('null.x');"}),
+    ::testing::Values(UncaughtErrorCase{"while_loading", "noSuchFunction();", ""},
+                      UncaughtErrorCase{"in_a_load_listener",
+                                        "window.addEventListener('load', function () { null.x; });", ""},
+                      UncaughtErrorCase{"refused_while_loading", "PresApplication().ActivePresentation;", ""},
+                      UncaughtErrorCase{"in_a_timer", "setTimeout(function () { null.x; }, 0);", ""},
+                      UncaughtErrorCase{"in_an_execfunc_text_of_a_run", "", "window.ExecFunc('null.x');"}),
     [](const ::testing::TestParamInfo<UncaughtErrorCase>& info) { return std::string(info.param.name); });
 
 // A page whose timers ask for runs and update the ribbon: --wait lets them
@@ -170,9 +169,9 @@ TEST(SampleHostActionsTest, WaitLetsThePagesTimersComeDue) {
   const QString folder = WriteAddin(root, "timed", kTimedPage, kTimedRibbon);
   const HostRun run = RunHost({folder, "--wait", "300", "--script", "timed:console.log('next action')"});
   EXPECT_EQ(run.exit_code, 0) << run.output.toStdString();
-  EXPECT_TRUE(InOrder(run.output, {"[host] waiting 300 ms\n", "[page 1 console] due soon\n",
-                                   "[ribbon] timed: the add-in invalidated its ribbon\n",
-                                   "[page 1 console] next action\n"}))
+  EXPECT_TRUE(
+      InOrder(run.output, {"[host] waiting 300 ms\n", "[page 1 console] due soon\n",
+                           "[ribbon] timed: the add-in invalidated its ribbon\n", "[page 1 console] next action\n"}))
       << run.output.toStdString();
   EXPECT_FALSE(run.output.contains("due in ten minutes")) << run.output.toStdString();
 }
@@ -182,10 +181,9 @@ TEST(SampleHostActionsTest, WaitLetsThePagesTimersComeDue) {
 TEST(SampleHostActionsTest, DialogsArePrintedWhenTheyOpenAndClose) {
   const HostRun run = RunHost({"--press", "reviewer:showSummary"});
   EXPECT_EQ(run.exit_code, 0) << run.output.toStdString();
-  EXPECT_TRUE(InOrder(run.output,
-                      {"[dialog] \"Summary\" (page 3) opened " SAMPLE_ADDINS_DIR "/reviewer/summary.html\n",
-                       "[page 3 console] summary: Presentation1 has 1 slide(s); saves: 0\n",
-                       "Presentation \"Presentation1\"", "[dialog] \"Summary\" (page 3) closed\n"}))
+  EXPECT_TRUE(InOrder(run.output, {"[dialog] \"Summary\" (page 3) opened " SAMPLE_ADDINS_DIR "/reviewer/summary.html\n",
+                                   "[page 3 console] summary: Presentation1 has 1 slide(s); saves: 0\n",
+                                   "Presentation \"Presentation1\"", "[dialog] \"Summary\" (page 3) closed\n"}))
       << run.output.toStdString();
 }
 
@@ -193,9 +191,9 @@ TEST(SampleHostActionsTest, ADialogWhoseUrlOpensNothingSaysSo) {
   QTemporaryDir root;
   ASSERT_TRUE(root.isValid());
   const QString missing = root.filePath("missing.html");
-  const HostRun run = RunHost({kAgenda, "--script",
-                               "agenda:window.ShowDialog('" + missing +
-                                   "', 'Gone'); window.ShowDialog('page.html', 'Relative');"});
+  const HostRun run =
+      RunHost({kAgenda, "--script",
+               "agenda:window.ShowDialog('" + missing + "', 'Gone'); window.ShowDialog('page.html', 'Relative');"});
   EXPECT_EQ(run.exit_code, 0) << run.output.toStdString();
   EXPECT_TRUE(run.output.contains("[dialog] \"Gone\" (page 2) opened " + missing + "\n")) << run.output.toStdString();
   EXPECT_TRUE(

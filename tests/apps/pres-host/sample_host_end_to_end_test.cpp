@@ -38,8 +38,8 @@ const char kBuiltPresentation[] =
     "    [Notes] Owner: tbd\n";
 
 // The arguments scripts/run-sample.sh passes when it is given none.
-const QStringList kRunSampleArguments = {"--list", "--press", "agenda:buildAgenda", "--press",
-                                         "agenda:countShapes", "--save"};
+const QStringList kRunSampleArguments = {"--list", "--press", "agenda:buildAgenda", "--press", "agenda:countShapes",
+                                         "--save"};
 
 TEST(SampleHostEndToEndTest, TheMainJobBuildsTheAgendaAndSavesIt) {
   const HostRun run = RunHost(kRunSampleArguments);
@@ -74,13 +74,13 @@ TEST_P(SaveReview, TheListenersAnswerAllowsOrStopsTheSave) {
   EXPECT_TRUE(run.output.contains(c.status)) << run.output.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SampleHostEndToEndTest, SaveReview,
-    ::testing::Values(SaveCase{"ok", "Save \"Presentation1\"? Slide(s) 1 have no title.", "[host] saved \"Presentation1\"",
-                               "Presentation \"Presentation1\": 1 slide(s), saved"},
-                      SaveCase{"cancel", "Save \"Presentation1\"? Slide(s) 1 have no title.",
-                               "[host] saving \"Presentation1\" was vetoed",
-                               "Presentation \"Presentation1\": 1 slide(s), not saved"}));
+INSTANTIATE_TEST_SUITE_P(SampleHostEndToEndTest, SaveReview,
+                         ::testing::Values(SaveCase{"ok", "Save \"Presentation1\"? Slide(s) 1 have no title.",
+                                                    "[host] saved \"Presentation1\"",
+                                                    "Presentation \"Presentation1\": 1 slide(s), saved"},
+                                           SaveCase{"cancel", "Save \"Presentation1\"? Slide(s) 1 have no title.",
+                                                    "[host] saving \"Presentation1\" was vetoed",
+                                                    "Presentation \"Presentation1\": 1 slide(s), not saved"}));
 
 // A script's change after the save leaves the presentation changed again.
 TEST(SampleHostEndToEndTest, AChangeAfterASaveLeavesThePresentationNotSaved) {
@@ -100,8 +100,7 @@ TEST(SampleHostEndToEndTest, OpeningAndSavingSayThatNoFileIsReadOrWritten) {
   const QString file = folder.filePath("nothere.pptx");
   const HostRun run = RunHost({SAMPLE_ADDINS_DIR "/agenda", "--open", file, "--save"});
   ASSERT_EQ(run.exit_code, 0) << run.output.toStdString();
-  EXPECT_TRUE(
-      run.output.contains("[host] opened \"nothere.pptx\" as a new presentation in memory; no file is read\n"))
+  EXPECT_TRUE(run.output.contains("[host] opened \"nothere.pptx\" as a new presentation in memory; no file is read\n"))
       << run.output.toStdString();
   EXPECT_TRUE(run.output.contains("[host] saved \"" + file + "\" in memory; no file is written\n"))
       << run.output.toStdString();
@@ -137,8 +136,7 @@ TEST_P(SampleHostSurvival, TheHostSurvivesThePagesScript) {
   EXPECT_TRUE(run.output.contains("Presentation \"Presentation1\"")) << run.output.toStdString();
   // A run stopped for using up the memory is one error: its console line
   // and its box report the same stop.
-  EXPECT_TRUE(run.output.endsWith(QString("[host] %1 script error(s)\n").arg(c.exit_code)))
-      << run.output.toStdString();
+  EXPECT_TRUE(run.output.endsWith(QString("[host] %1 script error(s)\n").arg(c.exit_code))) << run.output.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -155,20 +153,21 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<SurvivalCase>& info) { return std::string(info.param.label); });
 
 TEST(SampleHostEndToEndTest, APageScriptReadsAndChangesTextRanges) {
-  const HostRun run = RunHost(
-      {SAMPLE_ADDINS_DIR "/agenda", "--script",
-       "agenda:var frame = PresApplication().ActivePresentation.Slides.Item(1).Shapes.Title.TextFrame;"
-       "var text = frame.TextRange; text.Text = 'one\\rtwo\\rthree';"
-       "var second = text.Paragraphs(2);"
-       "console.log('second: ' + JSON.stringify(second.Text) + ' at ' + second.Start + ' of ' + text.Length);"
-       "second.Text = 'TWO\\r'; text.InsertAfter(); text.InsertAfter('!');"
-       "console.log('has text: ' + frame.HasText);"});
+  const HostRun run =
+      RunHost({SAMPLE_ADDINS_DIR "/agenda", "--script",
+               "agenda:var frame = PresApplication().ActivePresentation.Slides.Item(1).Shapes.Title.TextFrame;"
+               "var text = frame.TextRange; text.Text = 'one\\rtwo\\rthree';"
+               "var second = text.Paragraphs(2);"
+               "console.log('second: ' + JSON.stringify(second.Text) + ' at ' + second.Start + ' of ' + text.Length);"
+               "second.Text = 'TWO\\r'; text.InsertAfter(); text.InsertAfter('!');"
+               "console.log('has text: ' + frame.HasText);"});
   ASSERT_EQ(run.exit_code, 0) << run.output.toStdString();
   EXPECT_TRUE(run.output.contains("second: \"two\\r\" at 5 of 13")) << run.output.toStdString();
   EXPECT_TRUE(run.output.contains("has text: -1")) << run.output.toStdString();
-  EXPECT_TRUE(run.output.contains("    [Title 1] one\n"
-                                  "              TWO\n"
-                                  "              three!\n"))
+  EXPECT_TRUE(
+      run.output.contains("    [Title 1] one\n"
+                          "              TWO\n"
+                          "              three!\n"))
       << run.output.toStdString();
 }
 
@@ -233,10 +232,10 @@ TEST_P(ScriptErrorStatus, EndsWithAFailureStatusAndTheCount) {
 
 INSTANTIATE_TEST_SUITE_P(
     SampleHostEndToEndTest, ScriptErrorStatus,
-    ::testing::Values(ScriptErrorCase{"exception", false, "noSuchFunction()", "ReferenceError: noSuchFunction is not defined"},
-                      ScriptErrorCase{"compile_error", false, "function (", "Uncaught SyntaxError: "},
-                      ScriptErrorCase{"out_of_run_refusal", true, "",
-                                      "If you execute a function that call orb api, please execute"}),
+    ::testing::Values(
+        ScriptErrorCase{"exception", false, "noSuchFunction()", "ReferenceError: noSuchFunction is not defined"},
+        ScriptErrorCase{"compile_error", false, "function (", "Uncaught SyntaxError: "},
+        ScriptErrorCase{"out_of_run_refusal", true, "", "If you execute a function that call orb api, please execute"}),
     [](const ::testing::TestParamInfo<ScriptErrorCase>& info) { return std::string(info.param.name); });
 
 // Lines that reach the prompt together are each run before it waits for
@@ -248,9 +247,10 @@ TEST(SampleHostEndToEndTest, ThePromptRunsEveryLineItHasRead) {
   process.setProcessEnvironment(environment);
   process.start(PRES_HOST_PATH, {SAMPLE_ADDINS_DIR "/agenda", "--prompt"});
   ASSERT_TRUE(process.waitForStarted());
-  process.write("script agenda:console.log('first')\n"
-                "script agenda:console.log('second')\n"
-                "script agenda:console.log('third')\n");
+  process.write(
+      "script agenda:console.log('first')\n"
+      "script agenda:console.log('second')\n"
+      "script agenda:console.log('third')\n");
   QString output;
   // A safety net against a host that never prints the line, not a measure.
   constexpr int kGiveUpMilliseconds = 30000;
@@ -278,8 +278,6 @@ TEST(SampleHostEndToEndTest, AHostWithoutARuntimeFolderMakesItsOwn) {
   EXPECT_FALSE(run.errors.contains("XDG_RUNTIME_DIR")) << run.errors.toStdString();
 }
 
-TEST(SampleHostEndToEndTest, AnUnknownOptionIsRefused) {
-  EXPECT_EQ(RunHost({"--frobnicate"}).exit_code, 2);
-}
+TEST(SampleHostEndToEndTest, AnUnknownOptionIsRefused) { EXPECT_EQ(RunHost({"--frobnicate"}).exit_code, 2); }
 
 }  // namespace

@@ -4,18 +4,18 @@
 
 #include "apps/pres-host/host_options.h"
 #include "apps/pres-host/model/application.h"
-#include "platform/com/bstr_qstring.h"
 #include "apps/pres-host/presentation_text.h"
 #include "apps/pres-host/qt_messages.h"
 #include "apps/pres-host/ribbon_layout.h"
+#include "platform/com/bstr_qstring.h"
 
 namespace preshost {
 namespace {
 
 TEST(SampleHostOptionsTest, ActionsKeepTheirOrderAndFoldersAreCollected) {
-  const HostOptions options = ParseHostOptions({"addins/agenda", "--press", "agenda:build", "--script=agenda:f(1)",
-                                                "--save", "addins/reviewer", "--open", "deck.pres", "--close",
-                                                "--answer", "cancel", "--wait=250", "--answer", "ok"});
+  const HostOptions options =
+      ParseHostOptions({"addins/agenda", "--press", "agenda:build", "--script=agenda:f(1)", "--save", "addins/reviewer",
+                        "--open", "deck.pres", "--close", "--answer", "cancel", "--wait=250", "--answer", "ok"});
   ASSERT_TRUE(options.error.isEmpty()) << options.error.toStdString();
   EXPECT_EQ(options.addin_folders, (QStringList{"addins/agenda", "addins/reviewer"}));
   ASSERT_EQ(options.actions.size(), 8u);
@@ -45,8 +45,9 @@ TEST(SampleHostOptionsTest, ScriptTextMayHoldColons) {
 
 TEST(SampleHostOptionsTest, CommandLinesThatDoNotFitAreRefused) {
   const QStringList refused[] = {
-      {"--press"}, {"--press", "agenda"}, {"--press", ":button"}, {"--script", "agenda:"},
-      {"--open"},  {"--answer", "maybe"}, {"--frobnicate"}, {"--wait"}, {"--wait", "soon"}, {"--wait", "-5"},
+      {"--press"},        {"--press", "agenda"}, {"--press", ":button"}, {"--script", "agenda:"},
+      {"--open"},         {"--answer", "maybe"}, {"--frobnicate"},       {"--wait"},
+      {"--wait", "soon"}, {"--wait", "-5"},
   };
   for (const QStringList& arguments : refused) {
     EXPECT_FALSE(ParseHostOptions(arguments).error.isEmpty()) << arguments.join(' ').toStdString();
@@ -87,8 +88,8 @@ TEST(SampleHostRibbonLayoutTest, ControlsComeInDocumentOrderWithTheirCallbacks) 
     const char* id;
     const char* label;
     int depth;
-  } expected[] = {{"tab", "t", "Tab", 0}, {"group", "g", "Group", 1}, {"button", "b", "Go", 2},
-                  {"labelControl", "l", "", 2}};
+  } expected[] = {
+      {"tab", "t", "Tab", 0}, {"group", "g", "Group", 1}, {"button", "b", "Go", 2}, {"labelControl", "l", "", 2}};
   for (std::size_t i = 0; i < layout.controls.size(); ++i) {
     EXPECT_EQ(layout.controls[i].kind, expected[i].kind);
     EXPECT_EQ(layout.controls[i].id, expected[i].id);
@@ -134,9 +135,9 @@ TEST(SampleHostPresentationTextTest, SlidesShapesAndParagraphsAreListed) {
 // Only the one known-harmless message is dropped; every other still shows.
 TEST(SampleHostQtMessagesTest, OnlyTheKnownHarmlessMessageIsDropped) {
   EXPECT_TRUE(IsHarmlessQtMessage("This plugin does not support propagateSizeHints()"));
-  for (const char* shown : {"This plugin does not support propagateSizeHints() for this window",
-                            "This plugin does not support raise()", "QWidget::setLayout: Attempting to set a layout",
-                            ""}) {
+  for (const char* shown :
+       {"This plugin does not support propagateSizeHints() for this window", "This plugin does not support raise()",
+        "QWidget::setLayout: Attempting to set a layout", ""}) {
     EXPECT_FALSE(IsHarmlessQtMessage(shown)) << shown;
   }
 }

@@ -226,9 +226,14 @@ struct ParagraphCase {
 
 TEST_F(SampleModelTest, ParagraphsSelectByStartAndCount) {
   const ParagraphCase cases[] = {
-      {-1, -1, S_OK, "one\rtwo\rthree"}, {1, -1, S_OK, "one\r"},     {2, -1, S_OK, "two\r"},
-      {3, -1, S_OK, "three"},            {2, 2, S_OK, "two\rthree"}, {2, 9, S_OK, "two\rthree"},
-      {4, -1, E_INVALIDARG, ""},         {0, 1, E_INVALIDARG, ""},
+      {-1, -1, S_OK, "one\rtwo\rthree"},
+      {1, -1, S_OK, "one\r"},
+      {2, -1, S_OK, "two\r"},
+      {3, -1, S_OK, "three"},
+      {2, 2, S_OK, "two\rthree"},
+      {2, 9, S_OK, "two\rthree"},
+      {4, -1, E_INVALIDARG, ""},
+      {0, 1, E_INVALIDARG, ""},
   };
   Ref<hostom::pres::TextRange> range(NewTextRange("one\rtwo\rthree"));
   for (const ParagraphCase& c : cases) {
@@ -366,8 +371,7 @@ TEST_F(SampleModelTest, CloseRemovesThePresentationAndItsWindowUnlessVetoed) {
   EXPECT_EQ(second->Close(), S_OK);
   EXPECT_EQ(application_->presentations()->count(), 1);
   // The other presentation's window becomes the active one.
-  EXPECT_EQ(events_.raised,
-            (QStringList{"PresentationBeforeClose", "PresentationBeforeClose", "WindowActivate"}));
+  EXPECT_EQ(events_.raised, (QStringList{"PresentationBeforeClose", "PresentationBeforeClose", "WindowActivate"}));
   EXPECT_EQ(application_->active_presentation(), static_cast<ModelPresentation*>(first.get()));
   Ref<hostom::pres::DocumentWindows> windows;
   EXPECT_EQ(second->get_Windows(windows.out()), E_FAIL);

@@ -20,8 +20,7 @@ BrowserGroupKey GroupB() { return 8; }
 
 class BrowsersSessionTest : public ::testing::Test {
  protected:
-  CefRefPtr<ZJSBrowsersSession> session_ =
-      new ZJSBrowsersSession([this](int id) { dropped_.push_back(id); });
+  CefRefPtr<ZJSBrowsersSession> session_ = new ZJSBrowsersSession([this](int id) { dropped_.push_back(id); });
   CefRefPtr<FakeBrowser> page_ = new FakeBrowser(11);
   CefRefPtr<FakeBrowser> dialog_ = new FakeBrowser(12);
   CefRefPtr<FakeBrowser> other_ = new FakeBrowser(21);
@@ -126,7 +125,6 @@ TEST_F(BrowsersSessionTest, RemoveBrowserErasesTheEntryAndDropsItsState) {
   EXPECT_FALSE(session_->MarkClosing(11, false));  // the use count went too
   EXPECT_EQ(dropped_, std::vector<int>{11});
   EXPECT_EQ(session_->GetBrowser(12).get(), dialog_.get());
-
 }
 
 TEST_F(BrowsersSessionTest, RemoveBrowserOfAnUnregisteredBrowserDoesNothing) {

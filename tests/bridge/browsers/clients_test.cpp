@@ -37,13 +37,13 @@ ZJSBrowsersSession* Session() { return GetService()->GetBrowsersSession(); }
 // right after the client itself has handled it.
 struct Seen {
   std::string what;
-  bool registered = false;          // the registry holds the browser
-  int last_added = -1;              // TakeLastAddedBrowserId
-  bool closing_flag = false;        // the service's closing flag
-  bool parent_enabled = true;       // the host's main window
-  bool has_small_icon = false;      // the browser window's small icon
-  bool loading_state_set = false;   // a page client's loading-state event (taken)
-  int loaded_id = -1;               // a page client's LoadedBrowserId
+  bool registered = false;         // the registry holds the browser
+  int last_added = -1;             // TakeLastAddedBrowserId
+  bool closing_flag = false;       // the service's closing flag
+  bool parent_enabled = true;      // the host's main window
+  bool has_small_icon = false;     // the browser window's small icon
+  bool loading_state_set = false;  // a page client's loading-state event (taken)
+  int loaded_id = -1;              // a page client's LoadedBrowserId
 };
 
 // A client of class |Client| that records what it saw.
@@ -53,8 +53,7 @@ class Observed : public Client {
   template <typename... Args>
   explicit Observed(HWND main_window, Args... args) : Client(args...), main_window_(main_window) {}
 
-  void OnLoadingStateChange(CefRefPtr<CefBrowser> browser, bool isLoading, bool canGoBack,
-                            bool canGoForward) override {
+  void OnLoadingStateChange(CefRefPtr<CefBrowser> browser, bool isLoading, bool canGoBack, bool canGoForward) override {
     Client::OnLoadingStateChange(browser, isLoading, canGoBack, canGoForward);
     Record(isLoading ? "load start" : "load end", browser);
   }
@@ -165,8 +164,7 @@ class ClientsTest : public ::testing::Test {
 
   template <typename Client>
   CefRefPtr<CefBrowser> OpenAndWaitForLoad(const CefWindowInfo& window, CefRefPtr<Client> client) {
-    EXPECT_TRUE(
-        CefBrowserHost::CreateBrowser(window, client.get(), CefString(page_), CefBrowserSettings(), nullptr));
+    EXPECT_TRUE(CefBrowserHost::CreateBrowser(window, client.get(), CefString(page_), CefBrowserSettings(), nullptr));
     client->WaitFor("load end");
     return client->browser();
   }

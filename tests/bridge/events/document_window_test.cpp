@@ -31,8 +31,8 @@ class DocumentWindowTest : public window_test::WindowTest {
   // Runs |body| as the WindowActivate listener of a page, with the window
   // as "w".
   void OnActivate(const std::string& body) {
-    const int page = OpenAddin("a", "function onActivate(p, w) { try { " + body +
-                                        " } catch (e) { t.Record(e.message); } }");
+    const int page =
+        OpenAddin("a", "function onActivate(p, w) { try { " + body + " } catch (e) { t.Record(e.message); } }");
     ASSERT_GT(page, 0);
     ASSERT_EQ(Execute(page, "ApiEvent.AddApiEventListener('WindowActivate', onActivate);"), 0);
     host_->application().events().WindowActivate(presentation_.get(), window_.get());

@@ -27,9 +27,9 @@ INSTANTIATE_TEST_SUITE_P(Names, ListenerNames,
                                            NameCase{u"", false}, NameCase{u"1st", false}, NameCase{u"a.b", false},
                                            NameCase{u"f()", false}, NameCase{u"alert(1);f", false},
                                            NameCase{u"bound f", false}, NameCase{u"caf\u00e9", true},
-                                           NameCase{u"a\u2028b", false},
-                                           NameCase{u"new", false}, NameCase{u"import", false},
-                                           NameCase{u"typeof", false}, NameCase{u"newItem", true}));
+                                           NameCase{u"a\u2028b", false}, NameCase{u"new", false},
+                                           NameCase{u"import", false}, NameCase{u"typeof", false},
+                                           NameCase{u"newItem", true}));
 
 TEST(ListenerTable, OnePerPageAndEventRemovedOnlyByItsPageAndName) {
   ZJSApiEvent events;

@@ -29,7 +29,8 @@ class RedirectTest : public ::testing::TestWithParam<RedirectCase> {};
 
 TEST_P(RedirectTest, FollowsQtsDefaultPolicy) {
   const RedirectCase& c = GetParam();
-  const std::optional<Redirect> redirect = RedirectOf(QUrl(c.url), c.operation, c.status, c.location, c.redirects_so_far);
+  const std::optional<Redirect> redirect =
+      RedirectOf(QUrl(c.url), c.operation, c.status, c.location, c.redirects_so_far);
   ASSERT_EQ(redirect.has_value(), c.redirects);
   if (!redirect) return;
   EXPECT_EQ(redirect->refusal, c.refusal);

@@ -161,7 +161,8 @@ TEST_P(RefusedDownloadTest, MakesNoBlockAndCallsTheErrorFunctionWithTheExtension
   zrt::setAppName(c.app);
   LocalHttpServer server([&](const ReceivedRequest&) {
     HeaderList headers;
-    if (*c.content_disposition) headers.append(qMakePair(QByteArray("Content-Disposition"), QByteArray(c.content_disposition)));
+    if (*c.content_disposition)
+      headers.append(qMakePair(QByteArray("Content-Disposition"), QByteArray(c.content_disposition)));
     return Reply(200, "OK", headers, "bytes");
   });
   QString file_name;
@@ -172,20 +173,22 @@ TEST_P(RefusedDownloadTest, MakesNoBlockAndCallsTheErrorFunctionWithTheExtension
 
 INSTANTIATE_TEST_SUITE_P(
     Types, RefusedDownloadTest,
-    ::testing::Values(
-        RefusedCase{"tav", "attachment; filename=x.pptx", "/d", "x.pptx", "failed|pptx文件暂不支持"},
-        RefusedCase{"pres", "", "/pages/index.html", "index.html", "failed|html文件暂不支持"},
-        RefusedCase{"pres", "", "/", "", "failed|文件暂不支持"},
-        // A name made to end the script's string literal reaches the page
-        // as text.
-        RefusedCase{"pres", "attachment; filename=x.%27%29%3Bt.Record(%27pwned%27)%3B(%27", "/d",
-                    "x.');t.Record('pwned');('", "failed|Record('pwned');('文件暂不支持"},
-        // The name the host would open ends at the zero byte: its type is
-        // the one checked.
-        RefusedCase{"pres", "attachment; filename=evil.exe%00.pptx", "/d", "evil.exe", "failed|exe文件暂不支持"}));
+    ::testing::Values(RefusedCase{"tav", "attachment; filename=x.pptx", "/d", "x.pptx", "failed|pptx文件暂不支持"},
+                      RefusedCase{"pres", "", "/pages/index.html", "index.html", "failed|html文件暂不支持"},
+                      RefusedCase{"pres", "", "/", "", "failed|文件暂不支持"},
+                      // A name made to end the script's string literal reaches the page
+                      // as text.
+                      RefusedCase{"pres", "attachment; filename=x.%27%29%3Bt.Record(%27pwned%27)%3B(%27", "/d",
+                                  "x.');t.Record('pwned');('", "failed|Record('pwned');('文件暂不支持"},
+                      // The name the host would open ends at the zero byte: its type is
+                      // the one checked.
+                      RefusedCase{"pres", "attachment; filename=evil.exe%00.pptx", "/d", "evil.exe",
+                                  "failed|exe文件暂不支持"}));
 
 TEST_F(HttpTransferTest, AServerErrorCallsTheErrorFunctionWithTheReply) {
-  LocalHttpServer server([](const ReceivedRequest&) { return Reply(404, "Not Found", {{"X-Why", "gone"}}, "missing"); });
+  LocalHttpServer server([](const ReceivedRequest&) {
+    return Reply(404, "Not Found", {{"X-Why", "gone"}}, "missing");
+  });
   QString file_name;
   EXPECT_EQ(Download(server.Url("/decks/q3.pptx"), file_name), "");
   EXPECT_EQ(file_name, "q3.pptx");
@@ -248,8 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
         IncompleteCase{"ChunkSizeNotANumber", "Transfer-Encoding: chunked\r\n\r\n5\r\nPKabc\r\nZZ\r\nrest\r\n"},
         IncompleteCase{"ChunkSizeNotANumberThenAnEmptyLine",
                        "Transfer-Encoding: chunked\r\n\r\n5\r\nPKabc\r\nZZ\r\n\r\n"},
-        IncompleteCase{"ChunkLongerThanItsSize",
-                       "Transfer-Encoding: chunked\r\n\r\n5\r\nPKabcXY3\r\nabc\r\n0\r\n\r\n"},
+        IncompleteCase{"ChunkLongerThanItsSize", "Transfer-Encoding: chunked\r\n\r\n5\r\nPKabcXY3\r\nabc\r\n0\r\n\r\n"},
         IncompleteCase{"EndBeforeTheLastChunk", "Transfer-Encoding: chunked\r\n\r\n5\r\nPKabc\r\n"},
         IncompleteCase{"EndInsideAChunk", "Transfer-Encoding: chunked\r\n\r\n10\r\nPKabc"},
         IncompleteCase{"EndBeforeTheDeclaredLength", "Content-Length: 10\r\n\r\nPKabc"},
@@ -278,8 +280,9 @@ TEST_F(HttpTransferTest, ARedirectedDownloadFillsABlockFromTheReplyAtTheEnd) {
 class RefusedRedirectTest : public HttpTransferTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(RefusedRedirectTest, CallsTheErrorFunctionWithTheRedirectsHeaders) {
-  LocalHttpServer server(
-      [](const ReceivedRequest&) { return Reply(302, "Found", {{"Location", GetParam()}, {"X-Hop", "1"}}, ""); });
+  LocalHttpServer server([](const ReceivedRequest&) {
+    return Reply(302, "Found", {{"Location", GetParam()}, {"X-Hop", "1"}}, "");
+  });
   QString file_name;
   EXPECT_EQ(Download(server.Url("/deck.pptx"), file_name), "");
   const std::vector<QString> records = Records();
@@ -341,7 +344,8 @@ TEST_P(TooLargeDownloadTest, IsStoppedAndCallsTheErrorFunctionWithTheHeaders) {
   ZHttpRequest::SetLargestDownload(c.largest_download);
   LocalHttpServer server([&](const ReceivedRequest&) {
     CannedReply reply = Reply(200, "OK", {{"X-Deck", "big"}}, QByteArray(c.body_bytes, 'd'));
-    if (*c.declared_length) reply.headers.append(qMakePair(QByteArray("Content-Length"), QByteArray(c.declared_length)));
+    if (*c.declared_length)
+      reply.headers.append(qMakePair(QByteArray("Content-Length"), QByteArray(c.declared_length)));
     reply.send_length = false;
     reply.hold_open = true;
     return reply;
@@ -388,8 +392,8 @@ TEST_P(LargeHeadersTest, KeepsWhatFitsTheReplyText) {
   ASSERT_EQ(records.size(), 2u);
   const std::map<QByteArray, QByteArray> headers = DecodedHeaders(ReplyOf(records[1], "done|" + block + "|"));
   for (const auto& [name, value] : GetParam().headers) {
-    const bool left_out = std::find(GetParam().left_out.begin(), GetParam().left_out.end(), name) !=
-                          GetParam().left_out.end();
+    const bool left_out =
+        std::find(GetParam().left_out.begin(), GetParam().left_out.end(), name) != GetParam().left_out.end();
     const auto kept = headers.find(name);
     if (left_out) {
       EXPECT_EQ(kept, headers.end()) << name.toStdString();
@@ -422,11 +426,12 @@ INSTANTIATE_TEST_SUITE_P(
                                    {"Content-Disposition", "attachment; filename=x.pptx"},
                                    {"X-After", "2"}},
                                   {"X-Huge"}},
-                      HeadersCase{"AHugeContentDisposition",
-                                  {{"X-Before", "1"},
-                                   {"Content-Disposition", "attachment; filename=x.pptx; pad=" + QByteArray(1000 * 1000, 'p')},
-                                   {"X-After", "2"}},
-                                  {"Content-Disposition"}},
+                      HeadersCase{
+                          "AHugeContentDisposition",
+                          {{"X-Before", "1"},
+                           {"Content-Disposition", "attachment; filename=x.pptx; pad=" + QByteArray(1000 * 1000, 'p')},
+                           {"X-After", "2"}},
+                          {"Content-Disposition"}},
                       HeadersCase{"FiveThousandLines", ManyHeaders(5000), {}}, MoreNamesThanArePublished()),
     [](const ::testing::TestParamInfo<HeadersCase>& info) { return std::string(info.param.name); });
 
@@ -506,9 +511,9 @@ TEST_P(UploadTest, PostsTheBlockAsFormDataAndCallsBackAfterTheRun) {
   });
   bool started = false;
   DuringRun([&] {
-    started = ZHttpRequest::StartUploadFromShm(QString::fromUtf8("报告 \"final\".pptx"), block,
-                                               server.Url("/upload?to=shared"), "file", CurrentPage(), "uploaded",
-                                               "failed");
+    started =
+        ZHttpRequest::StartUploadFromShm(QString::fromUtf8("报告 \"final\".pptx"), block,
+                                         server.Url("/upload?to=shared"), "file", CurrentPage(), "uploaded", "failed");
   });
   EXPECT_TRUE(started);
   WaitForRecords(2);
@@ -524,15 +529,14 @@ TEST_P(UploadTest, PostsTheBlockAsFormDataAndCallsBackAfterTheRun) {
   ASSERT_TRUE(content_type.startsWith(type_prefix)) << content_type.data();
   const QByteArray boundary = content_type.mid(type_prefix.size());
   EXPECT_TRUE(boundary.startsWith("---------------------------")) << boundary.data();
-  const QByteArray expected_body =
-      "--" + boundary +
-      "\r\n"
-      "Content-Disposition: form-data; name=\"file\"; filename=\"" +
-      QString::fromUtf8("报告 %22final%22.pptx").toUtf8() +
-      "\"\r\n"
-      "Content-Type: application/octet-stream\r\n"
-      "\r\n" +
-      document + "\r\n--" + boundary + "--\r\n";
+  const QByteArray expected_body = "--" + boundary +
+                                   "\r\n"
+                                   "Content-Disposition: form-data; name=\"file\"; filename=\"" +
+                                   QString::fromUtf8("报告 %22final%22.pptx").toUtf8() +
+                                   "\"\r\n"
+                                   "Content-Type: application/octet-stream\r\n"
+                                   "\r\n" +
+                                   document + "\r\n--" + boundary + "--\r\n";
   EXPECT_EQ(request.body, expected_body);
   EXPECT_EQ(request.Header("Content-Length"), QByteArray::number(expected_body.size()));
 
@@ -556,15 +560,14 @@ struct EarlyAnswerCase {
   qsizetype read_before_answering;
 };
 
-void PrintTo(const EarlyAnswerCase& c, std::ostream* out) {
-  *out << c.upload_bytes << " " << c.read_before_answering;
-}
+void PrintTo(const EarlyAnswerCase& c, std::ostream* out) { *out << c.upload_bytes << " " << c.read_before_answering; }
 
 class EarlyAnswerTest : public HttpTransferTest, public ::testing::WithParamInterface<EarlyAnswerCase> {};
 
 TEST_P(EarlyAnswerTest, GivesTheErrorFunctionTheReplyThatArrived) {
-  LocalHttpServer server(
-      [](const ReceivedRequest&) { return Reply(413, "Payload Too Large", {{"X-Limit", "1 KiB"}}, "too large"); });
+  LocalHttpServer server([](const ReceivedRequest&) {
+    return Reply(413, "Payload Too Large", {{"X-Limit", "1 KiB"}}, "too large");
+  });
   server.AnswerAfterBodyBytes(GetParam().read_before_answering);
   ASSERT_TRUE(Upload(QByteArray(GetParam().upload_bytes, 'd'), server.Url("/upload")));
   WaitForRecords(2);

@@ -69,7 +69,8 @@ TEST(ReplyToJsonBoundTest, LeavesOutTheHeadersThatDoNotFitAndKeepsTheOthers) {
   for (const Case& c : cases) {
     const QJsonObject reply = QJsonDocument::fromJson(ReplyToJson(c.headers, "body").toUtf8()).object();
     std::vector<QByteArray> kept;
-    for (const QString& name : reply.value("Headers").toObject().keys()) kept.push_back(QByteArray::fromBase64(name.toLatin1()));
+    for (const QString& name : reply.value("Headers").toObject().keys())
+      kept.push_back(QByteArray::fromBase64(name.toLatin1()));
     std::sort(kept.begin(), kept.end());
     EXPECT_EQ(kept, c.kept) << c.what;
     EXPECT_EQ(reply.value("Body").toString(), "Ym9keQ==") << c.what;

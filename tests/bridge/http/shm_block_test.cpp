@@ -22,11 +22,11 @@ QString UniqueName() {
   return QString::number(getpid() % 100000) + QString::number(1000 + ++counter);
 }
 
-
 // A mapping of |size| bytes whose first four hold |count|, written by hand
 // as another process would.
 HANDLE MakeMapping(const QString& name, DWORD size, std::uint32_t count, const QByteArray& bytes) {
-  const HANDLE mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, size, WideFromQString(name));
+  const HANDLE mapping =
+      CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, size, WideFromQString(name));
   if (mapping == nullptr) return nullptr;
   auto* view = static_cast<unsigned char*>(MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, 0));
   if (size >= 4) {

@@ -62,7 +62,9 @@ class RibbonTest : public window_test::WindowTest {
     DISPPARAMS params{&argument_value, nullptr, 1, 0};
     return ribbon->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, result, nullptr, nullptr);
   }
-  HRESULT Callback(const QString& name, IDispatch* argument) { return Callback(ribbon_, name, argument, result_.get()); }
+  HRESULT Callback(const QString& name, IDispatch* argument) {
+    return Callback(ribbon_, name, argument, result_.get());
+  }
 
   // The host hands its ribbon user interface to the load callback.
   void Load() { ASSERT_EQ(Callback("onLoad", &ui_), S_OK); }
@@ -158,7 +160,9 @@ TEST_F(RibbonTest, NamesAndControlIdsKeepALeadingByteOrderMark) {
 
   TestRibbonControl control(QStringView(u"\uFFFEbtn1").toString());
   EXPECT_EQ(Callback("onBtn", &control), S_OK);
-  EXPECT_EQ(Records(*object_), "onBtn:\xEF\xBF\xBE" "btn1");
+  EXPECT_EQ(Records(*object_),
+            "onBtn:\xEF\xBF\xBE"
+            "btn1");
 }
 
 // A control callback runs the page function with the control's id and takes
@@ -251,17 +255,13 @@ TEST_P(RefusedValueTest, IsNamedWithItsCallbackOnThePagesConsole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, RefusedValueTest,
-                         ::testing::Values(RefusedValueCase{"undefined", "undefined"},
-                                           RefusedValueCase{"null", "null"},
-                                           RefusedValueCase{"5", "5"},
-                                           RefusedValueCase{"-0.1", "-0.1"},
-                                           RefusedValueCase{"NaN", "NaN"},
-                                           RefusedValueCase{"[1, 2]", "an array"},
+                         ::testing::Values(RefusedValueCase{"undefined", "undefined"}, RefusedValueCase{"null", "null"},
+                                           RefusedValueCase{"5", "5"}, RefusedValueCase{"-0.1", "-0.1"},
+                                           RefusedValueCase{"NaN", "NaN"}, RefusedValueCase{"[1, 2]", "an array"},
                                            RefusedValueCase{"{a: 1}", "an object"},
                                            RefusedValueCase{"(0, function () {})", "a function"},
                                            // A named function reaches the host as its name.
-                                           RefusedValueCase{"function named() {}", ""},
-                                           RefusedValueCase{"true", ""},
+                                           RefusedValueCase{"function named() {}", ""}, RefusedValueCase{"true", ""},
                                            RefusedValueCase{"'Label'", ""}));
 
 // The page's own call with a token no callback waits for names nothing.

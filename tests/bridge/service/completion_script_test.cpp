@@ -20,10 +20,9 @@ TEST_P(CallbackNameTest, AcceptsOnlyPlainIdentifiersThatRunNoText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, CallbackNameTest,
-                         ::testing::Values(NameCase{"onDone", true}, NameCase{"_done", true},
-                                           NameCase{"$cb2", true}, NameCase{"下载完成", true},
-                                           NameCase{"", false}, NameCase{"2nd", false}, NameCase{"a.b", false},
-                                           NameCase{"f()", false}, NameCase{"a b", false},
+                         ::testing::Values(NameCase{"onDone", true}, NameCase{"_done", true}, NameCase{"$cb2", true},
+                                           NameCase{"下载完成", true}, NameCase{"", false}, NameCase{"2nd", false},
+                                           NameCase{"a.b", false}, NameCase{"f()", false}, NameCase{"a b", false},
                                            NameCase{"x');alert(1);//", false}, NameCase{"f\n", false},
                                            NameCase{"while", false}, NameCase{"function", false},
                                            NameCase{"this", false}, NameCase{"eval", false},
@@ -44,17 +43,17 @@ TEST_P(ScriptStringLiteralTest, EscapesWhatCouldEndTheLiteral) {
             GetParam().literal);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, ScriptStringLiteralTest,
-    ::testing::Values(LiteralCase{"plain", '\'', "'plain'"}, LiteralCase{"123", '"', "\"123\""},
-                      LiteralCase{"it's \"x\"", '\'', "'it\\'s \\\"x\\\"'"},
-                      LiteralCase{"a\\'b", '\'', "'a\\\\\\'b'"},
-                      LiteralCase{"line\r\nnext\t", '\'', "'line\\u000d\\u000anext\\u0009'"},
-                      LiteralCase{"a\u2028b\u2029", '\'', "'a\\u2028b\\u2029'"},
-                      LiteralCase{"pptx文件暂不支持", '\'', "'pptx文件暂不支持'"}));
+INSTANTIATE_TEST_SUITE_P(Texts, ScriptStringLiteralTest,
+                         ::testing::Values(LiteralCase{"plain", '\'', "'plain'"}, LiteralCase{"123", '"', "\"123\""},
+                                           LiteralCase{"it's \"x\"", '\'', "'it\\'s \\\"x\\\"'"},
+                                           LiteralCase{"a\\'b", '\'', "'a\\\\\\'b'"},
+                                           LiteralCase{"line\r\nnext\t", '\'', "'line\\u000d\\u000anext\\u0009'"},
+                                           LiteralCase{"a\u2028b\u2029", '\'', "'a\\u2028b\\u2029'"},
+                                           LiteralCase{"pptx文件暂不支持", '\'', "'pptx文件暂不支持'"}));
 
 TEST(CompletionScriptTest, CallsTheCallbackWithTheTextAsOneStringArgument) {
-  EXPECT_EQ(CallWithTextScript("onError", QString::fromUtf8("pptx文件暂不支持")), QString::fromUtf8("onError('pptx文件暂不支持');"));
+  EXPECT_EQ(CallWithTextScript("onError", QString::fromUtf8("pptx文件暂不支持")),
+            QString::fromUtf8("onError('pptx文件暂不支持');"));
   EXPECT_EQ(CallWithTextScript("onError", "');alert(1);('"), QString("onError('\\');alert(1);(\\'');"));
 }
 

@@ -66,18 +66,14 @@ struct WaitingRunCase {
   const char* expected_records;
 };
 
-void PrintTo(const WaitingRunCase& c, std::ostream* os) {
-  *os << "queue" << c.queue_if_busy << "_force" << c.force;
-}
+void PrintTo(const WaitingRunCase& c, std::ostream* os) { *os << "queue" << c.queue_if_busy << "_force" << c.force; }
 
 class WaitingRunTest : public HandOverTest, public ::testing::WithParamInterface<WaitingRunCase> {};
 
 TEST_P(WaitingRunTest, DecidesByTheFlags) {
   const WaitingRunCase& c = GetParam();
   int result = -1;
-  OnHostCall([&](const QString&) {
-    result = Execute(page_, "t.Record('inner')", c.queue_if_busy, c.force);
-  });
+  OnHostCall([&](const QString&) { result = Execute(page_, "t.Record('inner')", c.queue_if_busy, c.force); });
   EXPECT_EQ(Execute(page_, "t.Record('before'); t.Host('x'); t.Record('after');"), 0);
   EXPECT_EQ(result, c.expected_result);
   EXPECT_EQ(Records(*object_), c.expected_records);
@@ -99,9 +95,7 @@ struct ExecutingRunCase {
   const char* expected_records;
 };
 
-void PrintTo(const ExecutingRunCase& c, std::ostream* os) {
-  *os << "queue" << c.queue_if_busy << "_force" << c.force;
-}
+void PrintTo(const ExecutingRunCase& c, std::ostream* os) { *os << "queue" << c.queue_if_busy << "_force" << c.force; }
 
 class ExecutingRunTest : public HandOverTest, public ::testing::WithParamInterface<ExecutingRunCase> {};
 
@@ -109,12 +103,10 @@ TEST_P(ExecutingRunTest, QueuesOrDrops) {
   const ExecutingRunCase& c = GetParam();
   HostWindow window;
   int result = -1;
-  window.set_procedure([&](UINT, WPARAM, LPARAM) {
-    result = Execute(page_, "t.Record('sent')", c.queue_if_busy, c.force);
-  });
-  InjectNative(page_, "sendToHost", [&](const CefV8ValueList&, CefRefPtr<CefV8Value>&) {
-    window.SendFromAnotherThread(WM_USER + 1);
-  });
+  window.set_procedure(
+      [&](UINT, WPARAM, LPARAM) { result = Execute(page_, "t.Record('sent')", c.queue_if_busy, c.force); });
+  InjectNative(page_, "sendToHost",
+               [&](const CefV8ValueList&, CefRefPtr<CefV8Value>&) { window.SendFromAnotherThread(WM_USER + 1); });
   EXPECT_EQ(Execute(page_, "t.Record('before'); sendToHost(); t.Record('after');"), 0);
   EXPECT_EQ(result, 1);
   EXPECT_EQ(Records(*object_), c.expected_records);
@@ -219,8 +211,7 @@ TEST_F(HandOverTest, EndJsExecFromThePageEndsTheRunAtOnce) {
   EXPECT_FALSE(service_->IsInScript());
   // The refused call and the frame's own EndJsExec each report the text.
   PumpUntil([&] { return host_->run_script_events().size() == 2; }, "the two reports");
-  const std::string expected =
-      std::string("var str = ") + kCallOutsideRunText + "; window.ShowExceptionError(str);";
+  const std::string expected = std::string("var str = ") + kCallOutsideRunText + "; window.ShowExceptionError(str);";
   EXPECT_EQ(host_->run_script_events()[0].text.toStdString(), expected);
   EXPECT_EQ(host_->run_script_events()[0].browser_id, page_);
 }
@@ -249,9 +240,8 @@ TEST_P(NestedLoopMessageTest, HandlesAPostedMessageWhenASentOneArrives) {
     }
   });
   bool dispatched = false;
-  InjectNative(page_, "sendToHost", [&](const CefV8ValueList&, CefRefPtr<CefV8Value>&) {
-    window.SendFromAnotherThread(WM_USER + 7);
-  });
+  InjectNative(page_, "sendToHost",
+               [&](const CefV8ValueList&, CefRefPtr<CefV8Value>&) { window.SendFromAnotherThread(WM_USER + 7); });
   window.set_procedure([&](UINT message, WPARAM, LPARAM) {
     if (message == c.message) dispatched = true;
   });

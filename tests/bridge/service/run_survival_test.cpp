@@ -137,10 +137,10 @@ TEST_F(RunSurvivalTest, AForcedEscapingTextDuringANestedWaitDoesNotHang) {
   // A timer outside any run hands the text to the host, which forces it;
   // it arrives while the run waits on a host call that pumps the events.
   host_->set_run_script_flags(1, 1);
-  EvalInPage(page_, "setTimeout(function () { window.ExecFunc(\"" + EscapingText("t.Record('escaped')") + "\"); }, 0);");
-  OnHostCall([&](const QString&) {
-    PumpUntil([&] { return !host_->run_script_events().empty(); }, "the forced text");
-  });
+  EvalInPage(page_,
+             "setTimeout(function () { window.ExecFunc(\"" + EscapingText("t.Record('escaped')") + "\"); }, 0);");
+  OnHostCall(
+      [&](const QString&) { PumpUntil([&] { return !host_->run_script_events().empty(); }, "the forced text"); });
   EXPECT_EQ(Execute(page_, "t.Host('wait'); t.Record('outer end');"), 0);
   ASSERT_EQ(host_->run_script_events().size(), 1u);
   EXPECT_EQ(host_->run_script_events()[0].result, 0);
@@ -260,8 +260,9 @@ TEST_F(RunawayTest, CancelLetsTheRunGoOnAndAsksAgain) {
   boxes_->set_answer(QMessageBox::Cancel);
   asks_ = 2;
   std::atomic<bool> released{false};
-  InjectNative(page_, "released",
-               [&](const CefV8ValueList&, CefRefPtr<CefV8Value>& result) { result = CefV8Value::CreateBool(released); });
+  InjectNative(page_, "released", [&](const CefV8ValueList&, CefRefPtr<CefV8Value>& result) {
+    result = CefV8Value::CreateBool(released);
+  });
   // Runs inside the boxes' own loops: lets the script end once asked twice.
   QTimer watch;
   QObject::connect(&watch, &QTimer::timeout, [&] {

@@ -53,29 +53,25 @@ TEST_P(Coercion, ConvertsInPlaceOrRefuses) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Coercion,
-    ::testing::Values(
-        CoercionCase{"numeric string to I4", VT_I4, [](Args& a) { a.Text(u"12"); }, true,
-                     [](const VARIANT& v) { EXPECT_EQ(v.lVal, 12); }},
-        CoercionCase{"non-numeric string to I4", VT_I4, [](Args& a) { a.Text(u"abc"); }, false,
-                     nullptr},
-        CoercionCase{"true to I4", VT_I4, [](Args& a) { a.Bool(true); }, true,
-                     [](const VARIANT& v) { EXPECT_EQ(v.lVal, -1); }},
-        CoercionCase{"2.5 to I4 rounds to even", VT_I4, [](Args& a) { a.Double(2.5); }, true,
-                     [](const VARIANT& v) { EXPECT_EQ(v.lVal, 2); }},
-        CoercionCase{"number to BOOL", VT_BOOL, [](Args& a) { a.Long(1); }, true,
-                     [](const VARIANT& v) { EXPECT_EQ(v.boolVal, VARIANT_TRUE); }},
-        CoercionCase{"0.1 to R4", VT_R4, [](Args& a) { a.Double(0.1); }, true,
-                     [](const VARIANT& v) { EXPECT_EQ(v.fltVal, 0.1f); }},
-        CoercionCase{"number to BSTR", VT_BSTR, [](Args& a) { a.Long(7); }, true,
-                     [](const VARIANT& v) {
-                       EXPECT_EQ(std::u16string(v.bstrVal, SysStringLen(v.bstrVal)), u"7");
-                     }},
-        CoercionCase{"number to DISPATCH", VT_DISPATCH, [](Args& a) { a.Long(5); }, false,
-                     nullptr},
-        CoercionCase{"string to SAFEARRAY", VT_SAFEARRAY, [](Args& a) { a.Text(u"x"); }, false,
-                     nullptr},
-        CoercionCase{"empty to I4 is 0", VT_I4, [](Args& a) { a.Empty(); }, true,
-                     [](const VARIANT& v) { EXPECT_EQ(v.lVal, 0); }}));
+    ::testing::Values(CoercionCase{"numeric string to I4", VT_I4, [](Args& a) { a.Text(u"12"); }, true,
+                                   [](const VARIANT& v) { EXPECT_EQ(v.lVal, 12); }},
+                      CoercionCase{"non-numeric string to I4", VT_I4, [](Args& a) { a.Text(u"abc"); }, false, nullptr},
+                      CoercionCase{"true to I4", VT_I4, [](Args& a) { a.Bool(true); }, true,
+                                   [](const VARIANT& v) { EXPECT_EQ(v.lVal, -1); }},
+                      CoercionCase{"2.5 to I4 rounds to even", VT_I4, [](Args& a) { a.Double(2.5); }, true,
+                                   [](const VARIANT& v) { EXPECT_EQ(v.lVal, 2); }},
+                      CoercionCase{"number to BOOL", VT_BOOL, [](Args& a) { a.Long(1); }, true,
+                                   [](const VARIANT& v) { EXPECT_EQ(v.boolVal, VARIANT_TRUE); }},
+                      CoercionCase{"0.1 to R4", VT_R4, [](Args& a) { a.Double(0.1); }, true,
+                                   [](const VARIANT& v) { EXPECT_EQ(v.fltVal, 0.1f); }},
+                      CoercionCase{"number to BSTR", VT_BSTR, [](Args& a) { a.Long(7); }, true,
+                                   [](const VARIANT& v) {
+                                     EXPECT_EQ(std::u16string(v.bstrVal, SysStringLen(v.bstrVal)), u"7");
+                                   }},
+                      CoercionCase{"number to DISPATCH", VT_DISPATCH, [](Args& a) { a.Long(5); }, false, nullptr},
+                      CoercionCase{"string to SAFEARRAY", VT_SAFEARRAY, [](Args& a) { a.Text(u"x"); }, false, nullptr},
+                      CoercionCase{"empty to I4 is 0", VT_I4, [](Args& a) { a.Empty(); }, true,
+                                   [](const VARIANT& v) { EXPECT_EQ(v.lVal, 0); }}));
 
 struct CountCase {
   std::size_t given;
@@ -92,8 +88,8 @@ TEST_P(CountRule, AcceptsFromTheRequiredToAllPositions) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CountRule,
-                         ::testing::Values(CountCase{0, false}, CountCase{1, true},
-                                           CountCase{3, true}, CountCase{4, false}));
+                         ::testing::Values(CountCase{0, false}, CountCase{1, true}, CountCase{3, true},
+                                           CountCase{4, false}));
 
 TEST(ArgsMatch, LeavesAnyTypePositionsAsGiven) {
   Args args;

@@ -102,10 +102,8 @@ TEST(QueriedArgument, AnObjectOfAnotherInterfaceOrNoObjectGivesNull) {
 
 TEST(QueryBorrowed, AsksAfreshAndKeepsNoReference) {
   DoubleRef<hostom::pres::SlidesDouble> slides;
-  EXPECT_EQ(QueryBorrowed<hostom::pres::Slides>(slides.unknown()),
-            static_cast<hostom::pres::Slides*>(slides.get()));
-  EXPECT_EQ(QueryBorrowed<hostom::pres::Slides>(slides.unknown()),
-            static_cast<hostom::pres::Slides*>(slides.get()));
+  EXPECT_EQ(QueryBorrowed<hostom::pres::Slides>(slides.unknown()), static_cast<hostom::pres::Slides*>(slides.get()));
+  EXPECT_EQ(QueryBorrowed<hostom::pres::Slides>(slides.unknown()), static_cast<hostom::pres::Slides*>(slides.get()));
   EXPECT_EQ(slides->queries(), 2);
   EXPECT_EQ(slides->references(), 1u);
   slides->AnswerOwnInterface(false);
@@ -134,8 +132,7 @@ TEST(StringArgument, APresentPositionLendsTheScriptsString) {
 
 TEST(ArgumentCopy, AnOmittedVariantIsACopyOfTheFamilysMissingArgument) {
   const std::vector<VARIANT> none;
-  for (const VARIANT* missing :
-       {&presentation_objects::kMissingArgument, &office_objects::kMissingArgument}) {
+  for (const VARIANT* missing : {&presentation_objects::kMissingArgument, &office_objects::kMissingArgument}) {
     const VariantHolder copy = ArgumentOr(none, 0, *missing);
     EXPECT_EQ(copy->vt, VT_ERROR);
     EXPECT_EQ(copy->scode, DISP_E_PARAMNOTFOUND);

@@ -89,9 +89,17 @@ TEST(TableWrapper, ChecksArgumentsByTheRowsRule) {
     bool accepted;
   };
   const Case cases[] = {
-      {"Add", [] { return std::vector<VariantHolder>{make_variant::Str(u"2"), make_variant::I4(3)}; }, true},
+      {"Add",
+       [] {
+         return std::vector<VariantHolder>{make_variant::Str(u"2"), make_variant::I4(3)};
+       },
+       true},
       {"Add", [] { return std::vector<VariantHolder>{make_variant::I4(2)}; }, false},
-      {"Add", [] { return std::vector<VariantHolder>{make_variant::Str(u"x"), make_variant::I4(3)}; }, false},
+      {"Add",
+       [] {
+         return std::vector<VariantHolder>{make_variant::Str(u"x"), make_variant::I4(3)};
+       },
+       false},
       {"Value", [] { return std::vector<VariantHolder>{make_variant::Str(u"4")}; }, true},
       {"Fixed", [] { return std::vector<VariantHolder>{make_variant::I4(4)}; }, false},
       {"Fixed", [] { return std::vector<VariantHolder>{}; }, false},

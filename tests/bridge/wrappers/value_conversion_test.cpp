@@ -90,7 +90,8 @@ void InPageOf(const CefRefPtr<CefBrowser>& browser, const std::function<void()>&
     ASSERT_TRUE(context->Enter());
     // The conversions happen inside a script callback, as in the runtime.
     CefRefPtr<CefV8Value> callback = CefV8Value::CreateFunction(
-        "runTestCode", new engine_test::FunctionHandler([work](const CefV8ValueList&, CefRefPtr<CefV8Value>&, CefString&) {
+        "runTestCode",
+        new engine_test::FunctionHandler([work](const CefV8ValueList&, CefRefPtr<CefV8Value>&, CefString&) {
           work();
           return true;
         }));
@@ -247,7 +248,9 @@ TEST_F(ValueConversionTest, VariantsBecomeScriptValuesByTheirWholeType) {
       CefRefPtr<CefV8Value> value = VariantToV8(v);
       ASSERT_TRUE(value) << row.name;
       switch (row.kind) {
-        case Kind::kNull: EXPECT_TRUE(value->IsNull()) << row.name; break;
+        case Kind::kNull:
+          EXPECT_TRUE(value->IsNull()) << row.name;
+          break;
         case Kind::kInt:
           ASSERT_TRUE(value->IsInt()) << row.name;
           EXPECT_EQ(value->GetIntValue(), row.number) << row.name;
@@ -296,13 +299,27 @@ std::string VariantArrayText(SAFEARRAY* elements) {
     SafeArrayGetElement(elements, &index, element.get());
     if (index > lower) text += ",";
     switch (element->vt) {
-      case VT_EMPTY: text += "EMPTY"; break;
-      case VT_I4: text += "I4:" + std::to_string(element->lVal); break;
-      case VT_R8: text += "R8:" + std::to_string(element->dblVal); break;
-      case VT_BOOL: text += "BOOL:" + std::to_string(element->boolVal); break;
-      case VT_BSTR: text += "BSTR:'" + CefString(BstrText(element->bstrVal)).ToString() + "'"; break;
-      case VT_DISPATCH: text += "DISPATCH"; break;
-      default: text += "VT" + std::to_string(element->vt); break;
+      case VT_EMPTY:
+        text += "EMPTY";
+        break;
+      case VT_I4:
+        text += "I4:" + std::to_string(element->lVal);
+        break;
+      case VT_R8:
+        text += "R8:" + std::to_string(element->dblVal);
+        break;
+      case VT_BOOL:
+        text += "BOOL:" + std::to_string(element->boolVal);
+        break;
+      case VT_BSTR:
+        text += "BSTR:'" + CefString(BstrText(element->bstrVal)).ToString() + "'";
+        break;
+      case VT_DISPATCH:
+        text += "DISPATCH";
+        break;
+      default:
+        text += "VT" + std::to_string(element->vt);
+        break;
     }
   }
   return text;
@@ -341,8 +358,8 @@ TEST_F(ValueConversionTest, ScriptArraysBecomeVariantArraysOnlyWhenTheMemberCarr
     EXPECT_EQ(ConvertedValue(Eval("({length: 2})"), ValueConversion::kWithArrays)[0].vt, VT_EMPTY);
     // A page's array length does not size a host allocation past the bound:
     // a longer array is refused, whatever its elements.
-    std::vector<VARIANT> longest = ConvertedValue(Eval("var a = []; a.length = 1 << 20; a"),
-                                                  ValueConversion::kWithArrays);
+    std::vector<VARIANT> longest =
+        ConvertedValue(Eval("var a = []; a.length = 1 << 20; a"), ValueConversion::kWithArrays);
     EXPECT_EQ(longest[0].vt, VT_ARRAY | VT_VARIANT);
     VariantClear(&longest[0]);
     for (const char* too_long : {"var b = []; b.length = (1 << 20) + 1; b", "var c = []; c.length = 1e9; c",

@@ -179,14 +179,29 @@ TEST(TypeTests, LookAtTheBaseType) {
     bool is_integer;
   };
   const Row rows[] = {
-      {VT_BSTR, true, false},          {VT_BSTR | VT_BYREF, true, false}, {VT_LPSTR, true, false},
-      {VT_LPWSTR, true, false},        {VT_BSTR | VT_ARRAY, true, false}, {VT_EMPTY, false, false},
-      {VT_R8, false, false},           {VT_BOOL, false, false},           {VT_DISPATCH, false, false},
-      {VT_I1, false, true},            {VT_UI1, false, true},             {VT_I2, false, true},
-      {VT_UI2, false, true},           {VT_I4, false, true},              {VT_UI4, false, true},
-      {VT_I8, false, true},            {VT_UI8, false, true},             {VT_INT, false, true},
-      {VT_UINT, false, true},          {VT_I4 | VT_BYREF, false, true},   {VT_ERROR, false, false},
-      {VT_I4 | VT_VECTOR, false, true}, {VT_DATE, false, false},
+      {VT_BSTR, true, false},
+      {VT_BSTR | VT_BYREF, true, false},
+      {VT_LPSTR, true, false},
+      {VT_LPWSTR, true, false},
+      {VT_BSTR | VT_ARRAY, true, false},
+      {VT_EMPTY, false, false},
+      {VT_R8, false, false},
+      {VT_BOOL, false, false},
+      {VT_DISPATCH, false, false},
+      {VT_I1, false, true},
+      {VT_UI1, false, true},
+      {VT_I2, false, true},
+      {VT_UI2, false, true},
+      {VT_I4, false, true},
+      {VT_UI4, false, true},
+      {VT_I8, false, true},
+      {VT_UI8, false, true},
+      {VT_INT, false, true},
+      {VT_UINT, false, true},
+      {VT_I4 | VT_BYREF, false, true},
+      {VT_ERROR, false, false},
+      {VT_I4 | VT_VECTOR, false, true},
+      {VT_DATE, false, false},
   };
   for (const Row& row : rows) {
     VARIANT v;
@@ -297,12 +312,9 @@ TEST(VariantToBool, GivesTheTruthValue) {
   VARIANT real = make(VT_R8, 0);
   real.dblVal = 0.25;
   Row rows[] = {
-      {"true", make(VT_BOOL, 0xFFFF), VARIANT_TRUE},
-      {"false", make(VT_BOOL, 0), VARIANT_FALSE},
-      {"bool 1 unchanged", make(VT_BOOL, 1), 1},
-      {"zero", make(VT_I4, 0), VARIANT_FALSE},
-      {"non-zero", make(VT_I4, 7), VARIANT_TRUE},
-      {"real", real, VARIANT_TRUE},
+      {"true", make(VT_BOOL, 0xFFFF), VARIANT_TRUE}, {"false", make(VT_BOOL, 0), VARIANT_FALSE},
+      {"bool 1 unchanged", make(VT_BOOL, 1), 1},     {"zero", make(VT_I4, 0), VARIANT_FALSE},
+      {"non-zero", make(VT_I4, 7), VARIANT_TRUE},    {"real", real, VARIANT_TRUE},
       {"empty", make(VT_EMPTY, 0), VARIANT_FALSE},
   };
   for (Row& row : rows) {

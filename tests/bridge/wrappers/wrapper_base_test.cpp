@@ -74,8 +74,7 @@ TEST_F(WrapperBaseTest, AWriteOfAReadOnlyPropertyThrowsTheArgumentTextAndReaches
 }
 
 TEST_F(WrapperBaseTest, FailedHostCallsGiveUndefinedForObjectsAndNullForScalars) {
-  EXPECT_EQ(Execute(page_, "t.Record(String(t.Missing)); t.Record(String(t.Broken)); t.Record(String(t.Nothing));"),
-            0);
+  EXPECT_EQ(Execute(page_, "t.Record(String(t.Missing)); t.Record(String(t.Broken)); t.Record(String(t.Nothing));"), 0);
   EXPECT_EQ(Records(*object_), "undefined,null,undefined");
 }
 
@@ -180,7 +179,8 @@ INSTANTIATE_TEST_SUITE_P(
     Objects, ThisObjectTest,
     ::testing::Values(ThisObjectCase{"copy of a live token", "{InnerJSApiBase: t.InnerJSApiBase}", "3"},
                       ThisObjectCase{"plain object", "{}", kNoWrapperLinkText},
-                      ThisObjectCase{"forged token", "{InnerJSApiBase: t.InnerJSApiBase ^ 0x5a5a5}", kNoWrapperLinkText},
+                      ThisObjectCase{"forged token", "{InnerJSApiBase: t.InnerJSApiBase ^ 0x5a5a5}",
+                                     kNoWrapperLinkText},
                       ThisObjectCase{"string token", "{InnerJSApiBase: String(t.InnerJSApiBase)}", kNoWrapperLinkText},
                       ThisObjectCase{"window object", "window", kArgumentsIncorrectText}));
 
@@ -189,8 +189,9 @@ TEST_F(WrapperBaseTest, ATokenCopiedFromACollectedWrapperNamesNoWrapper) {
   EXPECT_EQ(Execute(page_, "window.token = t.Child.InnerJSApiBase;"), 0);
   EvalInPage(page_, "collectGarbage();");
   EXPECT_EQ(ZJSWrapperRegistry::LiveCount(), live_before);
-  EXPECT_EQ(Execute(page_, "try { t.Add.call({InnerJSApiBase: window.token}, 1, 2); t.Record('accepted'); }"
-                           "catch (e) { t.Record(e.message); }"),
+  EXPECT_EQ(Execute(page_,
+                    "try { t.Add.call({InnerJSApiBase: window.token}, 1, 2); t.Record('accepted'); }"
+                    "catch (e) { t.Record(e.message); }"),
             0);
   EXPECT_EQ(Records(*object_), kNoWrapperLinkText);
 }
@@ -202,8 +203,9 @@ TEST_F(WrapperBaseTest, ATokenFromAnotherPageNamesNoWrapper) {
   InjectObject(second, "u", other);
   EXPECT_EQ(Execute(page_, "t.Record(t.InnerJSApiBase);"), 0);
   const std::string token = Records(*object_);
-  EXPECT_EQ(Execute(second, "try { u.Record(u.Add.call({InnerJSApiBase: " + token + "}, 1, 2)); }"
-                            "catch (e) { u.Record(e.message); }"),
+  EXPECT_EQ(Execute(second, "try { u.Record(u.Add.call({InnerJSApiBase: " + token +
+                                "}, 1, 2)); }"
+                                "catch (e) { u.Record(e.message); }"),
             0);
   EXPECT_EQ(Records(*other), kNoWrapperLinkText);
   other->Release();

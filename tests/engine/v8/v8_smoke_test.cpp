@@ -19,8 +19,7 @@ std::string RunOnOwnThread(const char* source) {
   std::string result;
   std::thread worker([&] {
     v8::Isolate::CreateParams params;
-    std::unique_ptr<v8::ArrayBuffer::Allocator> allocator(
-        v8::ArrayBuffer::Allocator::NewDefaultAllocator());
+    std::unique_ptr<v8::ArrayBuffer::Allocator> allocator(v8::ArrayBuffer::Allocator::NewDefaultAllocator());
     params.array_buffer_allocator = allocator.get();
     v8::Isolate* isolate = v8::Isolate::New(params);
     {

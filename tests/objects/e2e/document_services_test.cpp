@@ -218,17 +218,16 @@ const ServiceCase kCommandBars[] = {
     {"BarControlsWriteRefused", nullptr, "void (bar.Controls = 1)", "", "refused"},
     {"AddInObjectIsNullThoughTheHostGivesAnObject",
      [](ServiceDoubles& s, ObjectModel&) { s.add_in->SetObject("get_Object", s.bar.unknown()); },
-     "PresApplication().COMAddIns.Item('x').Object",
-     "app.get_COMAddIns() comAddIns.Item(&BSTR:'x') addIn.get_Object()", "null"},
+     "PresApplication().COMAddIns.Item('x').Object", "app.get_COMAddIns() comAddIns.Item(&BSTR:'x') addIn.get_Object()",
+     "null"},
     {"AddInObjectWrittenUnqueried", nullptr, "void (comAddIns.Item(1).Object = shape)",
      "comAddIns.Item(&I4:1) addIn.put_Object(shape)", "undefined"},
     {"AddInObjectFromANumberRefused", nullptr, "void (comAddIns.Item(1).Object = 5)", "comAddIns.Item(&I4:1)",
      "refused"},
     {"AddInsItemWithoutArgumentRefused", nullptr, "comAddIns.Item()", "", "refused"},
-    {"LanguageIdFromTheApplication",
-     [](ServiceDoubles& s, ObjectModel&) { s.languages->SetLong("LanguageID", 1033); },
-     "PresApplication().LanguageSettings.LanguageID('2')",
-     "app.get_LanguageSettings() languages.LanguageID(I4:2)", "number:1033"},
+    {"LanguageIdFromTheApplication", [](ServiceDoubles& s, ObjectModel&) { s.languages->SetLong("LanguageID", 1033); },
+     "PresApplication().LanguageSettings.LanguageID('2')", "app.get_LanguageSettings() languages.LanguageID(I4:2)",
+     "number:1033"},
     {"LanguageIdWithoutArgumentRefused", nullptr, "app.LanguageSettings.LanguageID()", "app.get_LanguageSettings()",
      "refused"},
     {"PreferredForEditingIsABoolean",
@@ -241,16 +240,15 @@ INSTANTIATE_TEST_SUITE_P(CommandBars, DocumentServiceTest, ::testing::ValuesIn(k
 
 // Command bar controls and their collections.
 const ServiceCase kCommandBarControls[] = {
-    {"CaptionFromTheApplication",
-     [](ServiceDoubles& s, ObjectModel&) { s.control->SetString("get_Caption", u"Save"); },
+    {"CaptionFromTheApplication", [](ServiceDoubles& s, ObjectModel&) { s.control->SetString("get_Caption", u"Save"); },
      "PresApplication().CommandBars.ActionControl.Caption",
      "app.get_CommandBars() commandBars.get_ActionControl() control.get_Caption()", "string:Save"},
     {"ControlOfTheControlInterface", nullptr, "control.Control", "control.get_Control()", "object"},
     {"ControlOfAnotherInterfaceIsNull",
-     [](ServiceDoubles& s, ObjectModel&) { s.control->SetObject("get_Control", s.node.unknown()); },
-     "control.Control", "control.get_Control()", "null"},
-    {"CopyWithoutArgumentsPassesMissing", nullptr, "control.Copy()",
-     "control.Copy(ERROR:80020004,ERROR:80020004)", "object"},
+     [](ServiceDoubles& s, ObjectModel&) { s.control->SetObject("get_Control", s.node.unknown()); }, "control.Control",
+     "control.get_Control()", "null"},
+    {"CopyWithoutArgumentsPassesMissing", nullptr, "control.Copy()", "control.Copy(ERROR:80020004,ERROR:80020004)",
+     "object"},
     {"CopyWithThreeRefused", nullptr, "control.Copy(1, 2, 3)", "", "refused"},
     {"ReservedCallsItsSlot", nullptr, "control.Reserved7()", "control.Reserved7()", "null"},
     {"ReservedWithAnArgumentRefused", nullptr, "control.Reserved1(1)", "", "refused"},
@@ -264,13 +262,11 @@ const ServiceCase kCommandBarControls[] = {
      "commandBars.FindControls(ERROR:80020004,ERROR:80020004,ERROR:80020004,ERROR:80020004)", "refused"},
 };
 
-INSTANTIATE_TEST_SUITE_P(CommandBarControls, DocumentServiceTest, ::testing::ValuesIn(kCommandBarControls),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(CommandBarControls, DocumentServiceTest, ::testing::ValuesIn(kCommandBarControls), CaseName());
 
 // Custom XML parts and nodes, and the presentation that owns them.
 const ServiceCase kCustomXmlNodes[] = {
-    {"OwnerDocumentIsThePresentation",
-     [](ServiceDoubles&, ObjectModel& m) { m.pres->SetString("get_Name", u"Deck"); },
+    {"OwnerDocumentIsThePresentation", [](ServiceDoubles&, ObjectModel& m) { m.pres->SetString("get_Name", u"Deck"); },
      "PresApplication().ActivePresentation.CustomXMLParts.Item(1).DocumentElement.FirstChild.OwnerDocument.Name",
      "app.get_ActivePresentation() pres.get_CustomXMLParts() pres.get_Name() parts.Item(I4:1) "
      "part.get_DocumentElement() node.get_FirstChild() child.get_OwnerDocument()",
@@ -292,10 +288,10 @@ const ServiceCase kCustomXmlNodes[] = {
     {"InsertNodeBeforeQueriesTheSibling", nullptr, "node.InsertNodeBefore('n', 'u', 1, 'v', node.FirstChild)",
      "node.get_FirstChild() node.InsertNodeBefore(BSTR:'n',BSTR:'u',I4:1,BSTR:'v',child)", "null"},
     {"SiblingFromANumberRefused", nullptr, "node.InsertNodeBefore('n', 'u', 1, 'v', 5)", "", "refused"},
-    {"AppendChildNodeDefaults", nullptr, "node.AppendChildNode()",
-     "node.AppendChildNode(BSTR:'',BSTR:'',I4:1,BSTR:'')", "null"},
-    {"NodesItemFromANumericString", nullptr, "node.ChildNodes.Item('2')",
-     "node.get_ChildNodes() nodes.Item(I4:2)", "object"},
+    {"AppendChildNodeDefaults", nullptr, "node.AppendChildNode()", "node.AppendChildNode(BSTR:'',BSTR:'',I4:1,BSTR:'')",
+     "null"},
+    {"NodesItemFromANumericString", nullptr, "node.ChildNodes.Item('2')", "node.get_ChildNodes() nodes.Item(I4:2)",
+     "object"},
     {"AddNodeWithTheParentOnlyPassesTheDefaults", nullptr, "part.AddNode(node)",
      "part.AddNode(node,BSTR:'',BSTR:'',null,I4:1,BSTR:'')", "null"},
     {"AddNodeQueriesTheSibling", nullptr, "part.AddNode(node, 'n', 'u', node.FirstChild, '2', 5)",
@@ -343,8 +339,7 @@ const ServiceCase kVersionsAndProject[] = {
      "app.get_ActivePresentation() pres.get_HTMLProject() project.RefreshProject(BOOL:-1)", "null"},
     {"RefreshProjectGivenFalse", nullptr, "project.RefreshProject(false)", "project.RefreshProject(BOOL:0)", "null"},
     {"RefreshProjectWithTwoRefused", nullptr, "project.RefreshProject(true, true)", "", "refused"},
-    {"RefreshDocumentDefaultsToTrue", nullptr, "project.RefreshDocument()", "project.RefreshDocument(BOOL:-1)",
-     "null"},
+    {"RefreshDocumentDefaultsToTrue", nullptr, "project.RefreshDocument()", "project.RefreshDocument(BOOL:-1)", "null"},
     {"ProjectOpenDefaultsToZero", nullptr, "project.Open()", "project.Open(I4:0)", "null"},
     {"ProjectOpenFromAWordRefused", nullptr, "project.Open('view')", "", "refused"},
     {"ProjectItemByTheAddressOfACopy", nullptr, "project.HTMLProjectItems.Item('main')",
@@ -359,8 +354,7 @@ const ServiceCase kVersionsAndProject[] = {
      "project.get_HTMLProjectItems() projectItems.Item(&I4:1)", "refused"},
 };
 
-INSTANTIATE_TEST_SUITE_P(VersionsAndProject, DocumentServiceTest, ::testing::ValuesIn(kVersionsAndProject),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(VersionsAndProject, DocumentServiceTest, ::testing::ValuesIn(kVersionsAndProject), CaseName());
 
 // File search: found files, property tests, scopes and folders.
 const ServiceCase kFileSearch[] = {
@@ -409,8 +403,8 @@ const ServiceCase kSignatures[] = {
     {"SignatureLineShapeOfTheShapeInterface", nullptr, "signature.SignatureLineShape",
      "signature.get_SignatureLineShape()", "object"},
     {"SignatureLineShapeOfAnotherInterfaceIsNull",
-     [](ServiceDoubles&, ObjectModel& m) { m.office_shape->AnswerOwnInterface(false); },
-     "signature.SignatureLineShape", "signature.get_SignatureLineShape()", "null"},
+     [](ServiceDoubles&, ObjectModel& m) { m.office_shape->AnswerOwnInterface(false); }, "signature.SignatureLineShape",
+     "signature.get_SignatureLineShape()", "null"},
     {"SignWithoutArgumentsPassesFourMissing", nullptr, "signature.Sign()",
      "signature.Sign(ERROR:80020004,ERROR:80020004,ERROR:80020004,ERROR:80020004)", "null"},
 };
@@ -425,15 +419,15 @@ const ServiceCase kPermissions[] = {
      "undefined"},
     {"ExpirationDatePassedUncoerced", nullptr, "void (permission.Item(1).ExpirationDate = '2030-01-01')",
      "permission.Item(I4:1) user.put_ExpirationDate(BSTR:'2030-01-01')", "undefined"},
-    {"UserIdWriteRefused", nullptr, "void (permission.Item(1).UserId = 'x')", "permission.Item(I4:1)",
-     "refused"},
+    {"UserIdWriteRefused", nullptr, "void (permission.Item(1).UserId = 'x')", "permission.Item(I4:1)", "refused"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Permissions, DocumentServiceTest, ::testing::ValuesIn(kPermissions), CaseName());
 
 // The shared workspace and its collections.
 const ServiceCase kSharedWorkspaces[] = {
-    {"TaskAddedFromThePresentation", nullptr, "PresApplication().ActivePresentation.SharedWorkspace.Tasks.Add('Review')",
+    {"TaskAddedFromThePresentation", nullptr,
+     "PresApplication().ActivePresentation.SharedWorkspace.Tasks.Add('Review')",
      "app.get_ActivePresentation() pres.get_SharedWorkspace() workspace.get_Tasks() "
      "tasks.Add(BSTR:'Review',ERROR:80020004,ERROR:80020004,ERROR:80020004,ERROR:80020004,ERROR:80020004)",
      "object"},
@@ -441,8 +435,7 @@ const ServiceCase kSharedWorkspaces[] = {
      "workspace.get_Tasks() tasks.Add(BSTR:'t',BSTR:'ann',I4:1,BOOL:-1,R8:2.5,BSTR:'d')", "object"},
     {"TaskStatusFromANumericString", nullptr, "void (workspace.Tasks.Item(1).Status = '2')",
      "workspace.get_Tasks() tasks.Item(INT:1) task.put_Status(I4:2)", "undefined"},
-    {"TaskCountWriteRefused", nullptr, "void (workspace.Tasks.Count = 1)", "workspace.get_Tasks()",
-     "refused"},
+    {"TaskCountWriteRefused", nullptr, "void (workspace.Tasks.Count = 1)", "workspace.get_Tasks()", "refused"},
     {"MembersAddWithTwoRefused", nullptr, "workspace.Members.Add('a@b.test', 'b.test')", "workspace.get_Members()",
      "refused"},
     {"MembersAddWithThreePassesMissing", nullptr, "workspace.Members.Add('a@b.test', 'b.test', 'Ann')",
@@ -479,8 +472,7 @@ const ServiceCase kOptionsFilesFonts[] = {
     {"NewFileAddFailureIsNull", [](ServiceDoubles& s, ObjectModel&) { s.new_file->SetBool("Add", true, E_FAIL); },
      "app.NewPresentation.Add('Blank')",
      "app.get_NewPresentation() newFile.Add(BSTR:'Blank',ERROR:80020004,ERROR:80020004,ERROR:80020004)", "null"},
-    {"NewFileAddWithoutArgumentsRefused", nullptr, "app.NewPresentation.Add()", "app.get_NewPresentation()",
-     "refused"},
+    {"NewFileAddWithoutArgumentsRefused", nullptr, "app.NewPresentation.Add()", "app.get_NewPresentation()", "refused"},
     {"NewFileAddWithFiveRefused", nullptr, "app.NewPresentation.Add('a', 1, 2, 3, 4)", "app.get_NewPresentation()",
      "refused"},
     {"WebFontSizeWrittenAsAFloat", nullptr,
@@ -505,8 +497,7 @@ const ServiceCase kOptionsFilesFonts[] = {
      "app.get_DefaultWebOptions() webOptions.get_Fonts()", "refused"},
 };
 
-INSTANTIATE_TEST_SUITE_P(OptionsFilesFonts, DocumentServiceTest, ::testing::ValuesIn(kOptionsFilesFonts),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(OptionsFilesFonts, DocumentServiceTest, ::testing::ValuesIn(kOptionsFilesFonts), CaseName());
 
 }  // namespace
 }  // namespace objects_e2e

@@ -65,8 +65,7 @@ const MemberCase kWrites[] = {
     {"LongFromOtherStringRefused", nullptr, "void (slide.Layout = 'twelve')", "", "refused"},
     {"LongFromGroupedString", nullptr, "void (slide.Layout = '1,000')", "slide.put_Layout(I4:1000)", "undefined"},
     {"LongFromHexadecimalString", nullptr, "void (slide.Layout = '&H10')", "slide.put_Layout(I4:16)", "undefined"},
-    {"LongFromParenthesisedString", nullptr, "void (slide.Layout = '(12)')", "slide.put_Layout(I4:-12)",
-     "undefined"},
+    {"LongFromParenthesisedString", nullptr, "void (slide.Layout = '(12)')", "slide.put_Layout(I4:-12)", "undefined"},
     {"StringFromASmallNumberInPlainNotation", nullptr, "void (slide.Name = 0.000056789)",
      "slide.put_Name(BSTR:'0.000056789')", "undefined"},
     {"FloatOutOfRangeRefused", nullptr, "void (shape.Left = 1e300)", "", "refused"},
@@ -228,8 +227,8 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, MemberRuleTest, ::testing::ValuesIn(kOutcomes
 const MemberCase kThrowingConversions[] = {
     {"WrittenValueWhoseTokenGetterThrows", nullptr,
      "void (shape.Name = {get InnerJSApiBase() { throw new Error('boom'); }})", "", "throws:boom"},
-    {"ArgumentWhoseProxyTrapThrows", nullptr, "shapes.Range(new Proxy({}, {has() { throw new Error('boom'); }}))",
-     "", "throws:boom"},
+    {"ArgumentWhoseProxyTrapThrows", nullptr, "shapes.Range(new Proxy({}, {has() { throw new Error('boom'); }}))", "",
+     "throws:boom"},
     {"ArgumentWhoseProxyGetThrows", nullptr,
      "shapes.Range(new Proxy({}, {has() { return true; }, get() { throw new Error('boom'); }}))", "", "throws:boom"},
     // The arguments converted before it are freed (the sanitizer build

@@ -1,5 +1,5 @@
-#include "platform/com/variant_holder.h"
 #include "tests/objects/e2e/object_model_page.h"
+#include "platform/com/variant_holder.h"
 
 #include <cstdint>
 #include <cstdio>

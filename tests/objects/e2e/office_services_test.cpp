@@ -117,8 +117,7 @@ const ServiceCase kFileDialogs[] = {
     {"ExecuteWithAnArgumentRefused", nullptr, "dialog.Execute(1)", "", "refused"},
     {"FiltersAddWithTwoPassesMissing", nullptr, "filters.Add('Images', '*.png')",
      "filters.Add(BSTR:'Images',BSTR:'*.png',ERROR:80020004)", "object"},
-    {"FiltersAddCoercesToStrings", nullptr, "filters.Add(1, 2, 3)", "filters.Add(BSTR:'1',BSTR:'2',I4:3)",
-     "object"},
+    {"FiltersAddCoercesToStrings", nullptr, "filters.Add(1, 2, 3)", "filters.Add(BSTR:'1',BSTR:'2',I4:3)", "object"},
     {"FiltersAddWithOneRefused", nullptr, "filters.Add('Images')", "", "refused"},
     {"FiltersAddWithFourRefused", nullptr, "filters.Add('Images', '*.png', 1, 2)", "", "refused"},
     {"FiltersDeleteWithoutPositionPassesMissing", nullptr, "filters.Delete()", "filters.Delete(ERROR:80020004)",
@@ -128,8 +127,7 @@ const ServiceCase kFileDialogs[] = {
     {"FiltersClearWithAnArgumentRefused", nullptr, "filters.Clear(1)", "", "refused"},
     {"FiltersItemWithoutPositionRefused", nullptr, "filters.Item()", "", "refused"},
     {"FiltersItemFromANumericString", nullptr, "filters.Item('2')", "filters.Item(INT:2)", "object"},
-    {"FilterWriteRefused", nullptr, "void (filters.Item(1).Extensions = '*.png')", "filters.Item(INT:1)",
-     "refused"},
+    {"FilterWriteRefused", nullptr, "void (filters.Item(1).Extensions = '*.png')", "filters.Item(INT:1)", "refused"},
     {"FilterReadAfterAHostFailureIsNull",
      [](OfficeServiceDoubles& d) { d.filter->SetString("get_Extensions", u"*.png", E_FAIL); },
      "filters.Item(1).Extensions", "filters.Item(INT:1) filter.get_Extensions()", "null"},
@@ -146,14 +144,13 @@ INSTANTIATE_TEST_SUITE_P(FileDialogs, OfficeServiceTest, ::testing::ValuesIn(kFi
 // A presentation's sync state, workflow tasks and templates, and server policy.
 const ServiceCase kSyncWorkflowPolicy[] = {
     {"SyncStatusFromTheApplication", [](OfficeServiceDoubles& d) { d.sync->SetLong("get_Status", 2); },
-     "PresApplication().ActivePresentation.Sync.Status", "app.get_ActivePresentation() pres.get_Sync() sync.get_Status()",
-     "number:2"},
+     "PresApplication().ActivePresentation.Sync.Status",
+     "app.get_ActivePresentation() pres.get_Sync() sync.get_Status()", "number:2"},
     {"SyncStatusWriteRefused", nullptr, "void (sync.Status = 1)", "", "refused"},
     {"OpenVersionFromANumericString", nullptr, "sync.OpenVersion('3')", "sync.OpenVersion(I4:3)", "null"},
     {"OpenVersionWithoutAnArgumentRefused", nullptr, "sync.OpenVersion()", "", "refused"},
     {"OpenVersionWithTwoRefused", nullptr, "sync.OpenVersion(1, 2)", "", "refused"},
-    {"ResolveConflictPassesTheInteger", nullptr, "sync.ResolveConflict(true)", "sync.ResolveConflict(I4:-1)",
-     "null"},
+    {"ResolveConflictPassesTheInteger", nullptr, "sync.ResolveConflict(true)", "sync.ResolveConflict(I4:-1)", "null"},
     {"GetUpdateCallsTheHost", nullptr, "sync.GetUpdate()", "sync.GetUpdate()", "null"},
     {"GetUpdateWithAnArgumentRefused", nullptr, "sync.GetUpdate(1)", "", "refused"},
     {"LastSyncTimeIsTheHostsVariant",
@@ -176,8 +173,7 @@ const ServiceCase kSyncWorkflowPolicy[] = {
      "number:45000.1"},
     {"TasksItemWithoutPositionRefused", nullptr, "pres.GetWorkflowTasks().Item()", "pres.GetWorkflowTasks()",
      "refused"},
-    {"TasksItemWithTwoRefused", nullptr, "pres.GetWorkflowTasks().Item(1, 2)", "pres.GetWorkflowTasks()",
-     "refused"},
+    {"TasksItemWithTwoRefused", nullptr, "pres.GetWorkflowTasks().Item(1, 2)", "pres.GetWorkflowTasks()", "refused"},
     {"TaskShowGivesTheHostsNumber", [](OfficeServiceDoubles& d) { d.task->SetLong("Show", 1); },
      "pres.GetWorkflowTasks().Item(1).Show()", "pres.GetWorkflowTasks() tasks.Item(I4:1) task.Show()", "number:1"},
     {"TaskShowFailureIsNull", [](OfficeServiceDoubles& d) { d.task->SetLong("Show", 1, E_FAIL); },
@@ -190,10 +186,10 @@ const ServiceCase kSyncWorkflowPolicy[] = {
      "app.get_ActivePresentation() pres.GetWorkflowTemplates() templates.Item(I4:1) template.get_Name()",
      "string:Approval"},
     {"TemplateShowGivesTheHostsNumber", [](OfficeServiceDoubles& d) { d.workflow_template->SetLong("Show", 3); },
-     "pres.GetWorkflowTemplates().Item('1').Show()",
-     "pres.GetWorkflowTemplates() templates.Item(I4:1) template.Show()", "number:3"},
-    {"TemplatesItemFromAWordRefused", nullptr, "pres.GetWorkflowTemplates().Item('one')",
-     "pres.GetWorkflowTemplates()", "refused"},
+     "pres.GetWorkflowTemplates().Item('1').Show()", "pres.GetWorkflowTemplates() templates.Item(I4:1) template.Show()",
+     "number:3"},
+    {"TemplatesItemFromAWordRefused", nullptr, "pres.GetWorkflowTemplates().Item('one')", "pres.GetWorkflowTemplates()",
+     "refused"},
     {"PolicyItemDataFromTheApplication", [](OfficeServiceDoubles& d) { d.policy_item->SetString("get_Data", u"30"); },
      "PresApplication().ActivePresentation.ServerPolicy.Item(1).Data",
      "app.get_ActivePresentation() pres.get_ServerPolicy() policy.Item(I4:1) policyItem.get_Data()", "string:30"},
@@ -204,8 +200,7 @@ const ServiceCase kSyncWorkflowPolicy[] = {
      "policy.BlockPreview", "policy.get_BlockPreview()", "boolean:true"},
 };
 
-INSTANTIATE_TEST_SUITE_P(SyncWorkflowPolicy, OfficeServiceTest, ::testing::ValuesIn(kSyncWorkflowPolicy),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(SyncWorkflowPolicy, OfficeServiceTest, ::testing::ValuesIn(kSyncWorkflowPolicy), CaseName());
 
 // The assistant and its balloons, the answer wizard and the help service.
 const ServiceCase kAssistant[] = {
@@ -273,7 +268,8 @@ const ServiceCase kAssistant[] = {
     {"SetAvoidRectangleWithThreeRefused", nullptr, "balloon.SetAvoidRectangle(1, 2, 3)", "", "refused"},
     {"BalloonNameWriteRefused", nullptr, "void (balloon.Name = 'x')", "", "refused"},
     {"WizardFileFromTheApplication", [](OfficeServiceDoubles& d) { d.wizard_files->SetString("Item", u"a.aw"); },
-     "PresApplication().AnswerWizard.Files.Item(1)", "app.get_AnswerWizard() answerWizard.get_Files() "
+     "PresApplication().AnswerWizard.Files.Item(1)",
+     "app.get_AnswerWizard() answerWizard.get_Files() "
      "wizardFiles.Item(INT:1)",
      "string:a.aw"},
     {"WizardFilesItemWithoutPositionRefused", nullptr, "app.AnswerWizard.Files.Item()",

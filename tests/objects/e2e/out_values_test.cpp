@@ -90,23 +90,26 @@ const OutCase kStrings[] = {
     {"InspectorInfoOfAFailedCallIsNull",
      [](OutDoubles& d) {
        d.model.inspector->SetOuts("GetInfo", OutValues(make_variant::Str(u"Name"), make_variant::Str(u"Description")),
-            E_FAIL);
+                                  E_FAIL);
      },
      "inspector.GetInfo('a', 'b')", "inspector.GetInfo()", "null"},
     {"InspectGivesTheStatusNotTheTexts",
      [](OutDoubles& d) {
-       d.model.inspector->SetOuts("Inspect",
-            OutValues(make_variant::I4(2), make_variant::Str(u"found"), make_variant::Str(u"details")));
+       d.model.inspector->SetOuts(
+           "Inspect", OutValues(make_variant::I4(2), make_variant::Str(u"found"), make_variant::Str(u"details")));
      },
      "inspector.Inspect(pres, slide, '', '')", "inspector.Inspect(pres)", "number:2"},
     {"InspectOfAFailedCallIsNull",
      [](OutDoubles& d) {
-       d.model.inspector->SetOuts("Inspect",
-            OutValues(make_variant::I4(2), make_variant::Str(u"found"), make_variant::Str(u"details")), S_FALSE);
+       d.model.inspector->SetOuts(
+           "Inspect", OutValues(make_variant::I4(2), make_variant::Str(u"found"), make_variant::Str(u"details")),
+           S_FALSE);
      },
      "inspector.Inspect(pres, slide, '', '')", "inspector.Inspect(pres)", "null"},
     {"FixGivesTheStatusNotTheText",
-     [](OutDoubles& d) { d.model.inspector->SetOuts("Fix", OutValues(make_variant::I4(3), make_variant::Str(u"fixed"))); },
+     [](OutDoubles& d) {
+       d.model.inspector->SetOuts("Fix", OutValues(make_variant::I4(3), make_variant::Str(u"fixed")));
+     },
      "inspector.Fix(pres, 1, slide, '')", "inspector.Fix(pres,I4:1)", "number:3"},
     {"IdsStringGivesTheNameNotTheNumber",
      [](OutDoubles& d) {
@@ -124,7 +127,9 @@ const OutCase kStrings[] = {
      },
      "commandBars.TmcGetName(2, 'x')", "commandBars.TmcGetName(INT:2)", "null"},
     {"SharedChartEvaluateGivesTheNumberNotTheValue",
-     [](OutDoubles& d) { d.office_chart->SetOuts("Evaluate", OutValues(make_variant::I4(4), make_variant::Str(u"value"))); },
+     [](OutDoubles& d) {
+       d.office_chart->SetOuts("Evaluate", OutValues(make_variant::I4(4), make_variant::Str(u"value")));
+     },
      "officeChart.Evaluate('x', 1, chart)", "officeChart.Evaluate(BSTR:'x',I4:1)", "number:4"},
 };
 
@@ -139,7 +144,8 @@ const OutCase kNumbers[] = {
      "chart.GetChartElement(10, 20, chart, shape, slide)", "chart.GetChartElement(I4:10,I4:20)", "number:7"},
     {"SharedChartElementGivesTheFirstOfThree",
      [](OutDoubles& d) {
-       d.office_chart->SetOuts("GetChartElement", OutValues(make_variant::I4(7), make_variant::I4(8), make_variant::I4(9)));
+       d.office_chart->SetOuts("GetChartElement",
+                               OutValues(make_variant::I4(7), make_variant::I4(8), make_variant::I4(9)));
      },
      "officeChart.GetChartElement(10, 20, chart, chart, chart)", "officeChart.GetChartElement(I4:10,I4:20)",
      "number:7"},

@@ -153,11 +153,9 @@ const DocumentCase kSlideShow[] = {
     {"TrackerOfAnObjectAnsweringItsIid",
      [](ObjectModel& m, DocumentDoubles&) { m.shape->AlsoAnswer(SlideShowTracker::kIID); },
      "pres.SlideShowSettings.Run().View.InstallTracker(shape, -1)",
-     "pres.get_SlideShowSettings() settings.Run() showWindow.get_View() showView.InstallTracker(shape,I4:-1)",
-     "null"},
+     "pres.get_SlideShowSettings() settings.Run() showWindow.get_View() showView.InstallTracker(shape,I4:-1)", "null"},
     {"TrackerOfAScriptObjectIsNull", nullptr, "pres.SlideShowSettings.Run().View.InstallTracker(shape, -1)",
-     "pres.get_SlideShowSettings() settings.Run() showWindow.get_View() showView.InstallTracker(null,I4:-1)",
-     "null"},
+     "pres.get_SlideShowSettings() settings.Run() showWindow.get_View() showView.InstallTracker(null,I4:-1)", "null"},
     {"TrackerWithOnePositionRefused", nullptr, "pres.SlideShowSettings.Run().View.InstallTracker(shape)",
      "pres.get_SlideShowSettings() settings.Run() showWindow.get_View()", "refused"},
     {"NamedShowRegistersCount", [](ObjectModel&, DocumentDoubles& d) { d.named_show->SetLong("get_Count", 3); },
@@ -221,8 +219,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, PresentationDocumentsTest, ::testing::ValuesIn
 
 // Application and presentation services.
 const DocumentCase kServices[] = {
-    {"AddInByTheAddressOfACopy", nullptr, "app.AddIns.Item('x')", "app.get_AddIns() addIns.Item(&BSTR:'x')",
-     "object"},
+    {"AddInByTheAddressOfACopy", nullptr, "app.AddIns.Item('x')", "app.get_AddIns() addIns.Item(&BSTR:'x')", "object"},
     {"RemoveAddInByTheAddressOfACopy", nullptr, "app.AddIns.Remove(2)", "app.get_AddIns() addIns.Remove(&I4:2)",
      "null"},
     {"AddInsHaveNoProperties", nullptr, "app.AddIns.Count", "app.get_AddIns()", "undefined"},

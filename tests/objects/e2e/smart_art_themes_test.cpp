@@ -123,8 +123,8 @@ const GraphicCase kSmartArt[] = {
     {"NodeItemWithoutArgumentRefused", nullptr, "smartArt.Nodes.Item()", "smartArt.get_Nodes()", "refused"},
     {"NodeCount", [](GraphicDoubles& d) { d.nodes->SetLong("get_Count", 4); }, "smartArt.Nodes.Count",
      "smartArt.get_Nodes() nodes.get_Count()", "number:4"},
-    {"NodesAddGivesTheNewNode", [](GraphicDoubles& d) { d.node->SetLong("get_Type", 1); },
-     "smartArt.Nodes.Add().Type", "smartArt.get_Nodes() nodes.Add() node.get_Type()", "number:1"},
+    {"NodesAddGivesTheNewNode", [](GraphicDoubles& d) { d.node->SetLong("get_Type", 1); }, "smartArt.Nodes.Add().Type",
+     "smartArt.get_Nodes() nodes.Add() node.get_Type()", "number:1"},
     {"NodesAddWithAnArgumentRefused", nullptr, "smartArt.Nodes.Add(1)", "smartArt.get_Nodes()", "refused"},
     {"ReverseWrittenAsALong", nullptr, "void (smartArt.Reverse = '1')", "smartArt.put_Reverse(I4:1)", "undefined"},
     {"ResetTakesNothing", nullptr, "smartArt.Reset()", "smartArt.Reset()", "null"},
@@ -139,8 +139,7 @@ const GraphicCase kSmartArt[] = {
      "node.Delete() node.Promote() node.Demote() node.Larger() node.Smaller() node.ReorderUp() node.ReorderDown()",
      "null"},
     {"NodeMethodWithAnArgumentRefused", nullptr, "node.Promote(1)", "", "refused"},
-    {"OrgChartLayoutWritten", nullptr, "void (node.OrgChartLayout = 2)", "node.put_OrgChartLayout(I4:2)",
-     "undefined"},
+    {"OrgChartLayoutWritten", nullptr, "void (node.OrgChartLayout = 2)", "node.put_OrgChartLayout(I4:2)", "undefined"},
     {"OrgChartLayoutRead", [](GraphicDoubles& d) { d.node->SetLong("get_OrgChartLayout", 3); }, "node.OrgChartLayout",
      "node.get_OrgChartLayout()", "number:3"},
     {"HiddenIsANumber", [](GraphicDoubles& d) { d.node->SetLong("get_Hidden", -1); }, "node.Hidden",
@@ -165,8 +164,7 @@ const GraphicCase kGalleries[] = {
      "string:Basic Block List"},
     {"LayoutItemByIdString", nullptr, "app.SmartArtLayouts.Item('urn:list')",
      "app.get_SmartArtLayouts() layouts.Item(BSTR:'urn:list')", "object"},
-    {"LayoutItemWithoutArgumentRefused", nullptr, "app.SmartArtLayouts.Item()", "app.get_SmartArtLayouts()",
-     "refused"},
+    {"LayoutItemWithoutArgumentRefused", nullptr, "app.SmartArtLayouts.Item()", "app.get_SmartArtLayouts()", "refused"},
     {"LayoutItemWithTwoRefused", nullptr, "app.SmartArtLayouts.Item(1, 2)", "app.get_SmartArtLayouts()", "refused"},
     {"LayoutCount", [](GraphicDoubles& d) { d.layouts->SetLong("get_Count", 134); }, "app.SmartArtLayouts.Count",
      "app.get_SmartArtLayouts() layouts.get_Count()", "number:134"},
@@ -226,8 +224,7 @@ const GraphicCase kThemes[] = {
      "colorScheme.Colors(I4:1)", "refused"},
     {"CustomColorIsTheHostsValue", [](GraphicDoubles& d) { d.color_scheme->SetLong("GetCustomColor", 0x123456); },
      "colorScheme.GetCustomColor('Brand')", "colorScheme.GetCustomColor(BSTR:'Brand')", "number:1193046"},
-    {"CustomColorOfAFailedCallIsNull",
-     [](GraphicDoubles& d) { d.color_scheme->SetLong("GetCustomColor", 7, E_FAIL); },
+    {"CustomColorOfAFailedCallIsNull", [](GraphicDoubles& d) { d.color_scheme->SetLong("GetCustomColor", 7, E_FAIL); },
      "colorScheme.GetCustomColor('Brand')", "colorScheme.GetCustomColor(BSTR:'Brand')", "null"},
     {"ColorSchemeLoaded", nullptr, "colorScheme.Load('c:/themes/colors.xml')",
      "colorScheme.Load(BSTR:'c:/themes/colors.xml')", "null"},
@@ -261,9 +258,8 @@ INSTANTIATE_TEST_SUITE_P(Themes, SmartArtThemeTest, ::testing::ValuesIn(kThemes)
 // The master's theme is made by the shared-office factory: its wrapper is
 // the shared theme class, whose three members its page's table holds.
 TEST_F(SmartArtThemeTest, TheMastersThemeIsTheSharedOfficeTheme) {
-  InspectWrapper(page_, "theme", [](ZJSApiBase* wrapper) {
-    EXPECT_NE(dynamic_cast<ZjVelOfficeTheme*>(wrapper), nullptr);
-  });
+  InspectWrapper(page_, "theme",
+                 [](ZJSApiBase* wrapper) { EXPECT_NE(dynamic_cast<ZjVelOfficeTheme*>(wrapper), nullptr); });
   EXPECT_EQ(MemberCountInPage(page_, "ZjVelOfficeTheme"), 3);
 }
 

@@ -203,7 +203,8 @@ TEST_P(DrawingChainTest, ReachesTheHostAsItsRowsSay) { ExpectCase(GetParam(), dr
 // Text frames, ranges, fonts, paragraph and bullet formats, rulers and tab
 // stops of the presentation model.
 const ChainCase kText[] = {
-    {"FontBoldWritten", nullptr, "void (app.ActivePresentation.Slides.Item(1).Shapes.Item(1).TextFrame.TextRange.Font.Bold = true)",
+    {"FontBoldWritten", nullptr,
+     "void (app.ActivePresentation.Slides.Item(1).Shapes.Item(1).TextFrame.TextRange.Font.Bold = true)",
      "app.get_ActivePresentation() pres.get_Slides() slides.Item(I4:1) slide.get_Shapes() shapes.Item(I4:1) "
      "shape.get_TextFrame() textFrame.get_TextRange() textRange.get_Font() font.put_Bold(I4:-1)",
      "undefined"},
@@ -238,7 +239,8 @@ INSTANTIATE_TEST_SUITE_P(Text, DrawingChainTest, ::testing::ValuesIn(kText), Cas
 
 // Tables, their cells, borders, columns and styles, and diagrams.
 const ChainCase kTables[] = {
-    {"CellTextOfANewTable", nullptr, "void (shapes.AddTable(2, 3).Table.Cell(1, 2).Shape.TextFrame.TextRange.Text = 'x')",
+    {"CellTextOfANewTable", nullptr,
+     "void (shapes.AddTable(2, 3).Table.Cell(1, 2).Shape.TextFrame.TextRange.Text = 'x')",
      "shapes.AddTable(INT:2,INT:3,R4:-1,R4:-1,R4:-1,R4:-1) shape.get_Table() textFrame.get_TextRange() "
      "textRange.put_Text(BSTR:'x') table.Cell(INT:1,INT:2) cell.get_Shape() cellShape.get_TextFrame()",
      "undefined"},
@@ -274,7 +276,8 @@ const ChainCase kTables[] = {
     {"NodeCloneWithOneRefused", nullptr, "shape.Diagram.Nodes.Item(1).CloneNode(true)",
      "shape.get_Diagram() diagram.get_Nodes() diagramNodes.Item(I4:1)", "refused"},
     {"NodeSwappedWithTrue", nullptr, "(window.node = shape.Diagram.Nodes.Item(1)).SwapNode(node)",
-     "shape.get_Diagram() diagram.get_Nodes() diagramNodes.Item(I4:1) diagramNode.SwapNode(diagramNode,BOOL:-1)", "null"},
+     "shape.get_Diagram() diagram.get_Nodes() diagramNodes.Item(I4:1) diagramNode.SwapNode(diagramNode,BOOL:-1)",
+     "null"},
     {"NextNodeIsAMethod", nullptr, "shape.Diagram.Nodes.Item(1).NextNode()",
      "shape.get_Diagram() diagram.get_Nodes() diagramNodes.Item(I4:1) diagramNode.NextNode()", "null"},
 };
@@ -289,8 +292,8 @@ const ChainCase kSharedText[] = {
     {"TextFrameMarginWritten", nullptr, "void (script.Shape.TextFrame.MarginLeft = 3)",
      "script.get_Shape() officeShape.get_TextFrame() officeFrame.put_MarginLeft(R4:3)", "undefined"},
     {"WordArtformatInItsOwnCase", [](Drawing& d) { d.office_frame2->SetLong("get_WordArtformat", 4); },
-     "script.Shape.TextFrame2.WordArtformat", "script.get_Shape() officeShape.get_TextFrame2() officeFrame2.get_WordArtformat()",
-     "number:4"},
+     "script.Shape.TextFrame2.WordArtformat",
+     "script.get_Shape() officeShape.get_TextFrame2() officeFrame2.get_WordArtformat()", "number:4"},
     {"WordArtFormatNotRegistered", nullptr, "script.Shape.TextFrame2.WordArtFormat",
      "script.get_Shape() officeShape.get_TextFrame2()", "undefined"},
     {"FontAllcapsInItsOwnCase", nullptr, "void (script.Shape.TextFrame2.TextRange.Font.Allcaps = 1)",
@@ -303,7 +306,8 @@ const ChainCase kSharedText[] = {
      "undefined"},
     {"FontFillWriteRefused", nullptr, "void (script.Shape.TextFrame2.TextRange.Font.Fill = 1)",
      "script.get_Shape() officeShape.get_TextFrame2() officeFrame2.get_TextRange() range2.get_Font()", "refused"},
-    {"SharedBulletCharacterAsInt", nullptr, "void (script.Shape.TextFrame2.TextRange.ParagraphFormat.Bullet.Character = '42')",
+    {"SharedBulletCharacterAsInt", nullptr,
+     "void (script.Shape.TextFrame2.TextRange.ParagraphFormat.Bullet.Character = '42')",
      "script.get_Shape() officeShape.get_TextFrame2() officeFrame2.get_TextRange() range2.get_ParagraphFormat() "
      "paragraph2.get_Bullet() bullet2.put_Character(INT:42)",
      "undefined"},
@@ -368,7 +372,8 @@ const ChainCase kSharedShapes[] = {
      "number:9"},
     {"AdjustmentItemMakesNoHostCall", nullptr, "script.Shape.Adjustments.Item(1)",
      "script.get_Shape() officeShape.get_Adjustments()", "null"},
-    {"NodePointsAsGiven", [](Drawing& d) { d.shape_node->SetLong("get_Points", 7); }, "script.Shape.Nodes.Item(1).Points",
+    {"NodePointsAsGiven", [](Drawing& d) { d.shape_node->SetLong("get_Points", 7); },
+     "script.Shape.Nodes.Item(1).Points",
      "script.get_Shape() officeShape.get_Nodes() shapeNodes.Item(I4:1) shapeNode.get_Points()", "number:7"},
     {"SharedChildNodeAddedWithItsDefaults", nullptr, "script.Shape.Diagram.Nodes.Item(1).Children.AddNode()",
      "script.get_Shape() officeShape.get_Diagram() msoDiagram.get_Nodes() officeNodes.Item(I4:1) "
@@ -380,8 +385,8 @@ const ChainCase kSharedShapes[] = {
      "null"},
     {"SharedNodeAddedWithItsDefaults", nullptr, "officeNode.AddNode()", "officeNode.AddNode(I4:2,I4:1)", "object"},
     {"SharedNodeAddedWithOne", nullptr, "officeNode.AddNode(1)", "officeNode.AddNode(I4:1,I4:1)", "object"},
-    {"SharedNodeSwappedWithTrue", nullptr, "officeNode.SwapNode(officeNode)",
-     "officeNode.SwapNode(officeNode,BOOL:-1)", "null"},
+    {"SharedNodeSwappedWithTrue", nullptr, "officeNode.SwapNode(officeNode)", "officeNode.SwapNode(officeNode,BOOL:-1)",
+     "null"},
     {"SharedNodeSwappedWithFalse", nullptr, "officeNode.SwapNode(officeNode, false)",
      "officeNode.SwapNode(officeNode,BOOL:0)", "null"},
     {"SharedNodeSwapWithThreeRefused", nullptr, "officeNode.SwapNode(officeNode, true, 1)", "", "refused"},
@@ -407,8 +412,8 @@ const ChainCase kSharedCollections[] = {
      "officeShapes.AddChart2(INT:-1,I4:51,R4:1,R4:2,R4:3,R4:4,BOOL:0)", "object"},
     {"ChartWithEightRefused", nullptr, "officeShapes.AddChart2(-1, 51, 1, 2, 3, 4, false, 1)", "", "refused"},
     {"ChartAddedIsASharedShape", [](Drawing& d) { d.model.office_shape->SetLong("get_Id", 5); },
-     "officeShapes.AddChart2().Id", "officeShape.get_Id() officeShapes.AddChart2(INT:-1,I4:-1,R4:-1,R4:-1,R4:-1,R4:-1,BOOL:-1)",
-     "number:5"},
+     "officeShapes.AddChart2().Id",
+     "officeShape.get_Id() officeShapes.AddChart2(INT:-1,I4:-1,R4:-1,R4:-1,R4:-1,R4:-1,BOOL:-1)", "number:5"},
     {"SmartArtAddedWithAGalleryLayout", nullptr, "officeShapes.AddSmartArt(app.SmartArtLayouts.Item(1))",
      "app.get_SmartArtLayouts() officeShapes.AddSmartArt(smartArtLayout,R4:-1,R4:-1,R4:-1,R4:-1) "
      "smartArtLayouts.Item(I4:1)",

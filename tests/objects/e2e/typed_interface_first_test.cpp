@@ -58,8 +58,8 @@ const OrderCase kOrder[] = {
      "slide.put_Design(design)"},
     {"WriteOfAWrapperThatDoesNotAnswer", [](ObjectModel& m) { m.slide->AnswerOwnInterface(false); },
      "void (slide.Design = design)", "design", 0, ""},
-    {"SharedOfficeCallQueriesTheArgumentOfAWrapperThatAnswers", nullptr,
-     "officeShape.ConvertTextToSmartArt(script)", "script", 1, "officeShape.ConvertTextToSmartArt(null)"},
+    {"SharedOfficeCallQueriesTheArgumentOfAWrapperThatAnswers", nullptr, "officeShape.ConvertTextToSmartArt(script)",
+     "script", 1, "officeShape.ConvertTextToSmartArt(null)"},
     {"SharedOfficeCallOfAWrapperThatDoesNotAnswer", [](ObjectModel& m) { m.office_shape->AnswerOwnInterface(false); },
      "officeShape.ConvertTextToSmartArt(script)", "script", 0, ""},
 };

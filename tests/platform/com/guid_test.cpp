@@ -21,12 +21,12 @@ TEST(Guid, ParsesTextInEitherCase) {
 TEST(Guid, RefusesMalformedText) {
   const char16_t* malformed[] = {
       u"",
-      u"9149346A-5A91-11CF-8700-00AA0060263B",    // no braces
-      u"{9149346A-5A91-11CF-8700-00AA0060263}",   // one digit short
-      u"{9149346A-5A91-11CF-8700-00AA0060263BB}", // one digit more
-      u"{9149346G-5A91-11CF-8700-00AA0060263B}",  // not a hex digit
-      u"{9149346A-5A9111CF-8700-00AA0060263B-}",  // dash out of place
-      u"{9149346A-5A91-11CF-8700-00AA0060263B}x", // trailing text
+      u"9149346A-5A91-11CF-8700-00AA0060263B",     // no braces
+      u"{9149346A-5A91-11CF-8700-00AA0060263}",    // one digit short
+      u"{9149346A-5A91-11CF-8700-00AA0060263BB}",  // one digit more
+      u"{9149346G-5A91-11CF-8700-00AA0060263B}",   // not a hex digit
+      u"{9149346A-5A9111CF-8700-00AA0060263B-}",   // dash out of place
+      u"{9149346A-5A91-11CF-8700-00AA0060263B}x",  // trailing text
       u"(9149346A-5A91-11CF-8700-00AA0060263B)",
   };
   for (const char16_t* text : malformed) {

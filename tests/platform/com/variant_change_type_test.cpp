@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "platform/com/com.h"
-#include "tests/support/counting_dispatch.h"
 #include "tests/platform/com/variant_text.h"
+#include "tests/support/counting_dispatch.h"
 
 namespace {
 

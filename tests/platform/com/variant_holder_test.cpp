@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "platform/com/com.h"
-#include "tests/support/counting_dispatch.h"
 #include "tests/platform/com/variant_text.h"
+#include "tests/support/counting_dispatch.h"
 
 namespace {
 

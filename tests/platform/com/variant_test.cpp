@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/com/com.h"
-#include "tests/support/counting_dispatch.h"
 #include "tests/platform/com/variant_text.h"
+#include "tests/support/counting_dispatch.h"
 
 namespace {
 

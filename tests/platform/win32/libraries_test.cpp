@@ -33,8 +33,7 @@ TEST_P(LoadLibraryNameTest, FindsModuleRelativeToTheExecutable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, LoadLibraryNameTest,
-                         ::testing::Values(u"modules/sample/win32_test_module",
-                                           u"modules\\sample\\win32_test_module",
+                         ::testing::Values(u"modules/sample/win32_test_module", u"modules\\sample\\win32_test_module",
                                            u"modules/sample/win32_test_module.so",
                                            u"modules/../modules/sample/win32_test_module"),
                          [](const auto& info) { return "form" + std::to_string(info.index); });

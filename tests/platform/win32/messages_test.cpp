@@ -196,8 +196,8 @@ TEST_P(MessageFilterTest, PeekTakesOnlyWhatPassesTheFilter) {
   const FilterCase& filter = GetParam();
   std::vector<UINT> taken;
   MSG msg;
-  while (PeekMessageW(&msg, filter.threadOnly ? reinterpret_cast<HWND>(-1) : window, filter.min, filter.max,
-                      PM_REMOVE)) {
+  while (
+      PeekMessageW(&msg, filter.threadOnly ? reinterpret_cast<HWND>(-1) : window, filter.min, filter.max, PM_REMOVE)) {
     taken.push_back(msg.message);
   }
   EXPECT_EQ(taken, filter.expected);
@@ -205,13 +205,12 @@ TEST_P(MessageFilterTest, PeekTakesOnlyWhatPassesTheFilter) {
   DestroyWindow(window);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Filters, MessageFilterTest,
-    ::testing::Values(FilterCase{"window", false, 0, 0, {WM_APP + 1, WM_USER + 3}},
-                      FilterCase{"threadOnly", true, 0, 0, {WM_APP + 2}},
-                      FilterCase{"windowRange", false, WM_APP, WM_APP + 10, {WM_APP + 1}},
-                      FilterCase{"emptyRange", false, WM_USER + 4, WM_USER + 5, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Filters, MessageFilterTest,
+                         ::testing::Values(FilterCase{"window", false, 0, 0, {WM_APP + 1, WM_USER + 3}},
+                                           FilterCase{"threadOnly", true, 0, 0, {WM_APP + 2}},
+                                           FilterCase{"windowRange", false, WM_APP, WM_APP + 10, {WM_APP + 1}},
+                                           FilterCase{"emptyRange", false, WM_USER + 4, WM_USER + 5, {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PostedMessageTest, NoRemoveLeavesMessageInQueue) {
   PostMessageW(nullptr, kPing, 0, 0);
@@ -272,8 +271,7 @@ TEST(MessageTest, BadArgumentsFail) {
   EXPECT_EQ(GetLastError(), ERROR_INVALID_FLAGS);
   EXPECT_FALSE(PostMessageW(forged, kPing, 0, 0));
   EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
-  EXPECT_EQ(MsgWaitForMultipleObjects(1, reinterpret_cast<const HANDLE*>(&forged), FALSE, 0, QS_ALLINPUT),
-            WAIT_FAILED);
+  EXPECT_EQ(MsgWaitForMultipleObjects(1, reinterpret_cast<const HANDLE*>(&forged), FALSE, 0, QS_ALLINPUT), WAIT_FAILED);
   EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, TRUE, 0, QS_ALLINPUT), WAIT_FAILED);
 }
 

@@ -112,12 +112,12 @@ TEST(WindowTest, PlacementFunctionsChangeVisibilityAndSize) {
 }
 
 TEST(WindowTest, DefaultPlacement) {
-  const HWND overlapped = CreateWindowExW(0, test_window::ClassName(), nullptr, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                                          CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, nullptr,
-                                          nullptr);
+  const HWND overlapped =
+      CreateWindowExW(0, test_window::ClassName(), nullptr, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
+                      CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
   EXPECT_TRUE(WindowRect(overlapped) == (RECT{0, 0, kDefaultWindowWidth, kDefaultWindowHeight}));
-  const HWND popup = CreateWindowExW(0, test_window::ClassName(), nullptr, WS_POPUP, CW_USEDEFAULT, 0,
-                                     CW_USEDEFAULT, 0, nullptr, nullptr, nullptr, nullptr);
+  const HWND popup = CreateWindowExW(0, test_window::ClassName(), nullptr, WS_POPUP, CW_USEDEFAULT, 0, CW_USEDEFAULT, 0,
+                                     nullptr, nullptr, nullptr, nullptr);
   EXPECT_TRUE(WindowRect(popup) == (RECT{0, 0, 0, 0}));
   EXPECT_EQ(Caption(popup), u"");
   DestroyWindow(overlapped);
@@ -238,8 +238,8 @@ TEST(WindowTest, WindowsOfAnEndedThreadAreGone) {
 TEST(WindowTest, ForgedHandlesAreRefused) {
   const HWND destroyed = test_window::Create();
   DestroyWindow(destroyed);
-  for (const HWND hwnd : {destroyed, static_cast<HWND>(nullptr),
-                          reinterpret_cast<HWND>(static_cast<std::uintptr_t>(0x12345678))}) {
+  for (const HWND hwnd :
+       {destroyed, static_cast<HWND>(nullptr), reinterpret_cast<HWND>(static_cast<std::uintptr_t>(0x12345678))}) {
     RECT rect{};
     WCHAR text[4];
     EXPECT_FALSE(IsWindow(hwnd));

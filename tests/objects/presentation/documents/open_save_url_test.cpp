@@ -105,8 +105,9 @@ class OpenSaveUrlTest : public bridge_test::BridgeTest {
   // What the page saw of |expression|: show() of its value, or "refused".
   std::string Seen(const std::string& expression) {
     const std::size_t before = object_->records().size();
-    EXPECT_EQ(Execute(page_, "try { t.Record(show(" + expression + ")); } catch (e) { t.Record('throws:' + e.message); }"),
-              0);
+    EXPECT_EQ(
+        Execute(page_, "try { t.Record(show(" + expression + ")); } catch (e) { t.Record('throws:' + e.message); }"),
+        0);
     if (object_->records().size() != before + 1) return "no record";
     const std::string seen = object_->records().back().toStdString();
     return seen == std::string("throws:") + kArgumentsIncorrectText ? "refused" : seen;
@@ -118,10 +119,9 @@ class OpenSaveUrlTest : public bridge_test::BridgeTest {
 
 TEST_F(OpenSaveUrlTest, OpenFromUrlOpensTheDownloadedBlockAndNamesTheDocument) {
   LocalHttpServer server(ServeDeck);
-  const std::vector<QString> records =
-      Run("var p = presentations.OpenFromUrl(" + Literal(server.Url("/get?id=1")) +
-              ", 'done', 'failed'); t.Record('opened|' + show(p));",
-          2);
+  const std::vector<QString> records = Run("var p = presentations.OpenFromUrl(" + Literal(server.Url("/get?id=1")) +
+                                               ", 'done', 'failed'); t.Record('opened|' + show(p));",
+                                           2);
 
   ASSERT_EQ(store_->open_calls().size(), 1u);
   const StandInDocumentStore::OpenCall& call = store_->open_calls()[0];
@@ -142,10 +142,9 @@ TEST_F(OpenSaveUrlTest, OpenFromUrlOpensTheDownloadedBlockAndNamesTheDocument) {
 
 TEST_F(OpenSaveUrlTest, OpenFromUrlTakesSixArgumentsAndUsesTheFirstThree) {
   LocalHttpServer server(ServeDeck);
-  const std::vector<QString> records =
-      Run("t.Record('opened|' + show(presentations.OpenFromUrl(" + Literal(server.Url("/d")) +
-              ", 'done', 'failed', 'x', 5, true)));",
-          2);
+  const std::vector<QString> records = Run("t.Record('opened|' + show(presentations.OpenFromUrl(" +
+                                               Literal(server.Url("/d")) + ", 'done', 'failed', 'x', 5, true)));",
+                                           2);
   EXPECT_EQ(records.size(), 2u);
   EXPECT_EQ(records[0], "opened|object");
   EXPECT_TRUE(records[1].startsWith("done|"));
@@ -182,10 +181,9 @@ TEST_P(FailedDownloadTest, GivesNoPresentationAndCallsTheErrorFunctionAfterTheRu
     if (c.raw) reply.raw = c.raw;
     return reply;
   });
-  const std::vector<QString> records =
-      Run("t.Record('opened|' + show(presentations.OpenFromUrl(" + Literal(server.Url(c.path)) +
-              ", 'done', 'failed')));",
-          2);
+  const std::vector<QString> records = Run(
+      "t.Record('opened|' + show(presentations.OpenFromUrl(" + Literal(server.Url(c.path)) + ", 'done', 'failed')));",
+      2);
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(records[0], "opened|undefined");
   EXPECT_TRUE(records[1].startsWith(QString::fromUtf8(c.error_prefix))) << records[1].toStdString();
@@ -197,14 +195,15 @@ TEST_P(FailedDownloadTest, GivesNoPresentationAndCallsTheErrorFunctionAfterTheRu
 
 INSTANTIATE_TEST_SUITE_P(
     Downloads, FailedDownloadTest,
-    ::testing::Values(FailedDownloadCase{"TextInThePresentationHost", "pres", 200, "/notes.txt", "failed|txt文件暂不支持"},
-                      FailedDownloadCase{"DeckInTheSpreadsheetHost", "tav", 200, "/deck.pptx", "failed|pptx文件暂不支持"},
-                      FailedDownloadCase{"ServerError", "pres", 500, "/deck.pptx", "failed|{\"Headers\": {"},
-                      FailedDownloadCase{"NotFound", "pres", 404, "/deck.ppt", "failed|{\"Headers\": {"},
-                      // The body's framing breaks off after five bytes.
-                      FailedDownloadCase{"BodyCutShort", "pres", 200, "/deck.pptx", "failed|{\"Headers\": {",
-                                         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
-                                         "5\r\nPKabc\r\nZZ\r\nrest\r\n"}),
+    ::testing::Values(
+        FailedDownloadCase{"TextInThePresentationHost", "pres", 200, "/notes.txt", "failed|txt文件暂不支持"},
+        FailedDownloadCase{"DeckInTheSpreadsheetHost", "tav", 200, "/deck.pptx", "failed|pptx文件暂不支持"},
+        FailedDownloadCase{"ServerError", "pres", 500, "/deck.pptx", "failed|{\"Headers\": {"},
+        FailedDownloadCase{"NotFound", "pres", 404, "/deck.ppt", "failed|{\"Headers\": {"},
+        // The body's framing breaks off after five bytes.
+        FailedDownloadCase{"BodyCutShort", "pres", 200, "/deck.pptx", "failed|{\"Headers\": {",
+                           "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+                           "5\r\nPKabc\r\nZZ\r\nrest\r\n"}),
     [](const ::testing::TestParamInfo<FailedDownloadCase>& info) { return std::string(info.param.name); });
 
 struct HostOpenCase {
@@ -230,13 +229,14 @@ TEST_P(HostOpenTest, TheScriptGetsThePresentationOnlyWhenTheHostOpenedItWithADoc
   EXPECT_EQ(document == nullptr ? 0 : document->file_name_calls(), c.file_name_calls);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Outcomes, HostOpenTest,
-    ::testing::Values(HostOpenCase{"Opened", S_OK, true, "object", 1},
-                      // A failure code with a presentation still names it.
-                      HostOpenCase{"OpenedWithAFailureCode", S_FALSE, true, "undefined", 1},
-                      HostOpenCase{"OpenedWithoutADocument", S_OK, false, "undefined", 0}),
-    [](const ::testing::TestParamInfo<HostOpenCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Outcomes, HostOpenTest,
+                         ::testing::Values(HostOpenCase{"Opened", S_OK, true, "object", 1},
+                                           // A failure code with a presentation still names it.
+                                           HostOpenCase{"OpenedWithAFailureCode", S_FALSE, true, "undefined", 1},
+                                           HostOpenCase{"OpenedWithoutADocument", S_OK, false, "undefined", 0}),
+                         [](const ::testing::TestParamInfo<HostOpenCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(OpenSaveUrlTest, APresentationsObjectWithoutTheOpenInterfaceGivesNothing) {
   LocalHttpServer server(ServeDeck);
@@ -296,11 +296,10 @@ TEST_F(OpenSaveUrlTest, APresentationOpenedFromAUrlIsSavedAndUploadedToAnother) 
   LocalHttpServer target([](const ReceivedRequest& request) {
     return request.target == "/upload" ? CheckUpload(request) : Reply(404, "Not Found", {}, "");
   });
-  const std::vector<QString> records =
-      Run("var p = presentations.OpenFromUrl(" + Literal(source.Url("/d")) +
-              "); t.Record('saved|' + show(p.SaveAsUrl('x.pptx', " + Literal(target.Url("/upload")) +
-              ", 'file', 'uploaded', 'failed')));",
-          2);
+  const std::vector<QString> records = Run("var p = presentations.OpenFromUrl(" + Literal(source.Url("/d")) +
+                                               "); t.Record('saved|' + show(p.SaveAsUrl('x.pptx', " +
+                                               Literal(target.Url("/upload")) + ", 'file', 'uploaded', 'failed')));",
+                                           2);
 
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(records[0], "saved|boolean:true");
@@ -316,10 +315,9 @@ TEST_F(OpenSaveUrlTest, AnUploadTheServerRefusesCallsTheErrorFunctionAfterTheRun
   LocalHttpServer target([](const ReceivedRequest&) { return Reply(503, "Unavailable", {}, "busy"); });
   auto* deck = new StandInStoredPresentation(kDeck, nullptr);
   WrapInPage("deck", &WrapFactory<ZjPresPresentation>, deck->unknown());
-  const std::vector<QString> records =
-      Run("t.Record('saved|' + show(deck.SaveAsUrl('x.pptx', " + Literal(target.Url("/up")) +
-              ", 'file', 'uploaded', 'failed')));",
-          2);
+  const std::vector<QString> records = Run("t.Record('saved|' + show(deck.SaveAsUrl('x.pptx', " +
+                                               Literal(target.Url("/up")) + ", 'file', 'uploaded', 'failed')));",
+                                           2);
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(records[0], "saved|boolean:true");
   EXPECT_TRUE(records[1].startsWith("failed|{")) << records[1].toStdString();
@@ -360,14 +358,20 @@ INSTANTIATE_TEST_SUITE_P(Saves, UnsavedTest,
                          ::testing::Values(UnsavedCase{"SaveFails", E_FAIL, true},
                                            UnsavedCase{"SaveGivesFalse", S_FALSE, true},
                                            UnsavedCase{"NoSaveInterface", S_OK, false}),
-                         [](const ::testing::TestParamInfo<UnsavedCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<UnsavedCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // The two members exist only on the script side: the host's published
 // interfaces do not have them.
 template <class Interface>
-concept HasOpenFromUrl = requires { &Interface::OpenFromUrl; };
+concept HasOpenFromUrl = requires {
+  &Interface::OpenFromUrl;
+};
 template <class Interface>
-concept HasSaveAsUrl = requires { &Interface::SaveAsUrl; };
+concept HasSaveAsUrl = requires {
+  &Interface::SaveAsUrl;
+};
 static_assert(!HasOpenFromUrl<hostom::pres::Presentations>);
 static_assert(!HasSaveAsUrl<hostom::pres::Presentation>);
 
